@@ -1,0 +1,529 @@
+// Symbol parts with generated texture coordinates, grid faces, the background, plant
+// billboards and photos: their geometry (caught in feedback mode), texture state and colours.
+#include <gtest/gtest.h>
+
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "building3d/RenderRoad.h"
+#include "model/PlanarTransforms.h"
+#include "model/Records.h"
+#include "plandraw/PlanDrawing.h"
+#include "render3d/SceneSurfaces.h"
+#include "render3d/TextureTestSupport.h"
+
+namespace {
+
+// One vertex caught in feedback mode (GL_3D_COLOR_TEXTURE): window position, colour, texture.
+struct FedVertex {
+  float x, y, z, r, g, b, a, s, t;
+};
+using FedPolygon = std::vector<FedVertex>;
+
+// The polygons `draw` sends, as the rasterizer would receive them (after clipping).
+std::vector<FedPolygon> Feedback(const std::function<void()>& draw) {
+  std::vector<GLfloat> buffer(1 << 16);
+  glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+  glRenderMode(GL_FEEDBACK);
+  draw();
+  const GLint n = glRenderMode(GL_RENDER);
+  std::vector<FedPolygon> polygons;
+  for (GLint i = 0; i < n;) {
+    const GLint token = static_cast<GLint>(buffer[i++]);
+    if (token == GL_POLYGON_TOKEN) {
+      const int count = static_cast<int>(buffer[i++]);
+      FedPolygon p;
+      for (int k = 0; k < count; ++k, i += 11) {
+        const GLfloat* f = &buffer[i];
+        p.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]});
+      }
+      polygons.push_back(p);
+    } else if (token == GL_PASS_THROUGH_TOKEN) {
+      ++i;
+    } else {
+      ADD_FAILURE() << "unexpected feedback token " << token;
+      break;
+    }
+  }
+  return polygons;
+}
+
+// Every vertex of the polygons (the driver hands polygons to feedback as triangles).
+std::vector<FedVertex> Vertices(const std::vector<FedPolygon>& polygons) {
+  std::vector<FedVertex> all;
+  for (const FedPolygon& p : polygons) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+// The distinct corners of a quad caught as triangles, as top left, top right, bottom right,
+// bottom left on the screen.
+std::vector<FedVertex> QuadCorners(const std::vector<FedPolygon>& polygons) {
+  std::vector<FedVertex> corners;
+  for (const FedVertex& v : Vertices(polygons)) {
+    bool known = false;
+    for (const FedVertex& c : corners) known = known || (std::fabs(c.x - v.x) < 0.01f && std::fabs(c.y - v.y) < 0.01f);
+    if (!known) corners.push_back(v);
+  }
+  if (corners.size() != 4) return corners;
+  std::sort(corners.begin(), corners.end(), [](const FedVertex& a, const FedVertex& b) { return a.y > b.y; });
+  if (corners[0].x > corners[1].x) std::swap(corners[0], corners[1]);
+  if (corners[2].x < corners[3].x) std::swap(corners[2], corners[3]);
+  return corners;
+}
+
+std::array<float, 4> ObjectPlane(GLenum coordinate) {
+  std::array<float, 4> plane{};
+  glGetTexGenfv(coordinate, GL_OBJECT_PLANE, plane.data());
+  return plane;
+}
+
+using SymbolParts = TextureTest;
+
+TEST_F(SymbolParts, GenerationPlanesFollowEachPolygonsPlaneAtTheTexturesSize) {
+  writeSolid(stockFolder() + "/Sky/SKY1.QTX", 4, 4, Qt::blue);
+  writeText(stockFolder() + "/Sky/SKY1.QTI", "[Size]\nWidth=48\nHeight=96\n");
+  Objex* symbol = planObject(kObjSymbolPart3D);
+  symbol->options[0] = 1;
+  const float k = 0.028f * 18;
+  struct Case {
+    std::initializer_list<std::array<float, 3>> polygon;
+    std::array<float, 4> s, t;
+  };
+  const Case cases[] = {
+      // Level (flattest in the height): s along x, t along z.
+      {{{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}}, {k / 48, 0, 0, 0}, {0, 0, k / 96, 0}},
+      // Facing z: s along x, t along the height as sent.
+      {{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, {k / 48, 0, 0, 0}, {0, k / 96, 0, 0}},
+      // Facing x: s along z, t along the height.
+      {{{0, 0, 0}, {0, 0, 10}, {0, 10, 10}, {0, 10, 0}}, {0, 0, k / 48, 0}, {0, k / 96, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    PlaneObject* part = addPolygon(c.polygon, {65535, 65535, 65535}, symbol, false);
+    part->partType = kObjSymbolPart3D;
+    part->textureIdB = 1550;
+    RenderGLAutoGenPlaneObject(part, 0);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(ObjectPlane(GL_S)[i], c.s[i], 1e-6) << i;
+      EXPECT_NEAR(ObjectPlane(GL_T)[i], c.t[i], 1e-6) << i;
+    }
+    EXPECT_EQ(ObjectPlane(GL_Q), (std::array<float, 4>{0, 0, 0, 1}));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    DeletePlaneObject(part);
+  }
+}
+
+TEST_F(SymbolParts, CustomTexturesWithoutASizeAreFittedToTheSymbolsExtent) {
+  writeSolid(customFolder() + "/finish.png", 8, 8, Qt::green);
+  writeSolid(customFolder() + "/wide.png", 8, 8, Qt::green);
+  writeText(customFolder() + "/wide.QTI", "[Size]\nWidth=30\n");
+  AddCustomTextureID(20010, "finish.png");
+  AddCustomTextureID(20011, "wide.png");
+  Objex* symbol = doc.addObject(kObjSymbolPart3D, true, {{0, 0}, {144, 0}, {144, 72}, {0, 72}}, parts);
+  symbol->options[0] = 1;
+  const float k = 0.028f * 18;
+  const float across = std::trunc(ConvertScreenToWorld(144, ds(), 0));
+  const float deep = std::trunc(ConvertScreenToWorld(72, ds(), 0));
+  for (int32_t id : {20010, 20011}) {
+    PlaneObject* part = addPolygon({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}}, {65535, 65535, 65535}, symbol,
+                                   false);
+    part->partType = kObjSymbolPart3D;
+    part->textureIdB = id;
+    RenderGLAutoGenPlaneObject(part, 0);
+    // No size: both fitted. A width without a height: the height is fitted.
+    EXPECT_NEAR(ObjectPlane(GL_S)[0], id == 20010 ? k / across : k / 12, 1e-6) << id;
+    EXPECT_NEAR(ObjectPlane(GL_T)[2], k / deep, 1e-6) << id;
+    DeletePlaneObject(part);
+  }
+}
+
+TEST_F(SymbolParts, TheLightViewIsWhiteAndUnshadedAndTheWireframeTakesTheRootsPlanColour) {
+  gLiveViewOptions |= kLiveViewShading;
+  Objex* symbol = planObject(kObjSymbolPart3D);
+  symbol->options[0] = 1;
+  symbol->penColor = {0, 0, 65535};
+  Objex* door = planObject(kObjDoor);  // a door part of its own: ignored for symbol parts
+  door->penColor = {0, 65535, 0};
+  PlaneObject* part = addPolygon({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, {20000, 20000, 20000}, symbol,
+                                 false);
+  part->partType = kObjSymbolPart3D;
+  part->actual3DObject = door;
+  part->planes->normal[0] = 0.7f, part->planes->normal[1] = 0.7f, part->planes->normal[2] = 0;  // would shade
+  glViewport(0, 0, 64, 64);
+  ds()->renderMode() = kRenderLightView;
+  for (const FedVertex& v : Vertices(Feedback([part] { RenderGLAutoGenPlaneObject(part, 0); })))
+    EXPECT_TRUE(v.r == 1 && v.g == 1 && v.b == 1);
+  ds()->renderMode() = kRenderWireframe;
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  RGBColor plan{};
+  GetObjectPlanColor(symbol, &plan);
+  const auto vertices = Vertices(Feedback([part] { RTRenderGLAutoGenPlaneObject(part, 0); }));
+  ASSERT_FALSE(vertices.empty());
+  EXPECT_NEAR(vertices[0].b, (plan.blue / 257) / 255.0f, 1e-3);
+  EXPECT_NEAR(vertices[0].g, (plan.green / 257) / 255.0f, 1e-3);
+  ds()->renderMode() = kRenderSolid;
+  DeletePlaneObject(part);
+}
+
+using Background = TextureTest;
+
+TEST_F(Background, TheQuadCoversTheViewAndCropsTheLongerSide) {
+  writeSolid(stockFolder() + "/Sky/SKY1.QTX", 4, 4, Qt::white);
+  ds()->backgroundTextureID = 1550;
+  struct Case {
+    int w, h;
+    float topT, rightS;  // texture coordinates where the quad meets the view's top right
+  };
+  // 2:1 wide: the quad runs -200..200 in y (its middle half shows); 1:2 tall: -200..200 in x.
+  for (const Case& c : {Case{128, 64, 0.75f, 1.0f}, Case{64, 128, 1.0f, 0.75f}, Case{64, 64, 1.0f, 1.0f}}) {
+    sWidth = c.w, sHeight = c.h;
+    glViewport(0, 0, c.w, c.h);
+    const auto vertices = Vertices(Feedback([] { RenderGLBackground(0, 0); }));
+    ASSERT_FALSE(vertices.empty());
+    float topT = 0, rightS = 0;
+    for (const FedVertex& v : vertices) topT = std::max(topT, v.t), rightS = std::max(rightS, v.s);
+    EXPECT_NEAR(topT, c.topT, 1e-4) << c.w << "x" << c.h;
+    EXPECT_NEAR(rightS, c.rightS, 1e-4) << c.w << "x" << c.h;
+  }
+  // The s coordinates come from gBackgroundVertices (the navigation scrolls them).
+  const float saved[4] = {gBackgroundVertices[0], gBackgroundVertices[1], gBackgroundVertices[2],
+                          gBackgroundVertices[3]};
+  const float scrolled[4] = {0.25f, 1.25f, 1.25f, 0.25f};
+  std::memcpy(gBackgroundVertices, scrolled, sizeof scrolled);
+  const auto vertices = Vertices(Feedback([] { RenderGLBackground(0, 0); }));
+  std::memcpy(gBackgroundVertices, saved, sizeof saved);
+  ASSERT_FALSE(vertices.empty());
+  float minS = 9;
+  for (const FedVertex& v : vertices) minS = std::min(minS, v.s);
+  EXPECT_NEAR(minS, 0.25f, 1e-4);
+}
+
+TEST_F(Background, AntiAliasPassesMoveTheQuadByTheirJitter) {
+  sWidth = 100, sHeight = 50;
+  glViewport(0, 0, 100, 50);
+  struct Case {
+    int32_t passes;
+    const JitterPoint* table;
+  };
+  for (const Case& c : {Case{4, j4}, Case{15, j15}, Case{24, j24}, Case{8, j8}, Case{3, j8}}) {
+    ds()->antiAliasPasses() = c.passes;
+    RenderGLBackground(1, 2);
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    EXPECT_FLOAT_EQ(m[12], c.table[2].x * 200 / 100) << c.passes;
+    EXPECT_FLOAT_EQ(m[13], c.table[2].y * 200 / 50) << c.passes;
+  }
+  RenderGLBackground(0, 2);
+  GLfloat m[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, m);
+  EXPECT_EQ(m[12], 0.0f);
+}
+
+TEST_F(Background, ColourByModeAndLighting) {
+  writeSolid(stockFolder() + "/Sky/SKY1.QTX", 4, 4, Qt::white);
+  ds()->backgroundTextureID = 1550;
+  ds()->backgroundColor() = {257 * 100, 0, 0};
+  ds()->clearViewFillColor() = {0, 257 * 50, 0};
+  ds()->sunlightOn() = 1;
+  ds()->sunBrightness() = 100;
+  ds()->lightBrightness() = 1.2f;
+  struct Case {
+    int16_t mode;
+    uint8_t lighting;
+    std::array<float, 3> colour;
+    bool textured;
+  };
+  const Case cases[] = {
+      {kRenderWireframe, 1, {0, 50 / 255.0f, 0}, false},
+      {kRenderClearViewLines, 1, {0, 50 / 255.0f, 0}, false},
+      {kRenderClearViewFill, 0, {0, 50 / 255.0f, 0}, false},
+      {kRenderSolid, 0, {100 / 255.0f, 0, 0}, true},
+      {kRenderSolid, 1, {1, 0, 0}, true},  // the sun at 100 percent: full value
+  };
+  for (const Case& c : cases) {
+    ForgetLoadedTextures();
+    ds()->renderMode() = c.mode;
+    ds()->backgroundLighting() = c.lighting;
+    const auto vertices = Vertices(Feedback([] { RenderGLBackground(0, 0); }));
+    ASSERT_FALSE(vertices.empty());
+    const FedVertex& v = vertices[0];
+    EXPECT_NEAR(v.r, c.colour[0], 1e-3) << c.mode;
+    EXPECT_NEAR(v.g, c.colour[1], 1e-3) << c.mode;
+    EXPECT_NEAR(v.b, c.colour[2], 1e-3) << c.mode;
+    EXPECT_EQ(GLTextureNameForID(1550) != 0, c.textured) << c.mode;
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  }
+  // Without a sun the value is the base brightness.
+  ds()->sunlightOn() = 0;
+  const auto vertices = Vertices(Feedback([] { RenderGLBackground(0, 0); }));
+  ASSERT_FALSE(vertices.empty());
+  EXPECT_NEAR(vertices[0].r, std::floor(SceneBaseBrightness(ds()) * 65535 / 257) / 255, 2e-3);
+  EXPECT_NEAR(SceneBaseBrightness(ds()), 0.78333f, 1e-4);
+}
+
+TEST_F(Background, TheRealTimeListKeepsItsValuesAndTheQuadScrollsWithoutARebuild) {
+  ds()->renderMode() = kRenderSolid;
+  ds()->backgroundColor() = {0, 0, 257 * 200};
+  ResetBackgroundDisplayList();
+  RTRenderGLBackground();
+  const GLuint list = gBackgroundDisplayList;
+  ASSERT_NE(list, 0u);
+  EXPECT_EQ(gBackgroundBlue, 200);
+  EXPECT_FLOAT_EQ(gBackgroundWidth, 100);
+  ds()->backgroundColor() = {0, 0, 257 * 10};  // not seen until the list is rebuilt
+  const auto vertices = Vertices(Feedback([] { RTRenderGLBackground(); }));
+  ASSERT_FALSE(vertices.empty());
+  EXPECT_NEAR(vertices[0].b, 200 / 255.0f, 1e-3);
+  EXPECT_EQ(gBackgroundDisplayList, list);
+}
+
+using GridFaces = TextureTest;
+
+TEST_F(GridFaces, NodeColoursAreSharedAsTheTableSays) {
+  const int columns = 3, rows = 2;
+  std::initializer_list<std::pair<float, float>> none = {};
+  Objex* source = doc.addObject(kObjWallFace, true, none, parts);
+  source->subtype = 173;
+  source->extraLong = columns;
+  source->extraFlags = rows;
+  source->params[0] = source->params[1] = 10;
+  // Each row rises more steeply than the one before, so the rows shade differently.
+  for (int r = 0; r <= rows; ++r)
+    for (int c = 0; c <= columns; ++c) {
+      Poinz* p = CreatePoint(1, 0, 0, 0, 0, 0, c * 10.0f, -(r * r * 8.0f + c), r * 10.0f, 0, 0, 0, 0, 0, 0, source);
+      AppendPointToObject(p, source);
+    }
+  gLiveViewOptions |= kLiveViewShading;
+  ds()->lightBrightness() = 0.9f;  // dim enough for the slopes to shade apart
+  PlaneObject* face = nullptr;
+  for (int k = 0; k < columns * rows; ++k) {
+    const float x = (k % columns) * 10.0f, z = (k / columns) * 10.0f;
+    PlaneObject* cell = addPolygon({{x, 0, z}, {x + 10, 0, z}, {x + 10, 0, z + 10}, {x, 0, z + 10}},
+                                   {40000, 30000, 20000}, source, false);
+    if (!face) {
+      face = cell;
+    } else {
+      Plane* last = face->planes;
+      while (last->next) last = last->next;
+      last->next = cell->planes, cell->planes->prev = last;
+      cell->planes = nullptr;
+      DeletePlaneObject(cell);
+    }
+  }
+  std::vector<RGBColor> table((columns + 1) * (rows + 1));
+  const RGBColor colour{40000, 30000, 20000};
+  SetUpGridPlaneShadingAndTextureList(table.data(), &colour, 0, {100, 100}, 30, 20, columns, rows, 10, 10, source);
+  EXPECT_FALSE(table[0] == table[2 * (columns + 1)]);  // the rows differ
+  auto node = [&](int r, int c) { return table[r * (columns + 1) + c]; };
+  auto sameAs = [](const FedVertex& v, const RGBColor& c) {
+    return std::fabs(v.r - (c.red / 257) / 255.0f) < 1e-3 && std::fabs(v.g - (c.green / 257) / 255.0f) < 1e-3 &&
+           std::fabs(v.b - (c.blue / 257) / 255.0f) < 1e-3;
+  };
+  glViewport(0, 0, 64, 64);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-5, 40, -50, 50, -100, 100);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glRotatef(90, 1, 0, 0);  // look down on the level cells
+  const auto polygons = Feedback([face] { RenderGLGridPlaneObject(face); });
+  ASSERT_EQ(polygons.size(), 12u);  // each cell as two triangles, in cell order
+  GLdouble model[16], projection[16];
+  GLint viewport[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, model);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  // Cell k = 0 takes all four colours from row 0; k = 1 (q 0, m 1) and k = 3 (q 1, m 0).
+  const struct {
+    int k;
+    std::array<std::pair<int, int>, 4> nodes;
+  } cells[] = {{0, {{{0, 0}, {0, 0}, {0, 0}, {0, 0}}}},
+               {1, {{{0, 1}, {0, 1}, {0, 0}, {0, 0}}}},
+               {3, {{{0, 0}, {1, 0}, {1, 0}, {0, 0}}}},
+               {4, {{{0, 1}, {1, 1}, {1, 0}, {0, 0}}}}};
+  for (const auto& cell : cells) {
+    const Plane* plane = face->planes;
+    for (int k = 0; k < cell.k; ++k) plane = plane->next;
+    for (int half = 0; half < 2; ++half)
+      for (const FedVertex& v : polygons[2 * cell.k + half]) {
+        int corner = -1;
+        for (int i = 0; i < 4; ++i) {
+          const PlaneVertex& p = plane->vertices[i];
+          GLdouble wx, wy, wz;
+          gluProject(p.x, -p.y, p.z, model, projection, viewport, &wx, &wy, &wz);
+          if (std::fabs(wx - v.x) < 0.01 && std::fabs(wy - v.y) < 0.01) corner = i;
+        }
+        ASSERT_GE(corner, 0) << "cell " << cell.k;
+        EXPECT_TRUE(sameAs(v, node(cell.nodes[corner].first, cell.nodes[corner].second)))
+            << "cell " << cell.k << " vertex " << corner;
+      }
+  }
+  // The light view draws every vertex white.
+  ds()->renderMode() = kRenderLightView;
+  for (const FedVertex& v : Vertices(Feedback([face] { RenderGLGridPlaneObject(face); })))
+    EXPECT_TRUE(v.r == 1 && v.g == 1 && v.b == 1);
+  ds()->renderMode() = kRenderSolid;
+
+  // A source whose point count does not match its grid leaves the table zeroed.
+  source->extraFlags = rows + 1;
+  std::vector<RGBColor> untouched((columns + 1) * (rows + 2));
+  SetUpGridPlaneShadingAndTextureList(untouched.data(), &colour, 0, {100, 100}, 30, 30, columns, rows + 1, 10, 10,
+                                      source);
+  for (const RGBColor& c : untouched) EXPECT_TRUE(c == RGBColor{});
+  source->extraFlags = rows;
+
+  // Texture sizes of 18, 36 and 9 inches: factors 1, 0.5 and 0.5 of 0.028 per unit.
+  writeSolid(stockFolder() + "/Sky/SKY1.QTX", 4, 4, Qt::white);
+  face->textureIdB = 1550;
+  for (const auto& [size, factor] : {std::pair{18, 1.0f}, std::pair{36, 0.5f}, std::pair{9, 0.5f}}) {
+    writeText(stockFolder() + "/Sky/SKY1.QTI", "[Size]\nWidth=" + std::to_string(size) + "\nHeight=18\n");
+    ForgetStockTextureSizes();
+    RenderGLGridPlaneObject(face);
+    EXPECT_NEAR(ObjectPlane(GL_S)[0], 0.028f * factor, 1e-6) << size;
+    EXPECT_NEAR(ObjectPlane(GL_T)[2], 0.028f, 1e-6) << size;
+  }
+  DeletePlaneObject(face);
+}
+
+class PlantScene : public TextureTest {
+ protected:
+  Objex* plant = nullptr;
+  PlaneObject* billboard = nullptr;
+
+  void SetUp() override {
+    TextureTest::SetUp();
+    if (!TestGLContext()) return;
+    plant = doc.addObject(kObjPlant, true, {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}, parts);
+    plant->baseElevation = 0;
+    OnTopographyOf(plant) = 0;
+    plant->plantAge = 0.5f;
+    billboard = addPolygon({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {65535, 65535, 65535}, plant,
+                           false);
+    billboard->renderKind = 8;
+    billboard->textureIdA = 300;
+    billboard->billboardSize[0] = 10;  // half the width
+    billboard->billboardSize[1] = 40;
+    sWidth = sHeight = 200;
+    glViewport(0, 0, 200, 200);
+  }
+  void TearDown() override {
+    if (billboard) DeletePlaneObject(billboard);
+    TextureTest::TearDown();
+  }
+
+  // A camera 200 units from the plant's base, turned `degrees` about the vertical.
+  static void LookFrom(double degrees) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, 1, 1, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const double a = degrees * M_PI / 180;
+    gluLookAt(200 * std::sin(a), 30, 200 * std::cos(a), 0, 20, 0, 0, 1, 0);
+  }
+};
+
+TEST_F(PlantScene, TheBillboardFacesTheCameraAndKeepsItsWidthWhenTheCameraTurns) {
+  float widths[2] = {};
+  for (int turn = 0; turn < 2; ++turn) {
+    LookFrom(turn * 90.0);
+    const auto q = QuadCorners(Feedback([this] { RenderGLPlantObject(billboard); }));
+    ASSERT_EQ(q.size(), 4u);
+    // Top left, top right, bottom right, bottom left: level edges, upright sides on screen.
+    EXPECT_NEAR(q[0].y, q[1].y, 0.5f);
+    EXPECT_NEAR(q[2].y, q[3].y, 0.5f);
+    EXPECT_GT(q[0].y, q[3].y);
+    EXPECT_NEAR(q[0].x, q[3].x, 0.5f);
+    EXPECT_NEAR(q[1].x, q[2].x, 0.5f);
+    widths[turn] = q[2].x - q[3].x;
+    // The bottom edge is centred on the plant's base point.
+    GLdouble model[16], projection[16], wx, wy, wz;
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    gluProject(0, 0, 0, model, projection, viewport, &wx, &wy, &wz);
+    EXPECT_NEAR((q[2].x + q[3].x) / 2, wx, 0.5);
+  }
+  EXPECT_GT(widths[0], 5);
+  EXPECT_NEAR(widths[0], widths[1], 1.0f);
+}
+
+TEST_F(PlantScene, BlackIsCutAwayAndRealTimePicturesAreScaledTo256) {
+  // 128 x 128: the left half pure black, the right half (1, 1, 1).
+  writeImage(shared + "/QVRA/Textures/SHRUBS/SHRUB1.QTX", 128, 128,
+             [](int x, int) { return x < 64 ? QColor(0, 0, 0) : QColor(1, 1, 1); });
+  LookFrom(0);
+  RTRenderGLPlantObject(billboard);
+  TextureImage t = textureOf(300);
+  ASSERT_EQ(t.width, kRealTimePlantSide);
+  ASSERT_EQ(t.height, kRealTimePlantSide);
+  EXPECT_EQ(t.at(40, 128)[3], 0);
+  EXPECT_EQ(t.at(200, 128)[3], 255);
+  // The final render loads its pictures at their own size.
+  ForgetLoadedTextures();
+  RenderGLPlantObject(billboard);
+  t = textureOf(300);
+  ASSERT_EQ(t.width, 128);
+  EXPECT_EQ(t.at(10, 10)[3], 0);
+  EXPECT_EQ(t.at(100, 10), (std::array<int, 4>{1, 1, 1, 255}));
+}
+
+TEST_F(PlantScene, TheWireframeDrawsTheCategorysOutlineFilled) {
+  writeSolid(stockFolder() + "/WirePlants/WireShrub.qtx", 8, 8, Qt::white);  // shrubs: 14061
+  ds()->renderMode() = kRenderWireframe;
+  glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  LookFrom(0);
+  const auto polygons = Feedback([this] { RenderGLPlantObject(billboard); });
+  ASSERT_EQ(QuadCorners(polygons).size(), 4u);  // a filled polygon (the parser refuses lines)
+  EXPECT_NE(GLTextureNameForID(14061), 0u);
+  EXPECT_EQ(GLTextureNameForID(300), 0u);
+  GLint modes[2] = {};
+  glGetIntegerv(GL_POLYGON_MODE, modes);
+  EXPECT_EQ(modes[0], GL_LINE);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  ds()->renderMode() = kRenderSolid;
+}
+
+TEST_F(PlantScene, GrowingKeepsTheAgeAtOneYearAtLeast) {
+  gGLPlaneObjects = billboard;
+  GrowPlantVisuals(-1);
+  EXPECT_FLOAT_EQ(plant->plantAge, 1.0f);
+  GrowPlantVisuals(2.5f);
+  EXPECT_FLOAT_EQ(plant->plantAge, 3.5f);
+  gGLPlaneObjects = nullptr;
+}
+
+TEST_F(PlantScene, PhotosMirrorTheirImageAndHideInSeeThroughRendering) {
+  writeSolid(root + "/photo.png", 8, 8, Qt::red);
+  Objex* photo = doc.addObject(kObjPhotoSurface, true, {{0, 0}, {1, 0}}, parts);
+  photo->sourceObject = strdup((root + "/photo.png").c_str());
+  PlaneObject* po = addPolygon({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, {65535, 65535, 65535}, photo, false);
+  po->renderKind = 131;
+  po->textureIdA = 20050;
+  for (int i = 0; i < 4; ++i) po->planes->vertices[i].u = (i == 1 || i == 2) ? 1.0f : 0.0f;
+  LookFrom(0);
+  for (uint8_t mirrored : {0, 1}) {
+    photo->capped = mirrored;
+    const auto vertices = Vertices(Feedback([po] { RenderGLPhotoObject(po); }));
+    ASSERT_FALSE(vertices.empty());
+    float maxS = -9, minS = 9;
+    for (const FedVertex& v : vertices) maxS = std::max(maxS, v.s), minS = std::min(minS, v.s);
+    EXPECT_FLOAT_EQ(mirrored ? minS : maxS, mirrored ? -1.0f : 1.0f);
+  }
+  EXPECT_EQ(textureOf(20050).width, 512);
+  ds()->transparency() = 1;
+  EXPECT_TRUE(Feedback([po] { RenderGLPhotoObject(po); }).empty());
+  gDrawClearViewPhotoView = 1;
+  EXPECT_FALSE(Feedback([po] { RenderGLPhotoObject(po); }).empty());
+  gDrawClearViewPhotoView = 0;
+  ds()->transparency() = 0;
+  DeletePlaneObject(po);
+  free(photo->sourceObject);
+  photo->sourceObject = nullptr;
+}
+
+}  // namespace
