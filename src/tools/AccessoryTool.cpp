@@ -25,11 +25,10 @@
 #include "tools/ToolCodes.h"
 #include "tools/TrackingState.h"
 #include "tools/WallAttachmentPlacement.h"
+#include "tools/WallAttachments.h"
 
 namespace {
 
-constexpr float kQuarterTurn = 1.57079632679f;
-constexpr float kMinimumWallOffset = 6.0f;
 constexpr RGBColor kWhite{65535, 65535, 65535};
 
 // The accessory's material: the content palette's selected accessory texture (its path, as the
@@ -104,21 +103,10 @@ Objex* SupportTrackAccessory(int32_t, int32_t, float, float, float, int16_t stag
                                   nullptr, wall, gCurDocument->itsCurLayer, nullptr);
   if (!accessory) return nullptr;
   auto* data = static_cast<DoorWindowData*>(calloc(1, sizeof(DoorWindowData)));
-  // The third point: from the middle, half the wall plus the offset (at least 6) out on its side.
-  float angleLength = 0;
-  const float a = GetLineLengthAndAngle(segStart->position[0], segStart->position[2], segEnd->position[0],
-                                        segEnd->position[2], &angleLength);
-  const float perpendicular = side == 1 ? a + kQuarterTurn : a - kQuarterTurn;
-  float cx = 0, cz = 0;
-  PolarFrom(depthPoint.floatH, depthPoint.floatV, perpendicular, -size->floatV, &cx, &cz);
-  const float reach = ConvertWorldToScreen(wall->width, ds, 0) / 2 +
-                      std::fmax(kMinimumWallOffset, ConvertWorldToScreen(wallOffset, ds, 0));
-  float tx = 0, tz = 0;
-  PolarFrom(cx, cz, perpendicular, reach, &tx, &tz);
   const int16_t option = WallOptionOf(ds);
   Poinz* p1 = NewPoint(first.floatH, first.floatV, accessory, option);
   Poinz* p2 = NewPoint(second.floatH, second.floatV, accessory, option);
-  Poinz* p3 = NewPoint(tx, tz, accessory, option);
+  Poinz* p3 = NewPoint(depthPoint.floatH, depthPoint.floatV, accessory, option);  // placed below
   if (!data || !p1 || !p2 || !p3) {
     // Nothing half made stays behind.
     free(p1);
@@ -152,6 +140,8 @@ Objex* SupportTrackAccessory(int32_t, int32_t, float, float, float, int16_t stag
                      ConvertWorldToScreen(gdsAccessoryElevation, ds, 0), side);
   data->swingAngle() = wallOffset;  // the accessory's distance from the wall face, inches
   accessory->typeData = data;
+  PlaceAttachmentDepthPoint(p3, segStart, segEnd, data->startDistance, AttachmentDepthReach(accessory, data, ds), side);
+  RecomputeAttachmentBounds(accessory);
   accessory->params[4] = 0;
   BuildAttachmentFrame(accessory);
   ReRenderObject(wall);

@@ -23,6 +23,7 @@
 #include "model/Records.h"
 #include "model/WallFields.h"
 #include "tools/WallAttachmentPlacement.h"
+#include "tools/WallAttachments.h"
 
 namespace {
 
@@ -435,11 +436,8 @@ void UpdateDimWallAttachment(Objex* attachment) {
   PolarFrom(sx, sz, a, c + w / 2, &second->position[0], &second->position[2]);
   first->position[1] = second->position[1] = 0;
   if (Poinz* third = second->next) {
-    float cx = 0, cz = 0;
-    PolarFrom(sx, sz, a, c, &cx, &cz);
-    const float side = data->flipHorizontal == 1 ? a + kQuarterTurn : a - kQuarterTurn;
-    PolarFrom(cx, cz, side, data->height, &third->position[0], &third->position[2]);
-    third->position[1] = 0;
+    PlaceAttachmentDepthPoint(third, s, e, c, AttachmentDepthReach(attachment, data, CurDocState()),
+                              data->flipHorizontal);
     attachment->pointCount = 3;
   } else {
     attachment->pointCount = 2;

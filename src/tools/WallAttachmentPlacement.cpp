@@ -33,6 +33,7 @@
 #include "tools/ToolCodes.h"
 #include "tools/TrackingState.h"
 #include "tools/ToolOverlay.h"
+#include "tools/WallAttachments.h"
 
 namespace {
 
@@ -466,6 +467,8 @@ Objex* SupportTrackAttachment(float, float, float, int16_t phase, ClickInfo* cli
 
   FillWallHungRecord(data, static_cast<int16_t>(kind), segStart, segEnd, first, *size, length,
                      ComponentElevation(kind), side);
+  PlaceAttachmentDepthPoint(p3, segStart, segEnd, data->startDistance, AttachmentDepthReach(attachment, data, ds), side);
+  RecomputeAttachmentBounds(attachment);
 
   if (kind == kSubDimensionAttachment) {
     UpdateAttachedDim(attachment, wall);
@@ -508,32 +511,26 @@ void TranslateWallComponent(Objex* component, float, float, float) {
   Poinz* p1 = attachment->firstPoint;
   Poinz* p2 = p1 ? p1->next : nullptr;
   if (!p1 || !p2 || !wall) return;
-  FloatPoint first{p1->position[0], p1->position[2]}, second{p2->position[0], p2->position[2]}, depthPoint{};
+  FloatPoint first{p1->position[0], p1->position[2]}, second{p2->position[0], p2->position[2]};
   uint8_t side = data->flipHorizontal;
   const ClickInfo click = gClickInfo;
   const int32_t kind = attachment->type == kObjAccessory ? kObjAccessory : attachment->subtype;
   const int moved = TrackAttachmentPlacement(wall, segStart, segEnd, &size, working, minDistance, length,
                                              click.where.x, click.where.y, &first, &second, 0, 0, kind, &click, data,
-                                             attachment, &side, &depthPoint);
+                                             attachment, &side, nullptr);
   if (moved <= 0) return;
   data->startDistance = DistanceAlong(segStart, segEnd, first.floatH, first.floatV) + data->width / 2;
   data->remainingLength = length - data->startDistance;
-  if (attachment->type == kObjAccessory) {
-    float a = SegmentAngle(segStart, segEnd);
-    const float reach = ConvertWorldToScreen(wall->width, ds, 0) / 2 +
-                        std::fmax(6.0f, ConvertWorldToScreen(data->swingAngle(), ds, 0));
-    PolarFrom((first.floatH + second.floatH) / 2, (first.floatV + second.floatV) / 2,
-              side == 1 ? a + kQuarterTurn : a - kQuarterTurn, reach, &depthPoint.floatH, &depthPoint.floatV);
-  }
-  p1->position[0] = first.floatH, p1->position[2] = first.floatV;
-  p2->position[0] = second.floatH, p2->position[2] = second.floatV;
-  if (Poinz* p3 = p2->next) p3->position[0] = depthPoint.floatH, p3->position[2] = depthPoint.floatV;
   data->flipHorizontal = side;
   if (attachment->subtype == kSubDimensionAttachment) data->height = size.floatV;
+  p1->position[0] = first.floatH, p1->position[2] = first.floatV;
+  p2->position[0] = second.floatH, p2->position[2] = second.floatV;
+  PlaceAttachmentDepthPoint(p2->next, segStart, segEnd, data->startDistance, AttachmentDepthReach(attachment, data, ds),
+                            side);
   RecomputeAttachmentBounds(attachment);
   if (attachment->subtype == kSubDimensionAttachment) {
     UpdateAttachedDim(attachment, wall);
-    UpdateAllWallAttachments(wall);
+    ::UpdateAllWallAttachments(wall);
   } else {
     BuildAttachmentFrame(attachment);
   }

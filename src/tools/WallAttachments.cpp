@@ -42,6 +42,30 @@ void PlaceOnSegment(Poinz* point, const Poinz* a, const Poinz* b, float distance
 
 }  // namespace
 
+float AttachmentDepthReach(const Objex* attachment, const DoorWindowData* record, const DocState* ds) {
+  if (!attachment || !record) return 0;
+  if (attachment->type != kObjAccessory) return record->height;
+  // The accessory's depth (in the swing slot) beyond half the wall, converted as the accessory
+  // tool, its move and its 3D panel convert it.
+  const Objex* wall = attachment->parent;
+  const float depth = std::fmax(kLeastAccessoryDepth, ConvertWorldToScreen(record->swingAngle(), ds, 0));
+  return (wall ? ConvertWorldToScreen(wall->width, ds, 0) / 2 : 0) + depth;
+}
+
+void PlaceAttachmentDepthPoint(Poinz* third, const Poinz* a, const Poinz* b, float distance, float reach,
+                               uint8_t flip) {
+  // A record read with a reach that is no number leaves the point where it is.
+  if (!third || !a || !b || !std::isfinite(reach) || !std::isfinite(distance)) return;
+  float length = 0;
+  const float angle = GetLineLengthAndAngle(a->position[0], a->position[2], b->position[0], b->position[2], &length);
+  float mx = 0, mz = 0, dx = 0, dz = 0;
+  GetPointFromLengthAndAngle(angle, distance, &mx, &mz);  // the middle, then across the wall
+  GetPointFromLengthAndAngle(flip ? angle + kHalfPi : angle - kHalfPi, reach, &dx, &dz);
+  third->position[0] = a->position[0] + mx + dx;
+  third->position[1] = 0;
+  third->position[2] = a->position[2] + mz + dz;
+}
+
 int UpdateWallAttachment(Objex* attachment) {
   DocState* ds = CurDocState();
   if (!ds || !gCurDocument || !attachment) return 0;
@@ -68,26 +92,8 @@ int UpdateWallAttachment(Objex* attachment) {
   Poinz* second = first ? first->next : nullptr;
   if (first) PlaceOnSegment(first, a, b, c - w / 2, length);
   if (second) PlaceOnSegment(second, a, b, c + w / 2, length);
-  Poinz* third = second ? second->next : nullptr;
-  const bool opening = attachment->type == kObjDoor || attachment->type == kObjWindow;
-  if (third && (opening || attachment->type == kObjAccessory)) {
-    float unused = 0;
-    const float angle = GetLineLengthAndAngle(a->position[0], a->position[2], b->position[0], b->position[2], &unused);
-    const float across = record->flipHorizontal ? angle + kHalfPi : angle - kHalfPi;
-    float offset = record->height;
-    if (attachment->type == kObjAccessory) {
-      // The accessory's depth (in the swing slot) beyond half the wall, converted as the
-      // accessory tool, its move and its 3D panel convert it.
-      float depth = ConvertWorldToScreen(record->swingAngle(), ds, 0);
-      if (depth < kLeastAccessoryDepth) depth = kLeastAccessoryDepth;
-      offset = ConvertWorldToScreen(wall->width, ds, 0) / 2 + depth;
-    }
-    PlaceOnSegment(third, a, b, c, length);  // the centre, then across the wall
-    float dx = 0, dz = 0;
-    GetPointFromLengthAndAngle(across, offset, &dx, &dz);
-    third->position[0] += dx;
-    third->position[2] += dz;
-  }
+  if (Poinz* third = second ? second->next : nullptr)
+    PlaceAttachmentDepthPoint(third, a, b, c, AttachmentDepthReach(attachment, record, ds), record->flipHorizontal);
   UpdateObjectBounds(attachment);
   BuildAttachmentFrame(attachment);
   return 0;

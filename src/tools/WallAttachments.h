@@ -5,12 +5,25 @@
 #pragma once
 #include <cstdint>
 
+struct DocState;
+struct DoorWindowData;
 struct Layer;
 struct Objex;
+struct Poinz;
 
-// Places one attachment again from its anchors and start distance; 1 when it no longer fitted
-// and was deleted, 0 otherwise (also 0 for a deleted attached dimension, and when a document,
-// DocState, parent, layer, record or anchor is missing).
+// Every attachment of a wall with a third point (a component of any kind on either face, a flood
+// light, an accessory, an attached dimension) keeps it where its tool put it: from the middle
+// of its two ends on the segment, straight across the wall by its reach, to the left of the
+// segment's direction when `flip` is set, else to the right. The reach of an accessory's marker
+// is half the wall plus its depth (at least 6 plan units); of any other attachment, its depth
+// (the record's height). A reach that is no number leaves the point where it is.
+float AttachmentDepthReach(const Objex* attachment, const DoorWindowData* record, const DocState* ds);
+void PlaceAttachmentDepthPoint(Poinz* third, const Poinz* segmentStart, const Poinz* segmentEnd, float distance,
+                               float reach, uint8_t flip);
+
+// Places one attachment again from its anchors and start distance, its third point as above;
+// 1 when it no longer fitted and was deleted, 0 otherwise (also 0 for a deleted attached
+// dimension, and when a document, DocState, parent, layer, record or anchor is missing).
 int UpdateWallAttachment(Objex* attachment);
 // Re-fits every child of a wall (after the attached dimensions of the current layer); the
 // count removed, with one sheet when any went. Reached through model/Services.h.
