@@ -645,16 +645,9 @@ struct MetricOpenings : ToolTest {
     SetDocStateMetricDefaults(doc.ds());
     ASSERT_EQ(doc.ds()->snapToGrid, 1);
   }
-  // The window point of a plan point, as the view shows it.
-  static POINT Window(float x, float z) {
-    float wx = x, wy = 0, wz = z;
-    ConversionToIsometric(&wx, &wy, &wz, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle, gGlobalXOffset,
-                          gGlobalYOffset, gGlobalZOffset, 1);
-    return POINT{static_cast<int32_t>(std::lround(wx)), static_cast<int32_t>(std::lround(wy))};
-  }
   // The press of the current tool at a plan point, through the plan view's hit test.
   void press(float x, float z) {
-    const POINT w = Window(x, z);
+    const POINT w = windowPoint(x, z);
     hitTest(w.x, w.y);
     ASSERT_NE(gClickInfo.hitObject, nullptr);
     drag({w});
@@ -713,7 +706,8 @@ TEST_F(MetricOpenings, TheSlidingOutlineIsShownUnderThePointerAtEveryZoom) {
     gCurTool = kToolWindow;
     ServiceCallRecorder calls;
     OverlayWatch events(&overlay, &calls);
-    const int32_t stops[] = {Window(1.7f * kMetre, 0).x, Window(2.9f * kMetre, 0).x, Window(4.2f * kMetre, 0).x};
+    const int32_t stops[] = {windowPoint(1.7f * kMetre, 0).x, windowPoint(2.9f * kMetre, 0).x,
+                             windowPoint(4.2f * kMetre, 0).x};
     for (int32_t x : stops) events.drag(x, 0);
     events.up(stops[2], 0);
     press(1.0f * kMetre, 0);
@@ -741,7 +735,7 @@ TEST_F(MetricOpenings, AWindowLandsWhereThePointerWasReleased) {
           reversed ? AddTestWall(doc, {{4 * kMetre, 0}, {0, 0}}) : AddTestWall(doc, {{0, 0}, {4 * kMetre, 0}});
       gCurTool = kToolWindow;
       ScriptedModalEvents events;
-      const POINT release = Window(2.9f * kMetre, 0);
+      const POINT release = windowPoint(2.9f * kMetre, 0);
       events.drag(release.x - 30, release.y).drag(release.x, release.y).up(release.x, release.y);
       press(1.0f * kMetre, 0);
       Objex* window = wall->firstChild;
@@ -773,7 +767,7 @@ TEST_F(MetricOpenings, AWindowLandsWhereReleasedOnEverySideOfARoom) {
     gCurTool = kToolWindow;
     float x = 0, z = 0;
     along(2.9f, &x, &z);
-    const POINT release = Window(x, z);
+    const POINT release = windowPoint(x, z);
     ScriptedModalEvents events;
     events.drag(release.x, release.y).up(release.x, release.y);
     along(1.0f, &x, &z);
@@ -825,8 +819,8 @@ TEST_F(MetricOpenings, TheSwingOpensTowardTheClickAtTheNearerEnd) {
       const float centre = 2.5f * kMetre;
       const float halfWidth = Cm(83);  // half the metric door in plan units
       const float endX = c.nearLeftEnd ? centre - halfWidth : centre + halfWidth;
-      const POINT where = Window(centre, kWallZ);
-      const POINT swing = Window(endX + (c.nearLeftEnd ? 20 : -20), kWallZ + c.clickSide * 25);
+      const POINT where = windowPoint(centre, kWallZ);
+      const POINT swing = windowPoint(endX + (c.nearLeftEnd ? 20 : -20), kWallZ + c.clickSide * 25);
       gCurTool = kToolDoor;
       MoveAfterRelease events(swing);  // the hinge goes to the end the pointer is nearer then
       events.up(where.x, where.y);
@@ -859,10 +853,10 @@ TEST_F(MetricOpenings, TheSwingIsPreviewedAsThePointerMoves) {
   for (const float zoom : {0.5f, 2.0f}) {
     doc.ds()->zoomFactor = zoom;
     Objex* wall = AddTestWall(doc, {{0, 0}, {5 * kMetre, 0}});
-    const POINT where = Window(2.5f * kMetre, 0);
+    const POINT where = windowPoint(2.5f * kMetre, 0);
     const float hingeX = 2.5f * kMetre - Cm(83);
     const float radius = Cm(83) * 2;
-    const POINT above = Window(hingeX + 10, -100), below = Window(hingeX + 10, 100);
+    const POINT above = windowPoint(hingeX + 10, -100), below = windowPoint(hingeX + 10, 100);
     gCurTool = kToolDoor;
     ServiceCallRecorder calls;
     OverlayWatch events(&overlay, &calls);
@@ -881,7 +875,7 @@ TEST_F(MetricOpenings, TheSwingIsPreviewedAsThePointerMoves) {
     // The arc reaches a leaf's length to the side of the pointer, in window points.
     EXPECT_NEAR(up.primary.origin.y, wallY - radius * zoom, 3) << zoom;
     EXPECT_NEAR(down.primary.origin.y + down.primary.size.height, wallY + radius * zoom, 3) << zoom;
-    EXPECT_NEAR(up.primary.origin.x, Window(hingeX, 0).x, 3) << zoom;
+    EXPECT_NEAR(up.primary.origin.x, windowPoint(hingeX, 0).x, 3) << zoom;
     for (size_t i = 1; i < 4; ++i) EXPECT_GT(events.seen[i].refreshes, events.seen[i - 1].refreshes) << zoom;
     EXPECT_TRUE(overlay.areAllPathsEmpty());
   }

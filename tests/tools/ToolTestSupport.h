@@ -1,6 +1,7 @@
 // A test document in the plan view with an overlay and modifier keys the tests control,
 // and helpers that drive a whole drag the way the plan view's mouse loop does.
 #pragma once
+#include <cmath>
 #include <initializer_list>
 #include <utility>
 
@@ -13,6 +14,8 @@
 #include "model/Grouping.h"
 #include "model/HitTest.h"
 #include "model/Services.h"
+#include "model/Globals.h"
+#include "model/ViewProjection.h"
 #include "model/ViewStateGuard.h"
 #include "plandraw/PlanViewHooks.h"
 #include "plandraw/ZLKDynamicDrawEngine.h"
@@ -71,6 +74,14 @@ class ToolTest : public ::testing::Test {
     o->planMask = 2;  // on the floor plan
     UpdateObjectBounds(o);
     return o;
+  }
+
+  // The window point of a plan point, as the plan view shows it (its zoom and offsets).
+  static POINT windowPoint(float x, float z) {
+    float wx = x, wy = 0, wz = z;
+    ConversionToIsometric(&wx, &wy, &wz, gCosXAngle, gSinXAngle, gCosYAngle, gSinYAngle, gGlobalXOffset,
+                          gGlobalYOffset, gGlobalZOffset, 1);
+    return POINT{static_cast<int32_t>(std::lround(wx)), static_cast<int32_t>(std::lround(wy))};
   }
 
   // The click road's hit test at a window point, into gClickInfo.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -23,11 +24,13 @@
 #include "files/DesignFile.h"
 #include "files/SymbolFile.h"
 #include "model/Attachments.h"
+#include "model/Bounds.h"
 #include "model/CommandCodes.h"
 #include "model/CommandWalkers.h"
 #include "model/Services.h"
 #include "model/CustomTextures.h"
 #include "model/PlanarTransforms.h"
+#include "model/TransformInfo.h"
 #include "model/WallFields.h"
 #include "plandraw/Base2DView.h"
 #include "plandraw/DrawFlags.h"
@@ -1057,3 +1060,134 @@ TEST_F(WallComponents, TheSlidePreviewIsDrawnAtThePointerAtEveryZoom) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string WallComponentDesign(const char* name) {
+  return (std::filesystem::path(__FILE__).parent_path() / "data" / "regressions" / name).string();
+}
+
+// Every object of a list and below it, wall children included, depth first.
+void EachObject(Objex* o, const std::function<void(Objex*)>& f) {
+  for (; o; o = o->next) {
+    f(o);
+    EachObject(o->firstChild, f);
+  }
+}
+
+bool IsWallAttachmentWithDepth(const Objex* o) {
+  return o->parent && o->parent->type == kObjWall && AttachmentData(o) && o->firstPoint && o->firstPoint->next &&
+         o->firstPoint->next->next;
+}
+
+// Where its tools put a wall attachment's third point: from the middle of its ends, straight
+// across the wall, its depth (an accessory's marker: half the wall and its offset from the
+// face, at least 6) to the left of the segment's direction when its record is flipped, else to
+// the right.
+void ExpectDepthPointAtItsWall(const Objex* attachment, const DocState* ds) {
+  const DoorWindowData* d = AttachmentData(attachment);
+  const Poinz* a = d->anchorStart;
+  const Poinz* b = d->anchorEnd;
+  const Poinz* third = attachment->firstPoint->next->next;
+  const float dx = b->position[0] - a->position[0], dz = b->position[2] - a->position[2];
+  const float length = std::hypot(dx, dz);
+  ASSERT_GT(length, 0);
+  const float px = third->position[0] - a->position[0], pz = third->position[2] - a->position[2];
+  const float along = (px * dx + pz * dz) / length;
+  const float left = (px * dz - pz * dx) / length;  // the left of (dx, dz) in the plan is (dz, -dx)
+  const float reach = attachment->type == kObjAccessory
+                          ? ConvertWorldToScreen(attachment->parent->width, ds, 0) / 2 +
+                                std::fmax(6.0f, ConvertWorldToScreen(d->swingAngle(), ds, 0))
+                          : d->height;
+  SCOPED_TRACE(testing::Message() << "kind " << attachment->type << "/" << attachment->subtype);
+  EXPECT_NEAR(along, d->startDistance, 0.02f);
+  EXPECT_NEAR(left, d->flipHorizontal ? reach : -reach, 0.02f);
+  EXPECT_FLOAT_EQ(third->position[1], 0);
+}
+
+int ExpectEveryDepthPointAtItsWall(ZLKDocumentModel* model) {
+  int attachments = 0;
+  for (Layer* l = model->itsLayers; l; l = l->next)
+    EachObject(l->firstObject, [&](Objex* o) {
+      if (!IsWallAttachmentWithDepth(o)) return;
+      ++attachments;
+      ExpectDepthPointAtItsWall(o, model->itsDocState);
+    });
+  return attachments;
+}
+
+}  // namespace
+
+// Designs saved with an oval sink's depth point left behind by Object > Rotate Objects or Move
+// Objects (the wall alone, grouped twice, then grouped with a floor register placed where the
+// point lay; a kitchen with every wall component, a cabinet, lights and registers grouped,
+// nested and rotated) open with every wall component's third point at its depth from its wall:
+// a click at the middle of each other object there picks that object, not a wall component.
+TEST_F(WallComponents, DesignsSavedWithALeftBehindDepthPointOpenWithEveryComponentAtItsWall) {
+  for (const char* name : {"wall-sink-before-rotate.pro", "nested-wall-sink-before-move.pro",
+                           "wall-sink-rotated-grouped-with-register.pro",
+                           "nested-wall-sink-moved-grouped-with-register.pro", "kitchen-group-rotated.pro"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(KeyFileRead(WallComponentDesign(name).c_str()), 1);
+    ASSERT_EQ(gCurDocument, &doc.model);
+    EXPECT_GE(ExpectEveryDepthPointAtItsWall(&doc.model), 1);
+    int clicks = 0;
+    for (Layer* l = doc.model.itsLayers; l; l = l->next)
+      EachObject(l->firstObject, [&](Objex* o) {
+        if (o->type == kObjGroup || o->type == kObjWall || (o->parent && o->parent->type == kObjWall)) return;
+        const float x = (o->bounds3D.floatLeft + o->bounds3D.floatRight) / 2;
+        const float z = (o->bounds3D.floatBack + o->bounds3D.floatFront) / 2;
+        const POINT w = windowPoint(x, z);
+        hitTest(w.x, w.y);
+        const Objex* hit = gClickInfo.hitObject;
+        ++clicks;
+        EXPECT_FALSE(hit && hit->type == kObjComponent && hit->parent && hit->parent->type == kObjWall)
+            << "a click at (" << x << ", " << z << ") on kind " << o->type << " picks wall component "
+            << hit->subtype;
+      });
+    // The designs saved after the turn or the move hold other objects where the point lay.
+    EXPECT_EQ(clicks > 0, std::string(name).find("before") == std::string::npos);
+  }
+}
+
+// The oval sink of those designs, on its wall alone and with the wall grouped twice, selected
+// and turned 90 degrees about the selection's middle as Object > Rotate Objects turns it, or
+// moved by (1 m, 1 m) as Object > Move Objects moves it: the sink's third point follows its
+// wall, and its plan box stays its footprint.
+TEST_F(WallComponents, AComponentsDepthPointFollowsItsWallThroughRotateAndMove) {
+  for (const char* name : {"wall-sink-before-rotate.pro", "nested-wall-sink-before-move.pro"})
+    for (const bool rotate : {true, false}) {
+      SCOPED_TRACE(testing::Message() << name << (rotate ? " rotated" : " moved"));
+      ASSERT_EQ(KeyFileRead(WallComponentDesign(name).c_str()), 1);
+      const float metre = ConvertWorldToScreen(100 / 2.54f, doc.ds(), 0);
+      SelectAllLayers(doc.model.itsLayers, kSelectOn, 1);
+      TransformInfo t{};
+      t.scale[0] = t.scale[1] = t.scale[2] = 1;
+      if (rotate) {
+        Float3DRect box{};
+        box.floatTop = box.floatLeft = box.floatBack = 32000;
+        box.floatBottom = box.floatRight = box.floatFront = -32000;
+        GetAllLayers3DBounds(doc.model.itsLayers, 1, &box, 1);
+        t.centre[0] = (box.floatLeft + box.floatRight) / 2;
+        t.centre[2] = (box.floatBack + box.floatFront) / 2;
+        t.angle = 1.5707964f;
+        ASSERT_TRUE(SelectedObjectAllLayers(doc.model.itsLayers, 1, kCmdRotateObjects, CommandArg::Transform(&t)));
+      } else {
+        t.delta[0] = metre;
+        t.delta[2] = -metre;
+        ASSERT_TRUE(SelectedObjectAllLayers(doc.model.itsLayers, 0, kCmdTranslateObjects, CommandArg::Transform(&t)));
+      }
+      EXPECT_EQ(ExpectEveryDepthPointAtItsWall(&doc.model), 1);
+      Objex* sink = nullptr;
+      EachObject(doc.model.itsLayers->firstObject, [&](Objex* o) {
+        if (o->type == kObjComponent && o->subtype == 94) sink = o;
+      });
+      ASSERT_NE(sink, nullptr);
+      const DoorWindowData* d = AttachmentData(sink);
+      const float zoom = doc.ds()->zoomFactor;
+      const float wide = (sink->bounds.floatRight - sink->bounds.floatLeft) / zoom;
+      const float deep = (sink->bounds.floatBottom - sink->bounds.floatTop) / zoom;
+      EXPECT_NEAR(rotate ? deep : wide, d->width, 0.02f);
+      EXPECT_NEAR(rotate ? wide : deep, d->height, 0.02f);
+    }
+}
