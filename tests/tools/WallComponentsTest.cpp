@@ -23,13 +23,17 @@
 #include "building3d/RenderRoad.h"
 #include "files/DesignFile.h"
 #include "files/SymbolFile.h"
+#include "files/Undo.h"
 #include "model/Attachments.h"
 #include "model/Bounds.h"
 #include "model/CommandCodes.h"
 #include "model/CommandWalkers.h"
 #include "model/Services.h"
 #include "model/CustomTextures.h"
+#include "model/Delete.h"
+#include "model/ExtrudeFlip.h"
 #include "model/PlanarTransforms.h"
+#include "model/Plants.h"
 #include "model/TransformInfo.h"
 #include "model/WallFields.h"
 #include "plandraw/Base2DView.h"
@@ -1190,4 +1194,205 @@ TEST_F(WallComponents, AComponentsDepthPointFollowsItsWallThroughRotateAndMove) 
       EXPECT_NEAR(rotate ? deep : wide, d->width, 0.02f);
       EXPECT_NEAR(rotate ? wide : deep, d->height, 0.02f);
     }
+}
+
+namespace {
+
+// Every point of every object of the design (wall children and group members included), by
+// where it stands: its floor, the object's place among the floor's objects depth first
+// (groups left out, so that how members are nested does not count) and its own place.
+struct PointAt {
+  std::string where;
+  float x, y, z;
+};
+std::vector<PointAt> EveryPoint(ZLKDocumentModel* model) {
+  std::vector<PointAt> out;
+  for (Layer* l = model->itsLayers; l; l = l->next) {
+    int index = 0;
+    EachObject(l->firstObject, [&](Objex* o) {
+      if (o->type == kObjGroup) return;
+      const std::string object = std::string(l->name) + " #" + std::to_string(index++) + " kind " +
+                                 std::to_string(o->type) + "/" + std::to_string(o->subtype);
+      int n = 0;
+      for (const Poinz* p = o->firstPoint; p; p = p->next)
+        out.push_back({object + " point " + std::to_string(n++), p->position[0], p->position[1], p->position[2]});
+    });
+  }
+  return out;
+}
+
+void ExpectSamePoints(const std::vector<PointAt>& before, const std::vector<PointAt>& after) {
+  ASSERT_EQ(before.size(), after.size());
+  int reported = 0;
+  for (size_t i = 0; i < before.size() && reported < 10; ++i) {
+    const PointAt& a = before[i];
+    const PointAt& b = after[i];
+    const bool same = a.where == b.where && std::fabs(a.x - b.x) < 0.05f && std::fabs(a.y - b.y) < 0.05f &&
+                      std::fabs(a.z - b.z) < 0.05f;
+    if (same) continue;
+    ++reported;
+    ADD_FAILURE() << a.where << " at (" << a.x << ", " << a.y << ", " << a.z << ") comes back as " << b.where
+                  << " at (" << b.x << ", " << b.y << ", " << b.z << ")";
+  }
+}
+
+}  // namespace
+
+// Every kind the tools make (the every-kind design's Second Floor, its walls with doors and a
+// window) and two walls carrying every wall attachment the tools hang (each component kind and
+// the flood light, on one face of a wall along the plan's axis and on the other face of a
+// slanted one, an accessory and an attached dimension on each), alone and in a user's group 1
+// to 3 deep: Rotate Objects by 90 degrees four times, Move Objects by a distance and back, and
+// Flip Horizontal and Flip Vertical twice each (about the selection's middle, as the commands
+// take it) bring every point of every object back, the attachments' depth points included;
+// after each step, and each step undone and redone, every attachment's depth point lies at its
+// wall.
+TEST_F(WallComponents, RotateMoveAndFlipRoundTripsBringEveryPointBackAloneAndGrouped) {
+  SetLocalSupportRoot(BuildTreeContentRoot());  // the shipped plants, sized as the program sizes them
+  struct UndoOn {
+    uint8_t saved = gUndoActive;
+    UndoOn() { gUndoActive = 1; }
+    ~UndoOn() { gUndoActive = saved; }
+  } undo;
+  for (int depth = 0; depth <= 3; ++depth) {
+    SCOPED_TRACE(testing::Message() << "groups around the design: " << depth);
+    ASSERT_EQ(KeyFileRead(WallComponentDesign("every-kind-grouped-second-floor.pro").c_str()), 1);
+    ASSERT_EQ(gCurDocument, &doc.model);
+    DocState* ds = doc.ds();
+    ds->zoomFactor = 1;  // window points are plan points
+    ds->snapToGrid = 0;
+    gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0;
+    ds->bathTubSetting1 = 72, ds->bathTubSetting2 = 30;
+    ds->spaTubSetting1 = 66, ds->spaTubSetting2 = 36;
+    ds->showerSetting1 = 36, ds->showerSetting2 = 42;
+    Layer* floor = GetLayerFromName("Second Floor");
+    ASSERT_NE(floor, nullptr);
+    // The floor made current: its objects, and only its, open to the selection.
+    doc.model.itsCurLayer = floor;
+    Layer* layers = doc.model.itsLayers;
+    for (Layer* l = layers; l; l = l->next) l->selectable = l == floor;
+    // The design's objects out of the group they were saved in.
+    SelectAllLayers(layers, kSelectOn, 1);
+    TopLevelObjectAllLayers(layers, kCmdUngroup, CommandArg::None());
+    SelectAllLayers(layers, kSelectOff, 1);
+    ASSERT_GE(CountObjects(floor), 10);
+    // A stock plant whose information this build does not ship is drawn at the growth it is given
+    // without one as soon as it turns, not at the size it was saved with: it leaves the design.
+    for (Objex* o = floor->firstObject; o;) {
+      Objex* next = o->next;
+      if (o->type == kObjPlant && o->subtype != kSubUserPlant && o->plantInfo && !o->plantInfo->commonName[0]) {
+        UnlinkObject(o);
+        DeleteObj(o);
+      }
+      o = next;
+    }
+
+    // Each wall kind hung on its wall, one after the other along it, released on the wall's face.
+    const float slant = 0.6f;  // the second wall's run across per unit along
+    Objex* straight = AddTestWall(doc, {{-2800, -1600}, {2800, -1600}}, false, 6, floor);
+    Objex* slanted = AddTestWall(doc, {{-2800, 1600}, {2000, 1600 + 4800 * slant}}, false, 6, floor);
+    int hung = 0;
+    for (Objex* wall : {straight, slanted}) {
+      const Poinz* a = wall->firstPoint;
+      const Poinz* b = a->next;
+      const float length = std::hypot(b->position[0] - a->position[0], b->position[2] - a->position[2]);
+      const float ux = (b->position[0] - a->position[0]) / length, uz = (b->position[2] - a->position[2]) / length;
+      const float side = wall == straight ? 1.0f : -1.0f;
+      float along = 100;
+      auto hang = [&](uint16_t tool) {
+        const float x = a->position[0] + ux * along, z = a->position[2] + uz * along;
+        const POINT at = windowPoint(x, z);
+        const POINT off = windowPoint(x + side * uz * 30, z - side * ux * 30);
+        ScriptedModalEvents events;
+        events.drag(off.x, off.y).up(off.x, off.y);
+        pressOnSegment(wall, at.x, at.y);
+        begin(tool, at.x, at.y);
+        along += 170;
+        ++hung;
+      };
+      for (const WallKind& k : kWallKinds) {
+        if (k.style) ds->*k.style = k.styleValue;
+        hang(k.tool);
+      }
+      hang(kToolDimensionWall);
+      gdsAccessoryWidth = 40, gdsAccessoryHeight = 60, gdsAccessoryElevation = 100, gdsAccessoryWallOffset = 10;
+      hang(kToolAccessory);
+    }
+    int children = 0;
+    for (Objex* wall : {straight, slanted})
+      for (Objex* c = wall->firstChild; c; c = c->next) ++children;
+    ASSERT_EQ(children, hung);
+    EXPECT_EQ(ExpectEveryDepthPointAtItsWall(&doc.model), hung);
+
+    for (int level = 0; level < depth; ++level) {
+      SelectAllLayers(layers, kSelectOn, 1);
+      gGroupLeader = nullptr;
+      TopLevelObjectAllLayers(layers, kCmdGroup, CommandArg::None());
+      ASSERT_NE(gGroupLeader, nullptr);
+      gGroupLeader = nullptr;
+    }
+    if (depth > 0) ASSERT_EQ(CountObjects(floor), 1);
+    SelectAllLayers(layers, kSelectOn, 1);
+    for (Objex* o = floor->firstObject; o; o = o->next) ASSERT_TRUE(IsObjectSelected(o));
+    InitializeUndo();
+    // The design after each step, the first as it was before them.
+    std::vector<std::vector<PointAt>> steps{EveryPoint(&doc.model)};
+
+    // The selection's middle: its box, as the Rotate Objects sheet and the flips measure it.
+    auto middle = [&](uint8_t pointsOnly, float* x, float* z) {
+      Float3DRect box{};
+      box.floatTop = box.floatLeft = box.floatBack = 32000;
+      box.floatBottom = box.floatRight = box.floatFront = -32000;
+      GetAllLayers3DBounds(layers, 1, &box, pointsOnly);
+      *x = box.floatLeft + (box.floatRight - box.floatLeft) * 0.5f;
+      *z = box.floatBack + (box.floatFront - box.floatBack) * 0.5f;
+    };
+    auto step = [&](const char* what, int32_t command, uint8_t selectedOnly, TransformInfo t) {
+      SCOPED_TRACE(what);
+      t.scale[0] = t.scale[1] = t.scale[2] = 1;
+      ASSERT_TRUE(SelectedObjectAllLayers(layers, selectedOnly, command, CommandArg::Transform(&t)));
+      EXPECT_EQ(ExpectEveryDepthPointAtItsWall(&doc.model), hung);
+      StoreUndo(what);
+      steps.push_back(EveryPoint(&doc.model));
+    };
+    for (int turn = 0; turn < 4; ++turn) {
+      TransformInfo t{};
+      middle(1, &t.centre[0], &t.centre[2]);
+      t.angle = static_cast<float>(M_PI / 2);
+      step("Rotate", kCmdRotateObjects, 1, t);
+    }
+    ExpectSamePoints(steps.front(), steps.back());
+    for (const float sign : {1.0f, -1.0f}) {
+      TransformInfo t{};
+      t.delta[0] = sign * 250;
+      t.delta[2] = sign * -90;
+      step("Move", kCmdTranslateObjects, 0, t);
+    }
+    ExpectSamePoints(steps.front(), steps.back());
+    for (const int32_t flip : {kCmdFlipHorizontal, kCmdFlipVertical})
+      for (int twice = 0; twice < 2; ++twice) {
+        TransformInfo t{};
+        middle(0, &t.centre[0], &t.centre[2]);
+        gFlipCenterX = t.centre[0];
+        gFlipCenterY = t.centre[2];
+        t.angle = static_cast<float>(M_PI);
+        step(flip == kCmdFlipHorizontal ? "Flip Horizontal" : "Flip Vertical", flip, 1, t);
+      }
+    ExpectSamePoints(steps.front(), steps.back());
+    // Each step undone and redone reads its snapshot back: the design as the step left it (alone
+    // and in the deepest groups: each read rebuilds the whole design).
+    if (depth != 0 && depth != 3) continue;
+    for (size_t i = steps.size() - 1; i-- > 0;) {
+      SCOPED_TRACE(testing::Message() << "undone to step " << i);
+      DoUndo();
+      ExpectSamePoints(steps[i], EveryPoint(&doc.model));
+      EXPECT_EQ(ExpectEveryDepthPointAtItsWall(&doc.model), hung);
+    }
+    for (size_t i = 1; i < steps.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "redone to step " << i);
+      DoRedo();
+      ExpectSamePoints(steps[i], EveryPoint(&doc.model));
+      EXPECT_EQ(ExpectEveryDepthPointAtItsWall(&doc.model), hung);
+    }
+  }
 }
