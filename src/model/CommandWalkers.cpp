@@ -419,12 +419,14 @@ uint8_t RotatePlan(Objex* obj, int32_t, const CommandArg& arg) {
   return kRowDone;
 }
 
+// The plan mirrored whole mirrors each wall attachment as Flip mirrors a selected one: an
+// accessory swaps sides with the components, or its marker would stand on the other face.
 uint8_t FlipPlan(Objex* obj, int32_t cmd, const CommandArg&) {
   switch (obj->type) {
-    case kObjDoor: case kObjComponent:
+    case kObjDoor: case kObjComponent: case kObjAccessory:
       FlipAttachment(obj);
       return kRowDone;
-    case kObjWindow: case kObjDeckSteps: case kObjRoofSlopeArrow: case kObjAccessory:
+    case kObjWindow: case kObjDeckSteps: case kObjRoofSlopeArrow:
       return kRowDone;
     default:
       break;

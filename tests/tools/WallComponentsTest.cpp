@@ -1196,6 +1196,51 @@ TEST_F(WallComponents, AComponentsDepthPointFollowsItsWallThroughRotateAndMove) 
     }
 }
 
+// The plan at zoom 1 (window points are plan points) with every wall kind at hand.
+struct EveryWallKind : WallComponents {
+  // Every component kind and the flood light, an attached dimension and an accessory hung on the
+  // wall's first segment with their tools, one after the other from its start, each released
+  // on the wall's left (side 1) or right (side -1) face; how many were hung.
+  int hangEveryKind(Objex* wall, float side) {
+    DocState* ds = doc.ds();
+    ds->bathTubSetting1 = 72, ds->bathTubSetting2 = 30;
+    ds->spaTubSetting1 = 66, ds->spaTubSetting2 = 36;
+    ds->showerSetting1 = 36, ds->showerSetting2 = 42;
+    gdsAccessoryWidth = 40, gdsAccessoryHeight = 60, gdsAccessoryElevation = 100, gdsAccessoryWallOffset = 10;
+    const Poinz* a = wall->firstPoint;
+    const Poinz* b = a->next;
+    const float length = std::hypot(b->position[0] - a->position[0], b->position[2] - a->position[2]);
+    const float ux = (b->position[0] - a->position[0]) / length, uz = (b->position[2] - a->position[2]) / length;
+    float along = 100;
+    int hung = 0;
+    auto hang = [&](uint16_t tool) {
+      const float x = a->position[0] + ux * along, z = a->position[2] + uz * along;
+      const POINT at = windowPoint(x, z);
+      // The left of (ux, uz) in the plan is (uz, -ux).
+      const POINT off = windowPoint(x + side * uz * 30, z - side * ux * 30);
+      ScriptedModalEvents events;
+      events.drag(off.x, off.y).up(off.x, off.y);
+      pressOnSegment(wall, at.x, at.y);
+      begin(tool, at.x, at.y);
+      along += 170;
+      ++hung;
+    };
+    for (const WallKind& k : kWallKinds) {
+      if (k.style) ds->*k.style = k.styleValue;
+      hang(k.tool);
+    }
+    hang(kToolDimensionWall);
+    hang(kToolAccessory);
+    int children = 0;
+    for (Objex* c = wall->firstChild; c; c = c->next) {
+      ++children;
+      EXPECT_EQ(AttachmentData(c)->flipHorizontal, side > 0 ? 1 : 0) << "kind " << c->subtype;
+    }
+    EXPECT_EQ(children, hung);
+    return hung;
+  }
+};
+
 namespace {
 
 // Every point of every object of the design (wall children and group members included), by
@@ -1247,7 +1292,7 @@ void ExpectSamePoints(const std::vector<PointAt>& before, const std::vector<Poin
 // take it) bring every point of every object back, the attachments' depth points included;
 // after each step, and each step undone and redone, every attachment's depth point lies at its
 // wall.
-TEST_F(WallComponents, RotateMoveAndFlipRoundTripsBringEveryPointBackAloneAndGrouped) {
+TEST_F(EveryWallKind, RotateMoveAndFlipRoundTripsBringEveryPointBackAloneAndGrouped) {
   SetLocalSupportRoot(BuildTreeContentRoot());  // the shipped plants, sized as the program sizes them
   struct UndoOn {
     uint8_t saved = gUndoActive;
@@ -1262,9 +1307,6 @@ TEST_F(WallComponents, RotateMoveAndFlipRoundTripsBringEveryPointBackAloneAndGro
     ds->zoomFactor = 1;  // window points are plan points
     ds->snapToGrid = 0;
     gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0;
-    ds->bathTubSetting1 = 72, ds->bathTubSetting2 = 30;
-    ds->spaTubSetting1 = 66, ds->spaTubSetting2 = 36;
-    ds->showerSetting1 = 36, ds->showerSetting2 = 42;
     Layer* floor = GetLayerFromName("Second Floor");
     ASSERT_NE(floor, nullptr);
     // The floor made current: its objects, and only its, open to the selection.
@@ -1287,41 +1329,10 @@ TEST_F(WallComponents, RotateMoveAndFlipRoundTripsBringEveryPointBackAloneAndGro
       o = next;
     }
 
-    // Each wall kind hung on its wall, one after the other along it, released on the wall's face.
-    const float slant = 0.6f;  // the second wall's run across per unit along
+    // Every wall kind on one face of a wall along the plan's axis and on the other of a slanted one.
     Objex* straight = AddTestWall(doc, {{-2800, -1600}, {2800, -1600}}, false, 6, floor);
-    Objex* slanted = AddTestWall(doc, {{-2800, 1600}, {2000, 1600 + 4800 * slant}}, false, 6, floor);
-    int hung = 0;
-    for (Objex* wall : {straight, slanted}) {
-      const Poinz* a = wall->firstPoint;
-      const Poinz* b = a->next;
-      const float length = std::hypot(b->position[0] - a->position[0], b->position[2] - a->position[2]);
-      const float ux = (b->position[0] - a->position[0]) / length, uz = (b->position[2] - a->position[2]) / length;
-      const float side = wall == straight ? 1.0f : -1.0f;
-      float along = 100;
-      auto hang = [&](uint16_t tool) {
-        const float x = a->position[0] + ux * along, z = a->position[2] + uz * along;
-        const POINT at = windowPoint(x, z);
-        const POINT off = windowPoint(x + side * uz * 30, z - side * ux * 30);
-        ScriptedModalEvents events;
-        events.drag(off.x, off.y).up(off.x, off.y);
-        pressOnSegment(wall, at.x, at.y);
-        begin(tool, at.x, at.y);
-        along += 170;
-        ++hung;
-      };
-      for (const WallKind& k : kWallKinds) {
-        if (k.style) ds->*k.style = k.styleValue;
-        hang(k.tool);
-      }
-      hang(kToolDimensionWall);
-      gdsAccessoryWidth = 40, gdsAccessoryHeight = 60, gdsAccessoryElevation = 100, gdsAccessoryWallOffset = 10;
-      hang(kToolAccessory);
-    }
-    int children = 0;
-    for (Objex* wall : {straight, slanted})
-      for (Objex* c = wall->firstChild; c; c = c->next) ++children;
-    ASSERT_EQ(children, hung);
+    Objex* slanted = AddTestWall(doc, {{-2800, 1600}, {2000, 4480}}, false, 6, floor);
+    const int hung = hangEveryKind(straight, 1) + hangEveryKind(slanted, -1);
     EXPECT_EQ(ExpectEveryDepthPointAtItsWall(&doc.model), hung);
 
     for (int level = 0; level < depth; ++level) {
@@ -1395,4 +1406,57 @@ TEST_F(WallComponents, RotateMoveAndFlipRoundTripsBringEveryPointBackAloneAndGro
       EXPECT_EQ(ExpectEveryDepthPointAtItsWall(&doc.model), hung);
     }
   }
+}
+
+
+// Flip Horizontal and Flip Vertical (about the selection's middle) and Flip Entire Plan each
+// way put every wall attachment's depth point (each component kind, the flood light, an
+// attached dimension, an accessory) at the mirror image of where it was, on either face of a
+// slanted wall, in inches and in metres.
+TEST_F(EveryWallKind, EachFlipMirrorsEveryAttachmentsDepthPoint) {
+  struct Case {
+    int32_t command;
+    bool horizontal, wholePlan;
+  };
+  const Case cases[] = {{kCmdFlipHorizontal, true, false},
+                        {kCmdFlipVertical, false, false},
+                        {kCmdFlipPlanHorizontal, true, true},
+                        {kCmdFlipPlanVertical, false, true}};
+  for (const int system : {kMeasureImperial, kMeasureMetric})
+    for (const Case& c : cases)
+      for (const float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(testing::Message() << "command " << c.command << " units " << system << " side " << side);
+        doc.ds()->measureSystem = system;
+        Objex* wall = AddTestWall(doc, {{-600, 150}, {3400, 2150}}, false, 6);
+        const int hung = hangEveryKind(wall, side);
+        std::vector<std::pair<float, float>> placed;
+        for (Objex* o = wall->firstChild; o; o = o->next)
+          placed.emplace_back(o->firstPoint->next->next->position[0], o->firstPoint->next->next->position[2]);
+        SelectAllLayers(doc.model.itsLayers, kSelectOn, 1);
+        // Flip turns about the middle it is given; the whole plan about its origin.
+        const float cx = c.wholePlan ? 0 : 37, cz = c.wholePlan ? 0 : -21;
+        if (c.wholePlan) {
+          ASSERT_TRUE(SelectedObjectAllLayers(doc.model.itsLayers, 0, c.command, CommandArg::None()));
+        } else {
+          gFlipCenterX = cx;
+          gFlipCenterY = cz;
+          TransformInfo t{};
+          t.scale[0] = t.scale[1] = t.scale[2] = 1;
+          t.angle = static_cast<float>(M_PI);
+          t.centre[0] = cx;
+          t.centre[2] = cz;
+          ASSERT_TRUE(SelectedObjectAllLayers(doc.model.itsLayers, 1, c.command, CommandArg::Transform(&t)));
+        }
+        EXPECT_EQ(ExpectEveryDepthPointAtItsWall(&doc.model), hung);
+        size_t i = 0;
+        for (Objex* o = wall->firstChild; o && i < placed.size(); o = o->next, ++i) {
+          const Poinz* third = o->firstPoint->next->next;
+          const auto [x, z] = placed[i];
+          EXPECT_NEAR(third->position[0], c.horizontal ? 2 * cx - x : x, 0.05f) << "kind " << o->type << "/" << o->subtype;
+          EXPECT_NEAR(third->position[2], c.horizontal ? z : 2 * cz - z, 0.05f) << "kind " << o->type << "/" << o->subtype;
+        }
+        EXPECT_EQ(i, placed.size());
+        UnlinkObject(wall);
+        DeleteObj(wall);
+      }
 }
