@@ -54,8 +54,10 @@ float AttachmentDepthReach(const Objex* attachment, const DoorWindowData* record
 
 void PlaceAttachmentDepthPoint(Poinz* third, const Poinz* a, const Poinz* b, float distance, float reach,
                                uint8_t flip) {
-  // A record read with a reach that is no number leaves the point where it is.
-  if (!third || !a || !b || !std::isfinite(reach) || !std::isfinite(distance)) return;
+  // A damaged record (a reach or distance that is no number or runs past the plan's extent)
+  // leaves the point where it is.
+  constexpr float kPlanExtent = 1e6f;
+  if (!third || !a || !b || !(std::fabs(reach) <= kPlanExtent) || !(std::fabs(distance) <= kPlanExtent)) return;
   float length = 0;
   const float angle = GetLineLengthAndAngle(a->position[0], a->position[2], b->position[0], b->position[2], &length);
   float mx = 0, mz = 0, dx = 0, dz = 0;

@@ -16,7 +16,8 @@ struct Poinz;
 // of its two ends on the segment, straight across the wall by its reach, to the left of the
 // segment's direction when `flip` is set, else to the right. The reach of an accessory's marker
 // is half the wall plus its depth (at least 6 plan units); of any other attachment, its depth
-// (the record's height). A reach that is no number leaves the point where it is.
+// (the record's height). A reach or distance that is no number or runs past the plan's extent
+// (a damaged record) leaves the point where it is.
 float AttachmentDepthReach(const Objex* attachment, const DoorWindowData* record, const DocState* ds);
 void PlaceAttachmentDepthPoint(Poinz* third, const Poinz* segmentStart, const Poinz* segmentEnd, float distance,
                                float reach, uint8_t flip);

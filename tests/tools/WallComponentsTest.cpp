@@ -1460,3 +1460,34 @@ TEST_F(EveryWallKind, EachFlipMirrorsEveryAttachmentsDepthPoint) {
         DeleteObj(wall);
       }
 }
+
+// A record read damaged (a depth that is no number or reaches past the plan, a component's or
+// an accessory's) leaves its attachment's depth point where it was read, on the plan (an
+// accessory's offset that is no number stands for the least one).
+TEST_F(EveryWallKind, ADamagedDepthLeavesTheDepthPointWhereItWasRead) {
+  Objex* wall = AddTestWall(doc, {{0, 0}, {4000, 1200}}, false, 6);
+  hangEveryKind(wall, 1);
+  for (const float bad : {std::nanf(""), INFINITY, -INFINITY, 3e30f, -2e6f})
+    for (Objex* o = wall->firstChild; o; o = o->next) {
+      SCOPED_TRACE(testing::Message() << "kind " << o->type << "/" << o->subtype << " depth " << bad);
+      DoorWindowData* d = AttachmentData(o);
+      const Poinz* third = o->firstPoint->next->next;
+      const float x = third->position[0], z = third->position[2];
+      const float height = d->height, offset = d->swingAngle();
+      if (o->type == kObjAccessory) d->swingAngle() = bad;
+      else d->height = bad;
+      EXPECT_EQ(UpdateWallAttachment(o), 0);
+      if (o->type == kObjAccessory && std::isnan(bad)) {
+        // An offset that is no number is the least an accessory's marker stands off the face.
+        d->swingAngle() = 0;
+        ExpectDepthPointAtItsWall(o, doc.ds());
+      } else {
+        EXPECT_EQ(third->position[0], x);
+        EXPECT_EQ(third->position[2], z);
+      }
+      EXPECT_TRUE(std::isfinite(o->bounds.floatLeft) && std::isfinite(o->bounds.floatRight) &&
+                  std::fabs(o->bounds.floatBottom - o->bounds.floatTop) < 1e5f);
+      d->height = height;
+      d->swingAngle() = offset;
+    }
+}
