@@ -467,7 +467,8 @@ Objex* SupportTrackAttachment(float, float, float, int16_t phase, ClickInfo* cli
 
   FillWallHungRecord(data, static_cast<int16_t>(kind), segStart, segEnd, first, *size, length,
                      ComponentElevation(kind), side);
-  PlaceAttachmentDepthPoint(p3, segStart, segEnd, data->startDistance, AttachmentDepthReach(attachment, data, ds), side);
+  PlaceAttachmentDepthPoint(p3, segStart, segEnd, data->startDistance, AttachmentDepthReach(attachment, data, ds),
+                            side);
   RecomputeAttachmentBounds(attachment);
 
   if (kind == kSubDimensionAttachment) {

@@ -1452,8 +1452,9 @@ TEST_F(EveryWallKind, EachFlipMirrorsEveryAttachmentsDepthPoint) {
         for (Objex* o = wall->firstChild; o && i < placed.size(); o = o->next, ++i) {
           const Poinz* third = o->firstPoint->next->next;
           const auto [x, z] = placed[i];
-          EXPECT_NEAR(third->position[0], c.horizontal ? 2 * cx - x : x, 0.05f) << "kind " << o->type << "/" << o->subtype;
-          EXPECT_NEAR(third->position[2], c.horizontal ? z : 2 * cz - z, 0.05f) << "kind " << o->type << "/" << o->subtype;
+          SCOPED_TRACE(testing::Message() << "kind " << o->type << "/" << o->subtype);
+          EXPECT_NEAR(third->position[0], c.horizontal ? 2 * cx - x : x, 0.05f);
+          EXPECT_NEAR(third->position[2], c.horizontal ? z : 2 * cz - z, 0.05f);
         }
         EXPECT_EQ(i, placed.size());
         UnlinkObject(wall);
