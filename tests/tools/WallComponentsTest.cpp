@@ -1293,7 +1293,6 @@ void ExpectSamePoints(const std::vector<PointAt>& before, const std::vector<Poin
 // after each step, and each step undone and redone, every attachment's depth point lies at its
 // wall.
 TEST_F(EveryWallKind, RotateMoveAndFlipRoundTripsBringEveryPointBackAloneAndGrouped) {
-  SetLocalSupportRoot(BuildTreeContentRoot());  // the shipped plants, sized as the program sizes them
   struct UndoOn {
     uint8_t saved = gUndoActive;
     UndoOn() { gUndoActive = 1; }
