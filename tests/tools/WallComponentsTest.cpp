@@ -21,8 +21,10 @@
 #include "building3d/SceneTestSupport.h"
 #include "building3d/PlaneObjects.h"
 #include "building3d/RenderRoad.h"
+#include "files/Clipboard.h"
 #include "files/DesignFile.h"
 #include "files/SymbolFile.h"
+#include "files/TemplateFile.h"
 #include "files/Undo.h"
 #include "model/Attachments.h"
 #include "model/Bounds.h"
@@ -32,6 +34,7 @@
 #include "model/CustomTextures.h"
 #include "model/Delete.h"
 #include "model/ExtrudeFlip.h"
+#include "model/PaletteLinks.h"
 #include "model/PlanarTransforms.h"
 #include "model/Plants.h"
 #include "model/TransformInfo.h"
@@ -43,6 +46,7 @@
 #include "plandraw/SymbolGeometry.h"
 #include "platform/Alerts.h"
 #include "platform/ContentPaths.h"
+#include "platform/TemporaryFolder.h"
 #include "tools/AccessoryTool.h"
 #include "tools/AttachedWallDims.h"
 #include "tools/Components.h"
@@ -1490,4 +1494,55 @@ TEST_F(EveryWallKind, ADamagedDepthLeavesTheDepthPointWhereItWasRead) {
       d->height = height;
       d->swingAngle() = offset;
     }
+}
+
+// A wall whose attachments' depth points were saved left behind (each component kind, the flood
+// light, an attached dimension, an accessory) comes back with each at its wall by every road
+// that reads a wall in: Edit > Copy and Paste, a template inserted, the design opened.
+TEST_F(EveryWallKind, EveryRoadThatReadsAWallInPlacesEachDepthPointAtItsWall) {
+  ScopedAlertRecorder alerts;
+  ASSERT_TRUE(CreateApplicationTemporaryFolder());
+  const std::string path = ApplicationTemporaryPath() + "/left-behind-" + std::to_string(getpid()) + ".pro";
+  Objex* wall = AddTestWall(doc, {{-600, 150}, {3400, 2150}}, false, 6);
+  const int hung = hangEveryKind(wall, -1);
+  for (Objex* o = wall->firstChild; o; o = o->next) {
+    Poinz* third = o->firstPoint->next->next;
+    third->position[0] += 300;
+    third->position[2] -= 200;
+  }
+  ASSERT_EQ(KeyFileWrite(path.c_str()), 1);
+  auto walls = [&] {
+    std::vector<Objex*> out;
+    for (Objex* o = doc.model.itsCurLayer->firstObject; o; o = o->next)
+      if (o->type == kObjWall) out.push_back(o);
+    return out;
+  };
+  {
+    SCOPED_TRACE("pasted");
+    SelectAllLayers(doc.model.itsLayers, kSelectOn, 1);
+    gMirroring = 0;
+    gCurTool = kToolSelection;
+    DoCopyObjects();
+    DoPasteObjects();
+    ForgetPasteCarry();
+    ASSERT_EQ(walls().size(), 2u);
+    int placed = 0;
+    for (Objex* o = walls().back()->firstChild; o; o = o->next, ++placed) ExpectDepthPointAtItsWall(o, doc.ds());
+    EXPECT_EQ(placed, hung);
+    FreeClipBoardPaletteList();
+  }
+  {
+    SCOPED_TRACE("a template inserted");
+    ASSERT_EQ(TemplateFileRead(path.c_str()), 1);
+    ASSERT_EQ(walls().size(), 3u);
+    int placed = 0;
+    for (Objex* o = walls().back()->firstChild; o; o = o->next, ++placed) ExpectDepthPointAtItsWall(o, doc.ds());
+    EXPECT_EQ(placed, hung);
+  }
+  {
+    SCOPED_TRACE("opened");
+    ASSERT_EQ(KeyFileRead(path.c_str()), 1);
+    EXPECT_EQ(ExpectEveryDepthPointAtItsWall(&doc.model), hung);
+  }
+  std::remove(path.c_str());
 }
