@@ -79,7 +79,9 @@ bool Set(const FloatPoint& p) { return p.floatH != kTrackUnset && p.floatV != kT
 bool Usable(float x, float z) { return std::fabs(x) < kNoIntersection && std::fabs(z) < kNoIntersection; }
 
 // An open wall end (end point e with neighbour n) that met the old segment a-b follows the
-// segment to its new line na-nb.
+// segment to its new line na-nb: it slides along its own line as far as that line's crossing
+// with the segment's moved, and so stays as far short of the segment's centre line, or as far
+// past it, as it stood.
 bool FollowSegment(Poinz* e, const Poinz* n, const float a[2], const float b[2], const float na[2],
                    const float nb[2], float t) {
   float ix = 0, iz = 0;
@@ -95,9 +97,8 @@ bool FollowSegment(Poinz* e, const Poinz* n, const float a[2], const float b[2],
   if (!Usable(nx, nz)) return false;
   const float run = GetLineLength(n->position[0], n->position[2], nx, nz);
   if (run <= 0) return false;
-  const float keep = (run - d) / run;
-  e->position[0] = n->position[0] + (nx - n->position[0]) * keep;
-  e->position[2] = n->position[2] + (nz - n->position[2]) * keep;
+  e->position[0] += nx - ix;
+  e->position[2] += nz - iz;
   return true;
 }
 

@@ -167,7 +167,45 @@ TEST_F(KeyEntryLinkedRoad, FourDrawnWallsKeepEveryCornerWhicheverEndMoves) {
   }
 }
 
-class KeyEntryLinkedWalls : public SheetTest {};
+class KeyEntryLinkedWalls : public SheetTest {
+ protected:
+  // The rectangle as four walls of their own, 4" thick, joined at the corners: wall k drawn
+  // either way round as bit k of `reversed` says, each begun `past` plan units past its first
+  // corner along its own line (short of it when negative).
+  std::array<Objex*, 4> addRectangleOfWalls(int reversed, float past) {
+    std::array<Objex*, 4> walls{};
+    for (int k = 0; k < 4; ++k) {
+      std::array<float, 2> from = kCorners[k];
+      const std::array<float, 2>& to = kCorners[(k + 1) % 4];
+      const float length = std::hypot(to[0] - from[0], to[1] - from[1]);
+      from[0] -= past * (to[0] - from[0]) / length;
+      from[1] -= past * (to[1] - from[1]) / length;
+      const bool back = (reversed >> k) & 1;
+      Objex* w = back ? AddPlanLine(model->itsCurLayer, to[0], to[1], from[0], from[1])
+                      : AddPlanLine(model->itsCurLayer, from[0], from[1], to[0], to[1]);
+      w->type = kObjWall;
+      w->subtype = kSubExteriorWall;
+      w->width = 4;
+      for (Poinz* p = w->firstPoint; p; p = p->next) p->segmentFloats[0] = 96;
+      walls[k] = w;
+    }
+    return walls;
+  }
+  // The end's wall resized by `change` plan units at that end, linked.
+  SegmentResize resizeAt(Objex* wall, const WallEnd& e, float change) {
+    Poinz* start = wall->firstPoint;
+    Poinz* end = start->next;
+    const bool startAtCorner =
+        std::hypot(start->position[0] - kCorners[e.corner][0], start->position[2] - kCorners[e.corner][1]) < 30;
+    // A red start handle: the red end (tag 2) is the start, the green (tag 3) the end.
+    start->keyEntryMark = 1;
+    end->keyEntryMark = -1;
+    float initial = 0;
+    const float angle =
+        GetLineLengthAndAngle(start->position[0], start->position[2], end->position[0], end->position[2], &initial);
+    return ResizeKeyEntrySegment(wall, start, end, initial, initial + change, angle, startAtCorner ? 2 : 3, true);
+  }
+};
 
 // The rectangle as four walls of their own joined at the corners: each wall drawn either way
 // round (so that at a corner an end meets a start, two ends or two starts meet), their ends at
@@ -183,41 +221,40 @@ TEST_F(KeyEntryLinkedWalls, WallsJoinedEndToEndEitherWayRoundKeepTheirCorners) {
         SCOPED_TRACE(::testing::Message() << "reversed walls " << reversed << ", begun " << past << " past, "
                                           << e.name << (metric ? ", metric" : ", imperial"));
         DeleteLayerObjects(model->itsCurLayer);
-        Objex* walls[4];
-        for (int k = 0; k < 4; ++k) {
-          std::array<float, 2> from = kCorners[k];
-          const std::array<float, 2>& to = kCorners[(k + 1) % 4];
-          const float length = std::hypot(to[0] - from[0], to[1] - from[1]);
-          from[0] -= past * (to[0] - from[0]) / length;
-          from[1] -= past * (to[1] - from[1]) / length;
-          const bool back = (reversed >> k) & 1;
-          Objex* w = back ? AddPlanLine(model->itsCurLayer, to[0], to[1], from[0], from[1])
-                          : AddPlanLine(model->itsCurLayer, from[0], from[1], to[0], to[1]);
-          w->type = kObjWall;
-          w->subtype = kSubExteriorWall;
-          w->width = 4;
-          for (Poinz* p = w->firstPoint; p; p = p->next) p->segmentFloats[0] = 96;
-          walls[k] = w;
-        }
+        const std::array<Objex*, 4> walls = addRectangleOfWalls(reversed, past);
         const std::vector<std::array<float, 2>> before = WallPoints(model->itsCurLayer);
-        Objex* wall = walls[e.wall];
-        Poinz* start = wall->firstPoint;
-        Poinz* end = start->next;
-        const bool startAtCorner = std::hypot(start->position[0] - kCorners[e.corner][0],
-                                              start->position[2] - kCorners[e.corner][1]) < 30;
-        // A red start handle: the red end (tag 2) is the start, the green (tag 3) the end.
-        start->keyEntryMark = 1;
-        end->keyEntryMark = -1;
-        float initial = 0;
-        const float angle = GetLineLengthAndAngle(start->position[0], start->position[2], end->position[0],
-                                                  end->position[2], &initial);
         const float change = ConvertWorldToScreen(e.wall % 2 == 0 ? 48 : -36, ds, 0);
-        EXPECT_EQ(ResizeKeyEntrySegment(wall, start, end, initial, initial + change, angle, startAtCorner ? 2 : 3,
-                                        true),
-                  SegmentResize::kMoved);
+        EXPECT_EQ(resizeAt(walls[e.wall], e, change), SegmentResize::kMoved);
         ExpectSideMoved(before, WallPoints(model->itsCurLayer), e, change);
       }
     }
+  }
+}
+
+// The same rectangle with each wall begun a third of a wall's thickness past its corner or short
+// of it (its end off the other wall's centre line, within the corner), or on it, and each end
+// moved less than a wall's thickness, longer and shorter: the ends the resize placed with their
+// corner stay where it put them, the side through that corner moved as far as the end.
+TEST_F(KeyEntryLinkedWalls, CornersJoinedOffTheCentreLineKeepTheirPlacesThroughSmallChanges) {
+  for (const bool metric : {false, true}) {
+    ds->measureSystem = metric ? kMeasureMetric : kMeasureImperial;
+    ds->planScale = metric ? 50 : 36;
+    const float thickness = ConvertWorldToScreen(4, ds, 0);
+    for (const int reversed : {0, 5, 10, 15})
+      for (const float past : {-thickness / 3, 0.0f, thickness / 3})
+        for (const float part : {0.4f, -0.4f})
+          for (const WallEnd& e : kEnds) {
+            SCOPED_TRACE(::testing::Message() << "reversed walls " << reversed << ", begun " << past << " past, "
+                                              << e.name << ", changed by " << part << " of a thickness"
+                                              << (metric ? ", metric" : ", imperial"));
+            DeleteLayerObjects(model->itsCurLayer);
+            const std::array<Objex*, 4> walls = addRectangleOfWalls(reversed, past);
+            const std::vector<std::array<float, 2>> before = WallPoints(model->itsCurLayer);
+            const float change = part * thickness;
+            EXPECT_EQ(resizeAt(walls[e.wall], e, change), SegmentResize::kMoved);
+            ExpectSideMoved(before, WallPoints(model->itsCurLayer), e, change);
+            if (HasFailure()) return;
+          }
   }
 }
 

@@ -167,6 +167,64 @@ TEST_F(KeyEntrySheets, LinkedNeighboursFollowRoundAClosedOutlineButNotPastAnOpen
   EXPECT_NEAR(point(line, 0)->position[0], 0, 1e-3);
 }
 
+// A closed outline of three points, an outline or a wall, each side resized about its centre with
+// linked points, longer and shorter: the third point lies beyond both ends and follows the one
+// placed first, the segment's start, once. Near the plan's limits a length that would put a
+// point past them is refused and leaves every point where it was, the third one too.
+TEST_F(KeyEntrySheets, TheThirdPointOfAThreePointOutlineFollowsOneEndOnce) {
+  auto threePoints = [&](std::initializer_list<float> xs, bool wall) {
+    Objex* o = addLine(xs, true);
+    if (wall) {
+      o->type = kObjWall;
+      o->width = 6;
+      for (Poinz* p = o->firstPoint; p; p = p->next) p->segmentFloats[0] = 96;
+    }
+    return o;
+  };
+  auto typed = [&](float planUnits) { return QString::number(ConvertScreenToWorld(planUnits, ds, 0), 'f', 4) + "\""; };
+  using Place = std::array<float, 2>;
+  auto placeOf = [](const Poinz* p) { return Place{p->position[0], p->position[2]}; };
+  for (const bool wall : {false, true})
+    for (int side = 0; side < 3; ++side)
+      for (const float grow : {feet(2), -feet(3)}) {
+        SCOPED_TRACE(::testing::Message() << (wall ? "wall" : "outline") << ", side " << side << ", grown " << grow);
+        Objex* outline = threePoints({0, feet(10), feet(4)}, wall);
+        Poinz* a = point(outline, side);
+        Poinz* b = point(outline, (side + 1) % 3);
+        Poinz* c = point(outline, (side + 2) % 3);
+        const Place a0 = placeOf(a), b0 = placeOf(b), c0 = placeOf(c);
+        const float length = std::hypot(b0[0] - a0[0], b0[1] - a0[1]);
+        doc->undoManager().removeAllActions();
+        resize(outline, a, b, typed(length + grow), 1, true);
+        EXPECT_EQ(lastUndo(), "Resize Segment");
+        EXPECT_NEAR(GetLineLength(a->position[0], a->position[2], b->position[0], b->position[2]), length + grow, 0.1f);
+        const Place da{a->position[0] - a0[0], a->position[2] - a0[1]};
+        EXPECT_NEAR(std::hypot(da[0], da[1]), std::fabs(grow) / 2, 0.05f);
+        EXPECT_NEAR(c->position[0] - c0[0], da[0], 1e-3);
+        EXPECT_NEAR(c->position[2] - c0[1], da[1], 1e-3);
+        DeleteLayerObjects(model->itsCurLayer);
+      }
+  for (const bool wall : {false, true})
+    for (int side = 0; side < 3; ++side) {
+      SCOPED_TRACE(::testing::Message() << (wall ? "wall" : "outline") << " near the limits, side " << side);
+      Objex* outline = threePoints({999700, 999900, 999800}, wall);
+      Poinz* a = point(outline, side);
+      Poinz* b = point(outline, (side + 1) % 3);
+      std::vector<Place> before;
+      for (const Poinz* p = outline->firstPoint; p; p = p->next) before.push_back(placeOf(p));
+      doc->undoManager().removeAllActions();
+      ScopedAlertRecorder alerts;
+      resize(outline, a, b, typed(GetLineLength(a->position[0], a->position[2], b->position[0], b->position[2]) + 600),
+             1, true);
+      EXPECT_TRUE(alerts.sawMessage("Unable to resize the objects."));
+      std::vector<Place> after;
+      for (const Poinz* p = outline->firstPoint; p; p = p->next) after.push_back(placeOf(p));
+      EXPECT_EQ(after, before);
+      EXPECT_FALSE(anyUndo());
+      DeleteLayerObjects(model->itsCurLayer);
+    }
+}
+
 // About the centre with the link box on and off: a middle segment of an open line, 10' grown
 // to 12' and shrunk to 8'. Both ends move half the change each way; linked, each end's
 // outer neighbour moves as far as its end, unlinked it stays.

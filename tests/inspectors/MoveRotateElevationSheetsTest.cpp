@@ -17,6 +17,7 @@
 #include "inspectors/ObjectElevationController.h"
 #include "inspectors/RotateObjectsController.h"
 #include "inspectors/SheetTestSupport.h"
+#include "inspectors/ValueFields.h"
 #include "model/CommandWalkers.h"
 #include "model/Delete.h"
 #include "model/DocState.h"
@@ -24,6 +25,7 @@
 #include "model/HitTest.h"
 #include "model/LineGeometry.h"
 #include "model/PlanarTransforms.h"
+#include "model/Records.h"
 #include "model/SelectionState.h"
 #include "model/TopoGrid.h"
 #include "model/TransformGuard.h"
@@ -225,7 +227,65 @@ TEST_F(MoveSheets, OffCentreOblongTurnsAboutItsOwnCentreAndMovesByTheTypedAmount
   EXPECT_FLOAT_EQ(z(other), -50);
 }
 
-class ElevationSheet : public SheetTest {};
+class ElevationSheet : public SheetTest {
+ protected:
+  // The ground raised 1 m by a topography region over the whole plan on the First Floor, its
+  // heights left to the hidden 3D view. The current floor stays. Returns the ground's elevation.
+  float raiseTheGround() {
+    Layer* current = model->itsCurLayer;
+    model->itsCurLayer = GetLayerFromName("First Floor");
+    SetupTopoGrid();
+    Objex* region = addSelectedSquare();
+    region->type = kObjTopography;
+    const float corners[4][2] = {{-2000, -2000}, {2000, -2000}, {2000, 2000}, {-2000, 2000}};
+    int i = 0;
+    for (Poinz* p = region->firstPoint; p; p = p->next, ++i) {
+      p->position[0] = corners[i][0];
+      p->position[2] = corners[i][1];
+    }
+    const float ground = 1000 / 25.4f;
+    region->width = ConvertWorldToScreen(ground, ds, 0);
+    SelectObj(region, kSelectOff, 1);
+    SetLotElevation();
+    model->itsCurLayer = current;
+    return ground;
+  }
+  // The sheet opened on the selection's readout made afresh, `typed` typed (nothing when empty),
+  // and OK pressed.
+  void elevate(const QString& typed) {
+    ClearSelectionState40(ds, &ds->selectionState40);
+    TopLevelObjectAllLayers(model->itsLayers, kCmdUpdateSelectionState40, CommandArg::Doc(ds));
+    choose(kTagSetObjectElevation);
+    auto* s = sheet<ObjectElevationController>();
+    ASSERT_NE(s, nullptr);
+    if (!typed.isEmpty()) s->elevationText->setText(typed);
+    ok();
+  }
+  // A length typed in the design's unit system, to a thousandth of a millimetre or a ten
+  // thousandth of an inch.
+  QString length(float inches) const {
+    return ds->measureSystem == kMeasureMetric ? QString::number(inches * 25.4f, 'f', 3) + " mm"
+                                               : QString::number(inches, 'f', 4) + "\"";
+  }
+  // The selection grouped by Plan > Group, the group left selected.
+  Objex* groupSelection() {
+    gGroupLeader = nullptr;
+    TopLevelObjectAllLayers(model->itsLayers, kCmdGroup, CommandArg::None());
+    Objex* group = gGroupLeader;
+    gGroupLeader = nullptr;
+    if (group) SetObjectSelectFlags(group, 1);
+    return group;
+  }
+  void clearTheDesign() {
+    for (Layer* l = model->itsLayers; l; l = l->next)
+      for (Objex* o = l->firstObject; o; o = l->firstObject) {
+        UnlinkObject(o);
+        DeleteObj(o);
+      }
+    FreeTopoGrid();
+    ds->baseElevation = 0;
+  }
+};
 
 TEST_F(ElevationSheet, FloatWithAWallSelectedAlertsAfterClosingAndStillStores) {
   Objex* square = addSelectedSquare();
@@ -371,25 +431,7 @@ TEST_F(ElevationSheet, WhatStandsOnTheTerrainShowsTheGroundAndIsRaisedFromIt) {
                                             << ", kind " << kind << (grouped ? ", grouped" : ", alone"));
             ds = model->itsDocState;  // undo puts the design back in a state of its own
             ds->measureSystem = metric ? kMeasureMetric : kMeasureImperial;
-            // The ground: a region over the whole plan, its heights left to the hidden 3D view.
-            Layer* first = GetLayerFromName("First Floor");
-            model->itsCurLayer = first;
-            float ground = 0;
-            if (raised) {
-              SetupTopoGrid();
-              Objex* region = addSelectedSquare();
-              region->type = kObjTopography;
-              const float corners[4][2] = {{-2000, -2000}, {2000, -2000}, {2000, 2000}, {-2000, 2000}};
-              int i = 0;
-              for (Poinz* p = region->firstPoint; p; p = p->next, ++i) {
-                p->position[0] = corners[i][0];
-                p->position[2] = corners[i][1];
-              }
-              ground = 1000 / 25.4f;
-              region->width = ConvertWorldToScreen(ground, ds, 0);
-              SelectObj(region, kSelectOff, 1);
-              SetLotElevation();
-            }
+            const float ground = raised ? raiseTheGround() : 0;
             Layer* floor = GetLayerFromName(name);
             ASSERT_NE(floor, nullptr);
             model->itsCurLayer = floor;
@@ -411,26 +453,10 @@ TEST_F(ElevationSheet, WhatStandsOnTheTerrainShowsTheGroundAndIsRaisedFromIt) {
             }
             Objex* root = object;
             if (grouped) {
-              gGroupLeader = nullptr;
-              TopLevelObjectAllLayers(model->itsLayers, kCmdGroup, CommandArg::None());
-              root = gGroupLeader;
-              gGroupLeader = nullptr;
+              root = groupSelection();
               ASSERT_EQ(object->parent, root);
               EXPECT_FLOAT_EQ(root->baseElevation, base);
-              SetObjectSelectFlags(root, 1);
             }
-            auto elevate = [&](const QString& typed) {
-              ClearSelectionState40(ds, &ds->selectionState40);
-              TopLevelObjectAllLayers(model->itsLayers, kCmdUpdateSelectionState40, CommandArg::Doc(ds));
-              choose(kTagSetObjectElevation);
-              auto* s = sheet<ObjectElevationController>();
-              ASSERT_NE(s, nullptr);
-              if (!typed.isEmpty()) s->elevationText->setText(typed);
-              ok();
-            };
-            auto length = [&](float inches) {
-              return metric ? QString::number(inches * 25.4f, 'f', 3) + " mm" : QString::number(inches, 'f', 4) + "\"";
-            };
             InitializeUndo();  // the history starts with the object
             const float before = object->baseElevation;
             elevate("");
@@ -464,13 +490,7 @@ TEST_F(ElevationSheet, WhatStandsOnTheTerrainShowsTheGroundAndIsRaisedFromIt) {
             ds = model->itsDocState;
             elevate("");
             EXPECT_NEAR(gDLOGElevation, ground, 1e-3) << "where it stands once undone";
-            for (Layer* l = model->itsLayers; l; l = l->next)
-              for (Objex* o = l->firstObject; o; o = l->firstObject) {
-                UnlinkObject(o);
-                DeleteObj(o);
-              }
-            FreeTopoGrid();
-            ds->baseElevation = 0;
+            clearTheDesign();
             if (HasFailure()) return;
           }
 }
@@ -486,6 +506,150 @@ TEST_F(ElevationSheet, UntouchedElevationIsAppliedAsItWas) {
   EXPECT_EQ(s->elevationText->text(), "2540 mm");  // which reads 99.9998
   ok();
   EXPECT_EQ(gBaseElevation, 100.0f / 12);
+}
+
+// A house (a closed wall) and its fence on the terrain, grouped, on ground raised 1 m: not each
+// member stands on the terrain, so the group shows its own elevation, not the ground's, and an
+// elevation typed moves each member by the change from there: the walls rise as far, the fence
+// leaves the terrain to stand as far above the ground; the group's elevation typed back puts
+// each where it stood, the fence on the terrain again. The fence first or last in the group,
+// in a group of its own inside it, or the two grouped three deep; on two floors, in inches and
+// in millimetres.
+TEST_F(ElevationSheet, AHouseGroupedWithItsFenceOnRaisedGroundShowsTheGroupsOwnElevation) {
+  enum Arrangement { kHouseThenFence, kFenceThenHouse, kFenceGroupedAloneInside, kBothThreeDeep };
+  const char* const names[] = {"house then fence", "fence then house", "fence grouped alone inside",
+                               "both three deep"};
+  for (const bool metric : {false, true})
+    for (const char* floorName : {"First Floor", "Second Floor"})
+      for (const Arrangement arrangement : {kHouseThenFence, kFenceThenHouse, kFenceGroupedAloneInside, kBothThreeDeep}) {
+        SCOPED_TRACE(testing::Message() << floorName << (metric ? ", metric, " : ", imperial, ") << names[arrangement]);
+        ds = model->itsDocState;
+        ds->measureSystem = metric ? kMeasureMetric : kMeasureImperial;
+        const float ground = raiseTheGround();
+        Layer* floor = GetLayerFromName(floorName);
+        ASSERT_NE(floor, nullptr);
+        model->itsCurLayer = floor;
+        const float base = GetLayerAbsBaseHeight(floor);
+        ASSERT_GT(std::fabs(ground - base), 1) << "the ground and the floor are told apart";
+        ds->baseElevation = base;
+        auto addFence = [&] {
+          Objex* fence = addSelectedSquare();
+          fence->type = kObjFence;
+          fence->auxFlag = 1;  // as the fence tool makes it, on every floor
+          fence->baseElevation = base;
+          return fence;
+        };
+        auto addHouse = [&] {
+          Objex* house = addSelectedSquare();
+          house->type = kObjWall;
+          house->subtype = kSubExteriorWall;
+          house->width = 6;
+          const float corners[4][2] = {{-300, -200}, {300, -200}, {300, 200}, {-300, 200}};
+          int i = 0;
+          for (Poinz* p = house->firstPoint; p; p = p->next, ++i) {
+            p->position[0] = corners[i][0];
+            p->position[2] = corners[i][1];
+            p->segmentElevation = base;
+            p->segmentFloats[0] = 96;
+          }
+          house->baseElevation = base;
+          UpdateObjectBounds(house);
+          return house;
+        };
+        Objex* house = nullptr;
+        Objex* fence = nullptr;
+        if (arrangement == kFenceThenHouse || arrangement == kFenceGroupedAloneInside) {
+          fence = addFence();
+          if (arrangement == kFenceGroupedAloneInside) {
+            Objex* inner = groupSelection();
+            ASSERT_NE(inner, nullptr);
+          }
+          house = addHouse();
+        } else {
+          house = addHouse();
+          fence = addFence();
+        }
+        Objex* root = groupSelection();
+        ASSERT_NE(root, nullptr);
+        if (arrangement == kBothThreeDeep) {
+          root = groupSelection();
+          root = groupSelection();
+        }
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(GetRootObject(fence), root);
+        ASSERT_EQ(GetRootObject(house), root);
+        const float shown = root->baseElevation;
+        InitializeUndo();
+
+        elevate("");
+        EXPECT_FLOAT_EQ(gDLOGElevation, shown) << "the group's own elevation, not the ground's " << ground;
+        EXPECT_FALSE(anyUndo());
+        EXPECT_EQ(fence->auxFlag, 1);
+
+        // Raised a foot (30 cm) from where the sheet showed the group.
+        const float rise = metric ? 300 / 25.4f : 12;
+        elevate(length(shown + rise));
+        EXPECT_EQ(lastUndo(), "Object Elevation");
+        for (Poinz* p = house->firstPoint; p; p = p->next) EXPECT_NEAR(p->segmentElevation, base + rise, 1e-2);
+        EXPECT_NEAR(house->baseElevation, base + rise, 1e-2);
+        EXPECT_EQ(fence->auxFlag, 0);
+        EXPECT_NEAR(fence->baseElevation, ground + rise, 1e-2) << "as far above the ground as the group rose";
+        elevate("");
+        EXPECT_NEAR(gDLOGElevation, shown + rise, 1e-2);
+
+        elevate(length(shown));
+        for (Poinz* p = house->firstPoint; p; p = p->next) EXPECT_NEAR(p->segmentElevation, base, 1e-2);
+        EXPECT_NEAR(house->baseElevation, base, 1e-2);
+        EXPECT_EQ(fence->auxFlag, 1) << "back on the terrain";
+        clearTheDesign();
+        if (HasFailure()) return;
+      }
+}
+
+// The elevation shown typed back as the sheet rounded it (2540 mm reads 99.9998") is the
+// elevation shown, though typed otherwise than the sheet wrote it: for what stands off the
+// terrain, alone and grouped, at elevations the readout rounds, in millimetres and in inches,
+// OK stores no step and moves nothing.
+TEST_F(ElevationSheet, TheShownElevationTypedBackOffTheTerrainChangesNothing) {
+  int rounded = 0;
+  for (const bool metric : {true, false})
+    for (const float elevation : {100.0f, 37.1234f, -12.3456f, 1234.567f})
+      for (const bool grouped : {false, true}) {
+        SCOPED_TRACE(testing::Message() << (metric ? "metric, " : "imperial, ") << elevation
+                                        << (grouped ? ", grouped" : ", alone"));
+        ds = model->itsDocState;
+        ds->measureSystem = metric ? kMeasureMetric : kMeasureImperial;
+        Objex* square = addSelectedSquare();
+        square->baseElevation = elevation;
+        Objex* root = square;
+        if (grouped) {
+          root = groupSelection();
+          ASSERT_NE(root, nullptr);
+          root->baseElevation = elevation;
+        }
+        InitializeUndo();
+        ClearSelectionState40(ds, &ds->selectionState40);
+        TopLevelObjectAllLayers(model->itsLayers, kCmdUpdateSelectionState40, CommandArg::Doc(ds));
+        choose(kTagSetObjectElevation);
+        auto* s = sheet<ObjectElevationController>();
+        ASSERT_NE(s, nullptr);
+        const QString shown = s->elevationText->text();
+        // Typed again otherwise: a metric length without its blank ("2540mm"), an imperial
+        // one after a blank.
+        QString typed = metric ? QString(shown).remove(' ') : ' ' + shown;
+        ASSERT_NE(typed, shown);
+        const TypedNumber read = ReadTypedText(shown, NumberKind::kLength);
+        ASSERT_TRUE(read.accepted) << shown.toStdString();
+        ASSERT_EQ(ReadTypedText(typed, NumberKind::kLength).value, read.value) << typed.toStdString();
+        if (read.value != elevation) ++rounded;
+        s->elevationText->setText(typed);
+        ok();
+        EXPECT_FALSE(anyUndo()) << shown.toStdString();
+        EXPECT_EQ(square->baseElevation, elevation);
+        EXPECT_EQ(root->baseElevation, elevation);
+        clearTheDesign();
+      }
+  EXPECT_GT(rounded, 4) << "the readouts rounded the elevations";
 }
 
 }  // namespace

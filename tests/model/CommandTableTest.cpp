@@ -12,10 +12,12 @@
 #include "model/CabinetState.h"
 #include "model/CommandWalkers.h"
 #include "model/DimensionRecords.h"
+#include "model/DocState.h"
 #include "model/Grouping.h"
 #include "model/HitTest.h"
 #include "model/Services.h"
 #include "model/Selection.h"
+#include "model/SelectionState.h"
 #include "model/TransformInfo.h"
 
 namespace {
@@ -285,6 +287,26 @@ TEST_F(CommandTable, ElevatingAWallAndItsWindow) {
   EXPECT_FLOAT_EQ(AttachmentData(window)->elevation, 48);  // 24 inches in plan units
   EXPECT_TRUE(calls.called("Update3DWall", wall->objectID));
   gBaseElevation = 0;
+}
+
+// Object Elevation with only the closing segment of a closed wall selected (its last point and
+// its first): that segment alone is lowered, and the wall's base and the readout follow it.
+TEST_F(CommandTable, LoweringOnlyTheClosingSegmentOfAClosedWall) {
+  Objex* wall = doc.addObject(kObjWall, true, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+  for (Poinz* p = wall->firstPoint; p; p = p->next) p->segmentElevation = 0;
+  PointAt(wall, 3)->selected = 1;
+  PointAt(wall, 0)->selected = 1;
+  gBaseElevation = -1.5f;  // feet
+  TopLevelObjectAllLayers(layers(), kCmdElevateObjects, CommandArg::Doc(doc.ds()));
+  gBaseElevation = 0;
+  const float expected[] = {0, 0, 0, -18};
+  int k = 0;
+  for (Poinz* p = wall->firstPoint; p; p = p->next, ++k) EXPECT_FLOAT_EQ(p->segmentElevation, expected[k]) << k;
+  EXPECT_FLOAT_EQ(wall->baseElevation, -18);
+  ClearSelectionState40(doc.ds(), &doc.ds()->selectionState40);
+  TopLevelObjectAllLayers(layers(), kCmdUpdateSelectionState40, CommandArg::Doc(doc.ds()));
+  EXPECT_EQ(doc.ds()->selectionState40.ssBaseElevation, 1);
+  EXPECT_FLOAT_EQ(doc.ds()->selectionState40.ssBaseElevationValue, -18);
 }
 
 TEST_F(CommandTable, MovingAWholeWallDownAFloor) {

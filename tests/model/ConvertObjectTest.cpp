@@ -14,6 +14,7 @@
 #include "model/Attachments.h"
 #include "model/CommandCodes.h"
 #include "model/ConvertObject.h"
+#include "model/DeckFields.h"
 #include "model/DocState.h"
 #include "model/ParallelObjects.h"
 #include "model/Services.h"
@@ -325,6 +326,30 @@ TEST(ConvertObject, FreehandRoofFlattensCurves) {
   EXPECT_EQ(shape->color2, (RGBColor{57311, 52685, 46517}));
   EXPECT_TRUE(calls.called("Update3DRoofPanel", shape->objectID));
   EXPECT_MODEL_SOUND();
+}
+
+// A shape converted to a topography excavation is the one the excavation tool makes: its base
+// as deep below the ground as the design's excavation depth, its points sunk one unit, whatever
+// the base elevation the shape held and at several depths.
+TEST(ConvertObject, ExcavationStandsAsDeepAsTheToolMakesIt) {
+  for (const float depth : {36.0f, 7.5f, 120.0f})
+    for (const float held : {0.0f, 24.0f, -10.0f}) {
+      SCOPED_TRACE(testing::Message() << "depth " << depth << ", base held " << held);
+      TestDocument doc;
+      doc.ds()->excavationDepth = depth;
+      Objex* shape = Shape(doc, true, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+      shape->baseElevation = held;
+      ServiceCallRecorder calls;
+      EXPECT_TRUE(ConvertObjectType(shape, kCmdConvertToTopographyExcavation));
+      EXPECT_EQ(shape->type, kObjTopoExcavation);
+      EXPECT_EQ(shape->subtype, kObjTopoExcavation);
+      EXPECT_EQ(shape->closed, 1);
+      EXPECT_EQ(shape->auxFlag, 0);
+      EXPECT_FLOAT_EQ(shape->baseElevation, -depth);
+      EXPECT_FLOAT_EQ(ExcavationDepthOf(shape), depth);
+      for (Poinz* p = shape->firstPoint; p; p = p->next) EXPECT_FLOAT_EQ(p->position[1], -1);
+      EXPECT_TRUE(calls.called("Update3DTopoCutoutDepthObject", shape->objectID));
+    }
 }
 
 // Converting the selection to topography one object at a time rebuilt the whole 3D scene after

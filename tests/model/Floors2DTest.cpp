@@ -230,6 +230,19 @@ TEST(Floors2D, FloorMovesStepByTheFloorBelowTheBoundary) {
   int k = 0;
   for (Poinz* p = wall->firstPoint; p; p = p->next, ++k) EXPECT_FLOAT_EQ(p->segmentElevation, expected[k]) << k;
   EXPECT_FLOAT_EQ(wall->baseElevation, 10);
+
+  // Only the closing segment of a closed wall on the second floor, its last point and its first
+  // selected, goes down: the wall's base goes with it, its lowest now.
+  doc.model.itsCurLayer = doc.second;
+  Objex* ring = doc.addObject(kObjWall, true, {{0, 0}, {100, 0}, {100, 100}}, doc.second);
+  ring->baseElevation = 110;
+  for (Poinz* p = ring->firstPoint; p; p = p->next) p->segmentElevation = 110;
+  ring->firstPoint->selected = PointAt(ring, 2)->selected = 1;
+  SendToNeighboringFloor(ring, kCmdMoveToLowerFloor);
+  const float lowered[] = {110, 110, 10};
+  k = 0;
+  for (Poinz* p = ring->firstPoint; p; p = p->next, ++k) EXPECT_FLOAT_EQ(p->segmentElevation, lowered[k]) << k;
+  EXPECT_FLOAT_EQ(ring->baseElevation, 10);
 }
 
 // A wall's base is its lowest segment's elevation wherever the segments stand: high above

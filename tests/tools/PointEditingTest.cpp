@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ToolTestSupport.h"
+#include "model/PlanarTransforms.h"
 #include "model/Selection.h"
 
 namespace {
@@ -212,6 +213,36 @@ TEST_F(PointEditing, AWallSegmentDragMovesBothPointsAndAMeetingWallFollows) {
   EXPECT_TRUE(calls.called("Update3DWall", wall->objectID));
   EXPECT_TRUE(calls.called("Update3DWall", tee->objectID));
   EXPECT_FALSE(calls.called("Update3DWall", apart->objectID));
+}
+
+// Walls meeting the dragged segment from either side, each ending a little short of its centre
+// line or a little past it (within its thickness): each end slides along its own wall and stands
+// as far short of the moved line, or as far past it, as it stood.
+TEST_F(PointEditing, AWallEndPastTheDraggedSegmentsCentreLineStaysPastIt) {
+  Objex* wall = addWall({{0, 0}, {240, 0}});
+  const float s = ConvertWorldToScreen(wall->width, doc.ds(), 0) / 3;
+  struct Tee {
+    const char* name;
+    float x, from, end;  // the meeting wall along x, from z = from to z = end
+    float offset;        // where its end stands from the segment's line, down the plan
+  };
+  const Tee tees[] = {
+      {"from above, short", 60, -120, -s, -s},
+      {"from above, past", 120, -120, s, s},
+      {"from below, short", 180, 120, s, s},
+      {"from below, past", 200, 120, -s, -s},
+  };
+  std::vector<Objex*> walls;
+  for (const Tee& t : tees) walls.push_back(addWall({{t.x, t.from}, {t.x, t.end}}));
+  SelectObj(wall, kSelectOn, 1);
+  HitSegment(wall, wall->firstPoint, 36, 0);
+  drag({{36, 0}, {36, 36}});  // down by 60
+  ASSERT_FLOAT_EQ(At(wall, 0)->position[2], 60.0f);
+  for (size_t i = 0; i < walls.size(); ++i) {
+    EXPECT_NEAR(At(walls[i], 1)->position[2], 60 + tees[i].offset, 1e-3) << tees[i].name;
+    EXPECT_NEAR(At(walls[i], 1)->position[0], tees[i].x, 1e-3) << tees[i].name;
+    EXPECT_FLOAT_EQ(At(walls[i], 0)->position[2], tees[i].from) << tees[i].name;
+  }
 }
 
 }  // namespace
