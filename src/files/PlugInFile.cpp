@@ -286,15 +286,19 @@ void WriteExchangeList(Objex* head) {
 // Reads a list a record holds, after its begin tag, up to and with `endTag`. Each object at the
 // list's top is read on `layer` without being put on it, left without a layer and handed to
 // `take`, which owns it from then on and answers whether it kept it; the groups' brackets fill
-// them as they were written. Without a layer everything is read and dropped. Any tag out of
-// its place, a bracket left open or a list cut off fails the stream.
+// them as they were written. The members of a group `take` did not keep are objects of the
+// list's top, as the design file reads them. Without a layer everything is read and dropped.
+// Any tag out of its place, a bracket left open or a list cut off fails the stream.
 template <typename Take>
 void ReadExchangeList(uint16_t endTag, Layer* layer, Take take) {
   Layer scratch{};
   std::vector<Objex*> dropped;
   ReadGroupBracket bracket;
-  bool cabinet = false;   // whether the open bracket is a cabinet's
-  Objex* last = nullptr;  // the object read last at the list's top, while the list keeps it
+  bool cabinet = false;    // whether the open bracket is a cabinet's
+  Objex* last = nullptr;   // the object read last at the list's top, while the list keeps it
+  bool refused = false;    // the object read last at the list's top was a group not kept
+  int passedOver = 0;      // brackets of groups not kept still open
+  bool passedCabinet = false;  // whether the outermost of those is a cabinet's
   while (!StreamFailed()) {
     if (StreamAtEnd()) {
       Fail();
@@ -303,9 +307,11 @@ void ReadExchangeList(uint16_t endTag, Layer* layer, Take take) {
     const uint16_t tag = R16();
     if (StreamFailed()) break;
     if (tag == endTag) {
-      if (bracket.IsOpen()) Fail();
+      if (bracket.IsOpen() || passedOver) Fail();
       break;
     }
+    const bool afterRefused = refused;
+    refused = false;
     switch (tag) {
       case kTagExchangeObject: {
         Objex* obj = ReadAPlugInObject(layer ? layer : &scratch, false);
@@ -319,43 +325,65 @@ void ReadExchangeList(uint16_t endTag, Layer* layer, Take take) {
           last = nullptr;
         } else {
           obj->layer = nullptr;
+          const bool group = obj->type == kObjGroup;
           if (!layer) {
             dropped.push_back(obj);
             last = obj;
           } else {
             last = take(obj) ? obj : nullptr;
           }
+          refused = group && !last;
         }
         break;
       }
       case kTagExchangeGroupBegin:
-        if (bracket.IsOpen() || !last || last->type != kObjGroup) Fail();
-        else bracket.Open(last);
-        cabinet = false;
+        if (!bracket.IsOpen() && !passedOver && last && last->type == kObjGroup) {
+          bracket.Open(last);
+          cabinet = false;
+        } else if (!passedOver && afterRefused) {
+          passedOver = 1;
+          passedCabinet = false;
+        } else {
+          Fail();
+        }
         break;
       case kTagExchangeCabinetBegin:
-        if (bracket.IsOpen()) bracket.OpenCabinet(nullptr, DoReadPlugInCabinetState);
-        else if (!last || last->type != kObjGroup) Fail();
-        else cabinet = bracket.OpenCabinet(last, DoReadPlugInCabinetState) != nullptr;
+        if (bracket.IsOpen()) {
+          bracket.OpenCabinet(nullptr, DoReadPlugInCabinetState);
+        } else if (!passedOver && last && last->type == kObjGroup) {
+          cabinet = bracket.OpenCabinet(last, DoReadPlugInCabinetState) != nullptr;
+        } else if (afterRefused) {
+          free(DoReadPlugInCabinetState());
+          if (!passedOver++) passedCabinet = true;
+        } else {
+          Fail();
+        }
         break;
       case kTagExchangeInnerGroupBegin:
-        if (!bracket.IsOpen()) Fail();
-        else bracket.OpenInner();
+        if (bracket.IsOpen()) bracket.OpenInner();
+        else if (passedOver && afterRefused) ++passedOver;
+        else Fail();
         break;
       case kTagExchangeInnerGroupEnd:
-        if (!bracket.InInner()) Fail();
-        else bracket.CloseInner();
+        if (bracket.InInner()) bracket.CloseInner();
+        else if (passedOver > 1) --passedOver;
+        else Fail();
         break;
       case kTagExchangeGroupEnd:
-      case kTagExchangeCabinetEnd:
-        if (!bracket.IsOpen() || bracket.InInner() || cabinet != (tag == kTagExchangeCabinetEnd)) {
-          Fail();
-        } else {
+      case kTagExchangeCabinetEnd: {
+        const bool cabinetEnd = tag == kTagExchangeCabinetEnd;
+        if (bracket.IsOpen() && !bracket.InInner() && cabinet == cabinetEnd) {
           UpdateObjectRootBounds(bracket.group, 0, 1);
           bracket.Close();
           last = nullptr;
+        } else if (passedOver == 1 && passedCabinet == cabinetEnd) {
+          passedOver = 0;
+          last = nullptr;
+        } else {
+          Fail();
         }
         break;
+      }
       default:
         Fail();
         break;

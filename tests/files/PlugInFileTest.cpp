@@ -649,6 +649,39 @@ TEST_F(PlugInFile, ATagOutOfItsPlaceFailsTheRead) {
   }
 }
 
+// A custom skylight's parts are of the kinds its lists hold: a group among them is read past as
+// the design file reads it, its members (its groups' members too) sorted into the lists.
+TEST_F(PlugInFile, AGroupInASkylightDefinitionGivesItsParts) {
+  TestDocument doc;
+  auto* r = static_cast<RoofAttachmentData*>(calloc(1, sizeof(RoofAttachmentData)));
+  r->ownerType = kObjSkylight;
+  r->subtype = kSkylightCustom;
+  r->customParts = MakeObject(kObjGroup, 0, 0, nullptr, nullptr);
+  MakeObject(kObjCustomAttachmentPart, 3, 0, r->customParts, nullptr);
+  Objex* inner = MakeObject(kObjGroup, 0, 0, r->customParts, nullptr);
+  MakeObject(kObjSeparatorFace, 3, 10, inner, nullptr);
+  r->outlineParts = MakeObject(kObjSkylightOutline, 2, 0, nullptr, nullptr);
+  const Bytes written = Written11000([&] { WritePlugInRoofAttachment(r); });
+  DeleteObj(r->customParts);
+  DeleteObj(r->outlineParts);
+  *r = RoofAttachmentData{};
+  Objex* skylight = MakeObject(kObjSkylight, 4, 0, nullptr, doc.first);
+  SetInputBuffer(written.data(), written.size());
+  sInputVersion = 11000;
+  ReadPlugInRoofAttachment(r, skylight, doc.first);
+  EXPECT_FALSE(StreamFailed());
+  EXPECT_EQ(GetMark(), written.size());
+  for (Objex* list : {r->outlineParts, r->customParts, r->separatorParts}) {
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->next, nullptr);
+    EXPECT_EQ(list->firstChild, nullptr);
+  }
+  EXPECT_EQ(r->customParts->type, kObjCustomAttachmentPart);
+  EXPECT_EQ(r->separatorParts->type, kObjSeparatorFace);
+  for (Objex* list : {r->outlineParts, r->customParts, r->separatorParts}) DeleteObj(list);
+  free(r);
+}
+
 TEST_F(PlugInFile, DataBlocksFollowTheObjects) {
   TestDocument doc;
   const Bytes bare = Write(102, 11000);
