@@ -505,9 +505,10 @@ Objex* GroupAround(TestDocument& doc, std::initializer_list<Objex*> members) {
 }
 
 // An object reached through the exchange and merged back is the object that was written: each
-// kind alone, in a group, and in a group in the group that is a wall's crown and a window's
-// trim, handed back in a plug-in's answer in place of the object written, is written again as
-// the same record at each version.
+// kind alone, in a group, two groups down in the group that is a wall's crown, in the group
+// that is a window's trim and in a group among the parts of a custom window's definition,
+// handed back in a plug-in's answer in place of the object written, is written again as the
+// same record at each version.
 TEST_F(PlugOutFile, EveryKindHandedBackIsTheObjectWritten) {
   for (int32_t v : {5000, 7500, 8000, 9000, 10000, 11000}) {
     SCOPED_TRACE(v);
@@ -525,16 +526,20 @@ TEST_F(PlugOutFile, EveryKindHandedBackIsTheObjectWritten) {
       SetObjectPointLengths(wall);
       auto* crown = static_cast<TrimData*>(wall->firstPoint->trim1);
       crown->trimCodeA = kTrimCustomProfile;
-      crown->profileA = GroupAround(doc, {OneOfKind(doc, kObjLine, x), GroupAround(doc, {OneOfKind(doc, kind, x)})});
+      crown->profileA = GroupAround(
+          doc, {OneOfKind(doc, kObjLine, x), GroupAround(doc, {GroupAround(doc, {OneOfKind(doc, kind, x)})})});
       UnlinkObject(crown->profileA);
       crown->profileA->layer = nullptr;
-      DoorWindowData* d = NewOpening(kWindowRectangular, wall->firstPoint, wall->firstPoint->next, 24);
+      DoorWindowData* d = NewOpening(kWindowCustom, wall->firstPoint, wall->firstPoint->next, 24);
       Objex* window = MakeObject(kObjWindow, 4, x + 5, wall, nullptr, d);
       d->ownerType = kObjWindow;
       d->trimSlotA = {1, 2200, 100, 100, {7, 8, 9}, GroupAround(doc, {OneOfKind(doc, kind, x)})};
-      UnlinkObject(d->trimSlotA.profile);
-      d->trimSlotA.profile->layer = nullptr;
-      d->trimSlotA.profile->parent = window;
+      d->definitionParts = GroupAround(doc, {OneOfKind(doc, kObjLine, x), OneOfKind(doc, kind, x)});
+      for (Objex* held : {d->trimSlotA.profile, d->definitionParts}) {
+        UnlinkObject(held);
+        held->layer = nullptr;
+        held->parent = window;
+      }
       x += 100;
     }
     std::vector<std::pair<uint32_t, Bytes>> written;
