@@ -83,7 +83,7 @@ std::string DescribeWallTrims(const Objex* wall) {
   return s;
 }
 
-// The crown of the wall's first point, a group of two lines and a line on its own.
+// The first point's crowns: a group holding a line and a group of two lines, and a line.
 constexpr const char* kWrittenWallTrims = "1000(6 1000(6 6)) 6 - - - - - - - - - - - - - -";
 
 Objex* PartOf(Objex* window, int16_t type, float x, Objex** list) {
@@ -161,6 +161,24 @@ Objex* BuildWallInGroups(TestDocument& doc, int depth) {
   }
   SelectAllLayers(doc.model.itsLayers, kSelectOff, 0);
   return top;
+}
+
+// A plug-in's answer handing back every top object of the First Floor as the exchange writes it.
+Bytes AnswerHandingBack(int32_t version) {
+  BeginOutputBuffer();
+  sWriteVersion = version;
+  WriteStdULong(131);
+  WriteStdULong(uint32_t(version));
+  WriteStdUShort(kPlatformApple);
+  for (Objex* o = GetLayerFromName("First Floor")->firstObject; o; o = o->next) {
+    WriteStdUShort(kTagExchangeReplaceObject);
+    WriteStdULong(o->objectID);
+    WriteAPlugInObject(o);
+  }
+  WriteStdUShort(kTagExchangeObjectsEnd);
+  Bytes answer = gStream.outDataBuffer;
+  ReleaseOutputBuffer();
+  return answer;
 }
 
 class ListsInRecords : public ::testing::Test {
@@ -248,19 +266,8 @@ TEST_F(ListsInRecords, ADefinitionComesBackOnEveryRoadAloneAndInGroups) {
 
       ASSERT_EQ(KeyFileRead(saved.c_str()), 1);
       first = GetLayerFromName("First Floor");
-      Objex* top = first->firstObject;
-      BeginOutputBuffer();
-      sWriteVersion = version;
-      WriteStdULong(131);
-      WriteStdULong(uint32_t(version));
-      WriteStdUShort(kPlatformApple);
-      WriteStdUShort(kTagExchangeReplaceObject);
-      WriteStdULong(top->objectID);
-      WriteAPlugInObject(top);
-      WriteStdUShort(kTagExchangeObjectsEnd);
-      const Bytes answer = gStream.outDataBuffer;
-      ReleaseOutputBuffer();
-      ::WriteBytes(exchange, answer);
+      const Objex* top = first->firstObject;
+      ::WriteBytes(exchange, AnswerHandingBack(version));
       ASSERT_EQ(PlugOutFileRead(exchange.c_str()), 1);
       ASSERT_EQ(CountObjects(first), 1u);
       ASSERT_NE(first->firstObject, top);
@@ -327,24 +334,6 @@ std::string DescribeFloorTrims(const Objex* o) {
     s += "]";
   }
   return s;
-}
-
-// A plug-in's answer handing back every top object of the First Floor as the exchange writes it.
-Bytes AnswerHandingBack(int32_t version) {
-  BeginOutputBuffer();
-  sWriteVersion = version;
-  WriteStdULong(131);
-  WriteStdULong(uint32_t(version));
-  WriteStdUShort(kPlatformApple);
-  for (Objex* o = GetLayerFromName("First Floor")->firstObject; o; o = o->next) {
-    WriteStdUShort(kTagExchangeReplaceObject);
-    WriteStdULong(o->objectID);
-    WriteAPlugInObject(o);
-  }
-  WriteStdUShort(kTagExchangeObjectsEnd);
-  Bytes answer = gStream.outDataBuffer;
-  ReleaseOutputBuffer();
-  return answer;
 }
 
 // The tester's designs: a window whose trim slot holds a group of two lines (and the wall's crown
