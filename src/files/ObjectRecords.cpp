@@ -1454,8 +1454,8 @@ Objex* ReadGroupBracket::CloseInner() {
   return done;
 }
 
-Objex* ReadGroupBracket::OpenCabinet(Objex* last) {
-  CabinetState* state = DoReadCabinetState();
+Objex* ReadGroupBracket::OpenCabinet(Objex* last, CabinetState* (*readState)()) {
+  CabinetState* state = readState ? readState() : DoReadCabinetState();
   Objex* target = pending_ ? pending_ : last;
   if (!target || target->type != kObjGroup) {
     free(state);

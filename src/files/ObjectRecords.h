@@ -12,6 +12,7 @@ struct Objex;
 struct Poinz;
 struct Layer;
 struct DocState;
+struct CabinetState;
 class ZLKDocumentModel;
 
 #include "files/StreamState.h"
@@ -263,8 +264,9 @@ struct ReadGroupBracket {
   // record inside the bracket, that group becomes a cabinet in the group (as OpenInner).
   // Otherwise `last`, when it is a group, takes it in place of its own type data (a cabinet at
   // the state's elevation when there is a state) and is filled by the bracket; else the state
-  // is dropped and nothing opens. The group opened, or null.
-  Objex* OpenCabinet(Objex* last);
+  // is dropped and nothing opens. The group opened, or null. `readState` reads the state
+  // record of the stream (null: the design file's).
+  Objex* OpenCabinet(Objex* last, CabinetState* (*readState)() = nullptr);
   // At a cabinet end tag: the cabinet's bounds are brought up to date and the bracket closes.
   void CloseCabinet();
   // At an inner begin tag: the group whose record was read last inside the bracket becomes

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "files/AttachmentRecords.h"
 #include "files/ByteStream.h"
@@ -194,52 +195,230 @@ bool RCount(int32_t* n, uint32_t minBytes) {
   return true;
 }
 
-// An embedded object (trim profile, definition part): read on `layer` without being put on
-// it, or read and dropped when there is no layer.
-Objex* ReadEmbedded(Layer* layer) {
-  if (layer) {
-    Objex* obj = ReadAPlugInObject(layer, false);
-    if (obj) obj->layer = nullptr;
-    return obj;
-  }
-  Layer scratch{};
-  DeleteObj(ReadAPlugInObject(&scratch, false));
-  return nullptr;
+bool KeepsChildrenInData(int16_t t) {
+  return t == kObjWall || t == kObjDeck || t == kObjRoof || t == kObjRoofPanel;
 }
 
-// The objects between a begin tag already read and `endTag`: every other u16 is the tag of
-// one object record. Ends also at the end of the input.
-template <typename Take>
-void ReadObjectsUntil(uint16_t endTag, Layer* layer, Take take) {
-  while (!StreamAtEnd()) {
-    const uint16_t tag = R16();
-    if (StreamFailed() || tag == endTag) return;
-    Objex* obj = ReadEmbedded(layer);
-    if (StreamFailed()) {
-      DeleteObj(obj);
-      return;
+// A group whose first member is of this type is written without a frame: at the top of a
+// floor with its members after it, in a list a record holds as its members.
+constexpr int16_t kTypeOfUnframedGroups = 102;
+
+// The tag the layout puts here (16 bits; the palette records' 32): anything else fails the
+// stream.
+bool ExpectTag(uint16_t tag) {
+  const uint16_t read = R16();
+  if (StreamFailed()) return false;
+  if (read != tag) {
+    Fail();
+    return false;
+  }
+  return true;
+}
+bool ExpectTag32(uint32_t tag) {
+  const uint32_t read = R32();
+  if (StreamFailed()) return false;
+  if (read != tag) {
+    Fail();
+    return false;
+  }
+  return true;
+}
+
+// ---- Lists of objects a record holds ----
+
+void WriteListEntry(Objex* obj, bool top, int openBrackets);
+
+// The members of a group in a list written without a bracket of its own: a group among them is
+// written as its members.
+void WriteUnbracketedMembers(Objex* group, int openBrackets) {
+  for (Objex* c = group->firstChild; c; c = c->next) {
+    if (c->type != kObjGroup) WriteListEntry(c, false, openBrackets);
+    else WriteUnbracketedMembers(c, openBrackets);
+  }
+}
+
+// One object of a list a record holds, `top` when it stands at the list's top, inside
+// `openBrackets` brackets of that list (none at its top, whatever stands around the record).
+void WriteListEntry(Objex* obj, bool top, int openBrackets) {
+  if (!obj) return;
+  if (sWriteVersion == kVersionExchange5000 && obj->type == kObjPlant && obj->subtype == kSubUserPlant)
+    return;
+  const int16_t t = obj->type;
+  if (t != kObjDimensionInfo) {
+    W16(kTagExchangeObject);
+    WritePlugInObjectInfo(obj);
+    WritePlugInObjectPoints(obj);
+    WritePlugInObjectData(obj);
+  }
+  if (KeepsChildrenInData(t)) return;
+  // An empty group in a bracket is bracketed too: the reader drops a group record in a bracket
+  // that no bracket of its own follows.
+  const bool emptyInner = t == kObjGroup && !obj->firstChild && openBrackets > 0;
+  if (!obj->firstChild && !emptyInner) return;
+  const bool group = t == kObjGroup && (emptyInner || obj->firstChild->type != kTypeOfUnframedGroups);
+  const bool inner = group && openBrackets > 0;
+  const bool bracket = group && (top || inner);
+  if (!bracket && t == kObjGroup) {
+    WriteUnbracketedMembers(obj, openBrackets);
+    return;
+  }
+  bool cabinet = false;
+  if (bracket) {
+    // A cabinet without its state is bracketed as a plain group: its reader expects a state.
+    cabinet = obj->subtype == kSubCabinet && obj->typeData;
+    if (cabinet) {
+      auto* state = static_cast<CabinetState*>(obj->typeData);
+      state->elevation = obj->baseElevation;
+      W16(kTagExchangeCabinetBegin);
+      DoWritePlugInCabinetState(state, obj->baseElevation);
+    } else {
+      W16(inner ? kTagExchangeInnerGroupBegin : kTagExchangeGroupBegin);
     }
-    if (obj) take(obj);
   }
+  for (Objex* c = obj->firstChild; c; c = c->next) WriteListEntry(c, false, openBrackets + (bracket ? 1 : 0));
+  if (bracket) W16(inner ? kTagExchangeInnerGroupEnd : cabinet ? kTagExchangeCabinetEnd : kTagExchangeGroupEnd);
 }
 
-// An embedded trim profile after its 210: none when 211 follows, else one object and 211.
+void WriteExchangeList(Objex* head) {
+  for (Objex* o = head; o; o = o->next) WriteListEntry(o, true, 0);
+}
+
+// Reads a list a record holds, after its begin tag, up to and with `endTag`. Each object at the
+// list's top is read on `layer` without being put on it, left without a layer and handed to
+// `take`, which owns it from then on and answers whether it kept it; the groups' brackets fill
+// them as they were written. The members of a group `take` did not keep are objects of the
+// list's top, as the design file reads them. Without a layer everything is read and dropped.
+// Any tag out of its place, a bracket left open or a list cut off fails the stream.
+template <typename Take>
+void ReadExchangeList(uint16_t endTag, Layer* layer, Take take) {
+  Layer scratch{};
+  std::vector<Objex*> dropped;
+  ReadGroupBracket bracket;
+  bool cabinet = false;    // whether the open bracket is a cabinet's
+  Objex* last = nullptr;   // the object read last at the list's top, while the list keeps it
+  bool refused = false;    // the object read last at the list's top was a group not kept
+  int passedOver = 0;      // brackets of groups not kept still open
+  bool passedCabinet = false;  // whether the outermost of those is a cabinet's
+  while (!StreamFailed()) {
+    if (StreamAtEnd()) {
+      Fail();
+      break;
+    }
+    const uint16_t tag = R16();
+    if (StreamFailed()) break;
+    if (tag == endTag) {
+      if (bracket.IsOpen() || passedOver) Fail();
+      break;
+    }
+    const bool afterRefused = refused;
+    refused = false;
+    switch (tag) {
+      case kTagExchangeObject: {
+        Objex* obj = ReadAPlugInObject(layer ? layer : &scratch, false);
+        if (StreamFailed()) {
+          DeleteObj(obj);
+          break;
+        }
+        if (bracket.IsOpen()) {
+          bracket.Link(obj);
+        } else if (!obj) {
+          last = nullptr;
+        } else {
+          obj->layer = nullptr;
+          const bool group = obj->type == kObjGroup;
+          if (!layer) {
+            dropped.push_back(obj);
+            last = obj;
+          } else {
+            last = take(obj) ? obj : nullptr;
+          }
+          refused = group && !last;
+        }
+        break;
+      }
+      case kTagExchangeGroupBegin:
+        if (!bracket.IsOpen() && !passedOver && last && last->type == kObjGroup) {
+          bracket.Open(last);
+          cabinet = false;
+        } else if (!passedOver && afterRefused) {
+          passedOver = 1;
+          passedCabinet = false;
+        } else {
+          Fail();
+        }
+        break;
+      case kTagExchangeCabinetBegin:
+        if (bracket.IsOpen()) {
+          bracket.OpenCabinet(nullptr, DoReadPlugInCabinetState);
+        } else if (!passedOver && last && last->type == kObjGroup) {
+          cabinet = bracket.OpenCabinet(last, DoReadPlugInCabinetState) != nullptr;
+        } else if (afterRefused) {
+          free(DoReadPlugInCabinetState());
+          if (!passedOver++) passedCabinet = true;
+        } else {
+          Fail();
+        }
+        break;
+      case kTagExchangeInnerGroupBegin:
+        if (bracket.IsOpen()) bracket.OpenInner();
+        else if (passedOver && afterRefused) ++passedOver;
+        else Fail();
+        break;
+      case kTagExchangeInnerGroupEnd:
+        if (bracket.InInner()) bracket.CloseInner();
+        else if (passedOver > 1) --passedOver;
+        else Fail();
+        break;
+      case kTagExchangeGroupEnd:
+      case kTagExchangeCabinetEnd: {
+        const bool cabinetEnd = tag == kTagExchangeCabinetEnd;
+        if (bracket.IsOpen() && !bracket.InInner() && cabinet == cabinetEnd) {
+          UpdateObjectRootBounds(bracket.group, 0, 1);
+          bracket.Close();
+          last = nullptr;
+        } else if (passedOver == 1 && passedCabinet == cabinetEnd) {
+          passedOver = 0;
+          last = nullptr;
+        } else {
+          Fail();
+        }
+        break;
+      }
+      default:
+        Fail();
+        break;
+    }
+  }
+  if (bracket.IsOpen()) UpdateObjectRootBounds(bracket.group, 0, 1);
+  bracket.Close();
+  for (Objex* o : dropped) DeleteObj(o);
+}
+
+// An embedded trim profile after its 210: none when 211 follows, else one object (a group with
+// its members) and 211.
 Objex* ReadTrimProfile(Layer* layer) {
-  R16();  // 210
-  const uint16_t next = R16();
-  if (StreamFailed() || next == kTagExchangeTrimObjectEnd) return nullptr;
-  Objex* obj = ReadEmbedded(layer);
-  R16();  // 211
+  if (!ExpectTag(kTagExchangeTrimObjectBegin)) return nullptr;
+  Objex* profile = nullptr;
+  ReadExchangeList(kTagExchangeTrimObjectEnd, layer, [&profile](Objex* obj) {
+    if (profile) {
+      // A profile is one object.
+      Fail();
+      DeleteObj(obj);
+      return false;
+    }
+    profile = obj;
+    return true;
+  });
   if (StreamFailed()) {
-    DeleteObj(obj);
+    DeleteObj(profile);
     return nullptr;
   }
-  return obj;
+  return profile;
 }
 
 void WriteProfile(Objex* profile) {
   W16(kTagExchangeTrimObjectBegin);
-  WriteAPlugInObject(profile);
+  WriteListEntry(profile, true, 0);
   W16(kTagExchangeTrimObjectEnd);
 }
 
@@ -577,15 +756,12 @@ void DoReadPlugInPalettes() {
   if (!gCurDocument) return;
   int32_t lists = 0;
   if (!RCount(&lists, 20)) {
-    if (!StreamFailed()) R32();  // 623
+    if (!StreamFailed()) ExpectTag32(kTagPaletteListsEnd);
     return;
   }
   DeleteAllDocPalettes();
   for (int32_t i = 0; i < lists && !StreamFailed(); ++i) {
-    if (R32() != kTagPaletteList) {
-      Fail();
-      return;
-    }
+    if (!ExpectTag32(kTagPaletteList)) return;
     DocPaletteList* p = AddNewDocPaletteList();
     if (!p) {
       Fail();
@@ -618,10 +794,7 @@ void DoReadPlugInPalettes() {
     if (RCount(&entries, 34)) {
       PaletteList* last = nullptr;
       for (int32_t k = 0; k < entries && !StreamFailed(); ++k) {
-        if (R32() != kTagPaletteEntry) {
-          Fail();
-          return;
-        }
+        if (!ExpectTag32(kTagPaletteEntry)) return;
         auto* e = static_cast<PaletteList*>(calloc(1, sizeof(PaletteList)));
         if (!e) {
           Fail();
@@ -641,9 +814,9 @@ void DoReadPlugInPalettes() {
         last = e;
       }
     }
-    R32();  // 621
+    if (!ExpectTag32(kTagPaletteEntriesEnd)) return;
   }
-  R32();  // 623
+  ExpectTag32(kTagPaletteListsEnd);
 }
 
 // ---- Layers and objects ----
@@ -664,17 +837,6 @@ void DoWritePlugInObjects() {
     for (Objex* o = l->firstObject; o; o = o->next) WriteAPlugInObject(o);
   }
 }
-
-namespace {
-
-bool KeepsChildrenInData(int16_t t) {
-  return t == kObjWall || t == kObjDeck || t == kObjRoof || t == kObjRoofPanel;
-}
-
-// A top-level group whose first member is of this type is written without a frame.
-constexpr int16_t kTypeOfUnframedGroups = 102;
-
-}  // namespace
 
 void WriteAPlugInObject(Objex* obj) {
   if (!obj) return;
@@ -868,10 +1030,10 @@ void ReadPlugInObjectPoints(Objex* o) {
       return;
     }
     if (sInputVersion >= kVersionExchange8000) {
-      R16();  // 208
+      if (!ExpectTag(kTagExchangeTrimBegin)) return;
       ReadPlugInTrimData(static_cast<TrimData*>(p->trim1), o->layer);
       ReadPlugInTrimData(static_cast<TrimData*>(p->trim2), o->layer);
-      R16();  // 209
+      ExpectTag(kTagExchangeTrimEnd);
     } else {
       static_cast<TrimData*>(p->trim1)->trimCodeA = static_cast<int32_t>(R32());
       static_cast<TrimData*>(p->trim2)->trimCodeA = static_cast<int32_t>(R32());
@@ -958,7 +1120,7 @@ void WritePlugInObjectAttachment(DoorWindowData* record) {
     W16(kTagExchangeDefinitionBegin);
     for (Objex* list : {d->maskObject, d->definitionParts, d->definitionLeafParts, d->extraParts1,
                         d->extraParts2, d->extraParts3, d->extraParts4})
-      for (Objex* o = list; o; o = o->next) WriteAPlugInObject(o);
+      WriteExchangeList(list);
     W16(kTagExchangeDefinitionEnd);
   }
   for (TrimSlot* s : {&d->trimSlotA, &d->trimSlotB}) {
@@ -980,13 +1142,14 @@ void ReadPlugInObjectAttachment(DoorWindowData* record, Objex* obj, Layer* layer
   d->auxShort2 = static_cast<int16_t>(R16());
   d->auxValue = RF();
   if (IsCustomStyle(d->subtype) && !StreamFailed()) {
-    R16();  // 212
-    ReadObjectsUntil(kTagExchangeDefinitionEnd, layer, [&](Objex* part) {
-      part->parent = obj;
-      if (part->type == kObjSkylightOutline) AppendToPartList(&d->maskObject, part);
-      else if (part->type == kObjDoorLeafFace) AppendToPartList(&d->definitionLeafParts, part);
-      else AppendToPartList(&d->definitionParts, part);
-    });
+    if (ExpectTag(kTagExchangeDefinitionBegin))
+      ReadExchangeList(kTagExchangeDefinitionEnd, layer, [&](Objex* part) {
+        part->parent = obj;
+        if (part->type == kObjSkylightOutline) AppendToPartList(&d->maskObject, part);
+        else if (part->type == kObjDoorLeafFace) AppendToPartList(&d->definitionLeafParts, part);
+        else AppendToPartList(&d->definitionParts, part);
+        return true;
+      });
   }
   for (TrimSlot* s : {&d->trimSlotA, &d->trimSlotB}) {
     if (StreamFailed()) break;
@@ -1051,7 +1214,7 @@ void WritePlugInRoofAttachment(RoofAttachmentData* record) {
   if (record && r->ownerType == kObjSkylight && r->subtype == kSkylightCustom) {
     W16(kTagExchangeRoofDefinitionBegin);
     for (Objex* list : {r->outlineParts, r->separatorParts, r->leafParts, r->customParts, r->otherParts})
-      for (Objex* o = list; o; o = o->next) WriteAPlugInObject(o);
+      WriteExchangeList(list);
     W16(kTagExchangeRoofDefinitionEnd);
   }
   WTrimSlot(r->slots[0]);
@@ -1069,21 +1232,22 @@ void ReadPlugInRoofAttachment(RoofAttachmentData* record, Objex* obj, Layer* lay
   r->flags[1] = R8();
   R32(), R32();
   if (r->ownerType == kObjSkylight && r->subtype == kSkylightCustom && !StreamFailed()) {
-    R16();  // 215
-    ReadObjectsUntil(kTagExchangeRoofDefinitionEnd, layer, [&](Objex* part) {
-      part->parent = obj;
-      Objex** list = nullptr;
-      switch (part->type) {
-        case kObjSkylightOutline: list = &r->outlineParts; break;
-        case kObjSeparatorFace: list = &r->separatorParts; break;
-        case kObjDoorLeafFace: list = &r->leafParts; break;
-        case kObjCustomAttachmentPart: list = &r->customParts; break;
-        case kObjRoofOtherPart: list = &r->otherParts; break;
-        default: break;
-      }
-      if (list) AppendToPartList(list, part);
-      else DeleteObj(part);
-    });
+    if (ExpectTag(kTagExchangeRoofDefinitionBegin))
+      ReadExchangeList(kTagExchangeRoofDefinitionEnd, layer, [&](Objex* part) {
+        part->parent = obj;
+        Objex** list = nullptr;
+        switch (part->type) {
+          case kObjSkylightOutline: list = &r->outlineParts; break;
+          case kObjSeparatorFace: list = &r->separatorParts; break;
+          case kObjDoorLeafFace: list = &r->leafParts; break;
+          case kObjCustomAttachmentPart: list = &r->customParts; break;
+          case kObjRoofOtherPart: list = &r->otherParts; break;
+          default: break;
+        }
+        if (list) AppendToPartList(list, part);
+        else DeleteObj(part);
+        return list != nullptr;
+      });
   }
   RTrimSlot(&r->slots[0]);
   RTrimSlot(&r->slots[1]);
@@ -1254,8 +1418,7 @@ void ReadAttachmentList(Objex* parent, Layer* layer, uint16_t expected) {
   int32_t n = 0;
   if (!RCount(&n, 2)) return;
   for (int32_t i = 0; i < n && !StreamFailed(); ++i) {
-    const uint16_t tag = R16();
-    if (tag != expected) continue;
+    if (!ExpectTag(expected)) return;
     Objex* c = ReadChildHead(layer);
     if (!c) return;
     auto* d = static_cast<DoorWindowData*>(calloc(1, sizeof(DoorWindowData)));
@@ -1290,7 +1453,7 @@ void ReadRoofAttachments(Objex* roof, Layer* layer) {
   int32_t n = 0;
   if (!RCount(&n, 2)) return;
   for (int32_t i = 0; i < n && !StreamFailed(); ++i) {
-    if (R16() != kTagExchangeRoofAttachment) continue;
+    if (!ExpectTag(kTagExchangeRoofAttachment)) return;
     Objex* c = ReadChildHead(layer);
     if (!c) return;
     auto* r = static_cast<RoofAttachmentData*>(calloc(1, sizeof(RoofAttachmentData)));

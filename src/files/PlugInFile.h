@@ -27,6 +27,9 @@ enum : uint16_t {
   kTagExchangeGroupBegin = 302,
   kTagExchangeGroupEnd = 303,
   kTagExchangeDeckAttachment = 304,
+  // Inside a list a record holds (a trim profile, a custom definition): a group in a group,
+  // after its record, up to kTagExchangeInnerGroupEnd.
+  kTagExchangeInnerGroupBegin = 305,
   kTagExchangeCabinetBegin = 306,
   kTagExchangeCabinetEnd = 307,
   kTagExchangeTargetLayer = 308,
@@ -47,6 +50,7 @@ enum : uint16_t {
   kTagExchangeRoofAttachment = 214,
   kTagExchangeRoofDefinitionBegin = 215,
   kTagExchangeRoofDefinitionEnd = 216,
+  kTagExchangeInnerGroupEnd = 217,
 };
 // An exchange object record of this type is an old-style text (read as a standard text).
 constexpr int16_t kObjExchangeText = 200;
@@ -87,7 +91,16 @@ void DoWritePlugInBlackBox(int32_t plugInID);
 
 // Record readers at the input position, version sInputVersion. Counts are never trusted: a
 // count the remaining bytes cannot hold fails the stream (StreamFailed), as does a read past
-// the end; what was made for a record that failed is freed.
+// the end or a tag other than the one the layout puts there; what was made for a record that
+// failed is freed.
+//
+// A list of objects a record holds (a trim profile, a custom opening's or skylight's
+// definition) is written as the design file writes such lists, in the exchange's tags: each
+// object of the list as an object record; a group at the list's top followed by its members
+// between 302 and 303 (a cabinet with its state: 306, the state, its members, 307); a group
+// among them by its record and its members between 305 and 217 (a cabinet: 306, the state, its
+// members, 217). A group whose first member is a symbol (type 102) is written as its members.
+// Lists without groups are laid out as ever: their object records one after the other.
 // One object record (info, points, data) made on `layer` (appended when `appendToLayer`);
 // null when it is dropped (invalid points) or the stream failed inside it.
 Objex* ReadAPlugInObject(Layer* layer, bool appendToLayer);

@@ -195,6 +195,56 @@ TEST_F(AddkitTest, AnUpdateMergesIntoTheDesignUnderThePluginsName) {
   EXPECT_FALSE(fs::exists(exchange(131)));
 }
 
+// A wall whose crown is a group of lines and whose window's trim is one, handed back by the
+// plug-in (moved), merges with both trims as they were.
+TEST_F(AddkitTest, AWallHandedBackKeepsItsGroupedTrims) {
+  install(131, "update", "Cabinets");
+  buildList();
+  Objex* wall = MakeWallWithSides(0, nullptr, model->itsCurLayer);
+  for (Poinz* p = wall->firstPoint; p; p = p->next) p->position[0] *= 10, p->position[2] *= 10;
+  auto lines = [](Objex* parent) {
+    Objex* g = MakeObject(kObjGroup, 0, 0, nullptr, nullptr);
+    g->parent = parent;
+    MakeObject(kObjLine, 2, 0, g, nullptr);
+    MakeObject(kObjLine, 2, 5, g, nullptr);
+    return g;
+  };
+  auto* crown = static_cast<TrimData*>(wall->firstPoint->trim1);
+  crown->trimCodeA = kTrimCustomProfile;
+  crown->profileA = lines(nullptr);
+  DoorWindowData* d = NewOpening(kWindowRectangular, wall->firstPoint, wall->firstPoint->next, 24);
+  d->ownerType = kObjWindow;
+  d->startDistance = 100;
+  Objex* window = MakeObject(kObjWindow, 4, 5, wall, nullptr, d);
+  d->trimSlotA = {1, 2200, 100, 100, {7, 8, 9}, lines(window)};
+  UpdateObjectBounds(wall);
+  const uint32_t wallID = wall->objectID;
+  ASSERT_TRUE(AddkitDispatcher::sharedAddkitDispatcher().launchAddkitWithID(131));
+  ASSERT_TRUE(waitUntilReleased(131));
+  EXPECT_TRUE(alerts.shown.empty());
+  Objex* moved = FindType(model, kObjWall);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->objectID, wallID);
+  EXPECT_FLOAT_EQ(moved->firstPoint->position[0], 100);
+  auto twoLines = [](const Objex* profile) {
+    int n = 0;
+    for (const Objex* c = profile && profile->type == kObjGroup ? profile->firstChild : nullptr; c; c = c->next)
+      n += c->type == kObjLine;
+    return n == 2;
+  };
+  const auto* t = static_cast<const TrimData*>(moved->firstPoint->trim1);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->trimCodeA, kTrimCustomProfile);
+  EXPECT_TRUE(twoLines(t->profileA));
+  ASSERT_NE(moved->firstChild, nullptr);
+  const auto* merged = static_cast<const DoorWindowData*>(moved->firstChild->typeData);
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged->trimSlotA.flag, 1);
+  EXPECT_TRUE(twoLines(merged->trimSlotA.profile));
+  EXPECT_EQ(merged->trimSlotB.flag, 0);
+  EXPECT_EQ(merged->trimSlotB.profile, nullptr);
+}
+
 TEST_F(AddkitTest, WithoutChangesNothingMergesAndTheLockGoes) {
   // noupdate posts the other signal and keeps the file; nofile says it changed the design but
   // left no file; "same" leaves the exchange file as written.

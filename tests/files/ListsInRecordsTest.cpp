@@ -1,9 +1,11 @@
 // Lists of objects a record holds (a custom window's definition, a trim profile) come back as
 // they were written on every road that writes and reads a design (the design file, the undo
-// snapshot, the clipboard and templates), whether the wall holding them stands alone or in
-// groups at any depth; designs saved with such lists read back as far as their bytes allow.
+// snapshot, the clipboard, templates and the plug-in exchange), whether the wall holding them
+// stands alone or in groups at any depth, and are written as the same bytes wherever the wall
+// stands; designs saved with such lists read back as far as their bytes allow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -14,7 +16,12 @@
 #include "files/ByteStream.h"
 #include "files/Clipboard.h"
 #include "files/DesignFile.h"
+#include "files/FileTags.h"
 #include "files/FileTestSupport.h"
+#include "files/ObjectRecords.h"
+#include "files/PlugInFile.h"
+#include "files/PlugOutFile.h"
+#include "files/StreamState.h"
 #include "files/TemplateFile.h"
 #include "files/Undo.h"
 #include "model/Attachments.h"
@@ -64,6 +71,21 @@ std::string DescribeDefinition(const Objex* window) {
 
 constexpr const char* kWritten = "outline 61; frame 8 1000(8 1000(8 8)); leaf 128; trim 1000(6 6); trim none";
 
+// The custom profiles of a wall's trims, point by point and side by side ("-" for none).
+std::string DescribeWallTrims(const Objex* wall) {
+  std::string s;
+  for (const Poinz* p = wall->firstPoint; p; p = p->next)
+    for (const void* side : {p->trim1, p->trim2}) {
+      const auto* t = static_cast<const TrimData*>(side);
+      for (const Objex* profile : {t ? t->profileA : nullptr, t ? t->profileB : nullptr})
+        s += (s.empty() ? "" : " ") + (profile ? Describe(profile) : std::string("-"));
+    }
+  return s;
+}
+
+// The first point's crowns: a group holding a line and a group of two lines, and a line.
+constexpr const char* kWrittenWallTrims = "1000(6 1000(6 6)) 6 - - - - - - - - - - - - - -";
+
 Objex* PartOf(Objex* window, int16_t type, float x, Objex** list) {
   Objex* o = MakeObject(type, type == kObjGroup ? 0 : 3, x, nullptr, nullptr);
   o->parent = window;
@@ -91,6 +113,14 @@ Objex* AddCustomWindowWall(Layer* floor, float x0) {
   MakeObject(kObjLine, 2, 0, profile, nullptr);
   MakeObject(kObjLine, 2, 5, profile, nullptr);
   d->trimSlotA = {1, 2200, 100, 100, {7, 8, 9}, profile};
+  auto* crown = static_cast<TrimData*>(wall->firstPoint->trim1);
+  crown->trimCodeA = crown->trimCodeB = kTrimCustomProfile;
+  crown->profileA = MakeObject(kObjGroup, 0, 0, nullptr, nullptr);
+  MakeObject(kObjLine, 2, 0, crown->profileA, nullptr);
+  Objex* nested = MakeObject(kObjGroup, 0, 0, crown->profileA, nullptr);
+  MakeObject(kObjLine, 2, 3, nested, nullptr);
+  MakeObject(kObjLine, 2, 6, nested, nullptr);
+  crown->profileB = MakeObject(kObjLine, 2, 9, nullptr, nullptr);
   return wall;
 }
 
@@ -133,6 +163,24 @@ Objex* BuildWallInGroups(TestDocument& doc, int depth) {
   return top;
 }
 
+// A plug-in's answer handing back every top object of the First Floor as the exchange writes it.
+Bytes AnswerHandingBack(int32_t version) {
+  BeginOutputBuffer();
+  sWriteVersion = version;
+  WriteStdULong(131);
+  WriteStdULong(uint32_t(version));
+  WriteStdUShort(kPlatformApple);
+  for (Objex* o = GetLayerFromName("First Floor")->firstObject; o; o = o->next) {
+    WriteStdUShort(kTagExchangeReplaceObject);
+    WriteStdULong(o->objectID);
+    WriteAPlugInObject(o);
+  }
+  WriteStdUShort(kTagExchangeObjectsEnd);
+  Bytes answer = gStream.outDataBuffer;
+  ReleaseOutputBuffer();
+  return answer;
+}
+
 class ListsInRecords : public ::testing::Test {
  protected:
   fs::path dir = fs::temp_directory_path() / ("casa-lists-" + std::to_string(getpid()));
@@ -162,21 +210,26 @@ TEST_F(ListsInRecords, ADefinitionComesBackOnEveryRoadAloneAndInGroups) {
       Objex* window = FindWindow(doc.first->firstObject);
       ASSERT_NE(window, nullptr);
       ASSERT_EQ(DescribeDefinition(window), kWritten);
+      ASSERT_EQ(DescribeWallTrims(window->parent), kWrittenWallTrims);
       ASSERT_EQ(KeyFileWrite(saved.c_str()), 1);
     }
-    auto expectWhole = [depth](Objex* first) {
+    // The exchange carries one group around the wall: the members of groups in groups follow
+    // flat in their top group, as the exchange lays out every floor.
+    auto expectWhole = [](Objex* first, int wallDepth) {
       Objex* window = FindWindow(first);
       ASSERT_NE(window, nullptr);
       EXPECT_EQ(DescribeDefinition(window), kWritten);
-      EXPECT_EQ(Depth(window->parent), depth);
+      EXPECT_EQ(DescribeWallTrims(window->parent), kWrittenWallTrims);
+      EXPECT_EQ(Depth(window->parent), wallDepth);
     };
+    const int exchangedDepth = std::min(depth, 1);
     // Save and open.
     {
       TestDocument doc;
       ASSERT_EQ(KeyFileRead(saved.c_str()), 1);
       const Layer* first = GetLayerFromName("First Floor");
       ASSERT_EQ(CountObjects(first), 1u);
-      expectWhole(first->firstObject);
+      expectWhole(first->firstObject, depth);
       EXPECT_MODEL_SOUND();
       // Undo of a later edit reads the step back.
       InitializeUndo();
@@ -185,7 +238,7 @@ TEST_F(ListsInRecords, ADefinitionComesBackOnEveryRoadAloneAndInGroups) {
       DoUndo();
       first = GetLayerFromName("First Floor");
       ASSERT_EQ(CountObjects(first), 1u) << "the Undo did not restore the step";
-      expectWhole(first->firstObject);
+      expectWhole(first->firstObject, depth);
       // Copy and Paste.
       SelectAllLayers(doc.model.itsLayers, kSelectOff, 0);
       SelectObj(first->firstObject, kSelectOn, 0);
@@ -193,17 +246,144 @@ TEST_F(ListsInRecords, ADefinitionComesBackOnEveryRoadAloneAndInGroups) {
       DoCopyObjects();
       DoPasteObjects();
       ASSERT_EQ(CountObjects(first), 2u) << "nothing was pasted";
-      expectWhole(first->firstObject->next);
+      expectWhole(first->firstObject->next, depth);
       EXPECT_MODEL_SOUND();
       FreeScrap();
+    }
+    // Written for a plug-in and read back as the design; and handed back by the plug-in in
+    // its answer, in place of the wall's top object, at each version that carries definitions.
+    for (int32_t version : {kVersionExchange8000, kVersionExchange9000, kVersionExchange11000}) {
+      SCOPED_TRACE(version);
+      TestDocument doc;
+      ASSERT_EQ(KeyFileRead(saved.c_str()), 1);
+      const std::string exchange = file("data.qxf");
+      ASSERT_TRUE(PlugInFileWrite(exchange.c_str(), 131, 0, version));
+      ASSERT_TRUE(PlugInFileRead(exchange.c_str(), 131));
+      Layer* first = GetLayerFromName("First Floor");
+      ASSERT_EQ(CountObjects(first), 1u);
+      expectWhole(first->firstObject, exchangedDepth);
+      EXPECT_MODEL_SOUND();
+
+      ASSERT_EQ(KeyFileRead(saved.c_str()), 1);
+      first = GetLayerFromName("First Floor");
+      const Objex* top = first->firstObject;
+      ::WriteBytes(exchange, AnswerHandingBack(version));
+      ASSERT_EQ(PlugOutFileRead(exchange.c_str()), 1);
+      ASSERT_EQ(CountObjects(first), 1u);
+      ASSERT_NE(first->firstObject, top);
+      expectWhole(first->firstObject, exchangedDepth);
+      EXPECT_MODEL_SOUND();
     }
     // Read as a template.
     {
       TestDocument doc;
       ASSERT_EQ(TemplateFileRead(saved.c_str()), 1);
       ASSERT_EQ(CountObjects(doc.first), 1u);
-      expectWhole(doc.first->firstObject);
+      expectWhole(doc.first->firstObject, depth);
     }
+  }
+  EXPECT_TRUE(alerts.shown.empty());
+}
+
+// What `write` writes for `obj`.
+template <typename Write>
+Bytes Written(Objex* obj, Write write) {
+  BeginOutputBuffer();
+  sWriteVersion = kVersionExchange11000;
+  write(obj);
+  Bytes out = gStream.outDataBuffer;
+  ReleaseOutputBuffer();
+  return out;
+}
+
+bool Holds(const Bytes& whole, const Bytes& part) {
+  return std::search(whole.begin(), whole.end(), part.begin(), part.end()) != whole.end();
+}
+
+// The lists a record holds are written with brackets of their own, never with those around the
+// record: the wall's entry (its definition's groups, its trims' groups) is the same bytes alone
+// and inside groups at any depth, in the design file's object stream as in the exchange. A
+// reader would not tell: it reads lists written either way back whole.
+TEST_F(ListsInRecords, ARecordsListsAreTheSameBytesAloneAndInGroups) {
+  for (int depth : {1, 2, 3, 5}) {
+    SCOPED_TRACE("groups around the wall: " + std::to_string(depth));
+    TestDocument doc;
+    Objex* top = BuildWallInGroups(doc, depth);
+    Objex* wall = FindWall(top);
+    ASSERT_NE(wall, nullptr);
+    ASSERT_EQ(Depth(wall), depth);
+    const Bytes alone = Written(wall, WriteAnObject);
+    EXPECT_TRUE(Holds(Written(top, WriteAnObject), alone)) << "design file";
+    const Bytes exchanged = Written(wall, WriteAPlugInObject);
+    EXPECT_TRUE(Holds(Written(top, WriteAPlugInObject), exchanged)) << "exchange";
+  }
+}
+
+// Every trim of a floor: the walls' custom profiles and their doors' and windows' trim slots, in
+// the order the floor holds them (groups walked through).
+std::string DescribeFloorTrims(const Objex* o) {
+  std::string s;
+  for (; o; o = o->next) {
+    if (o->type == kObjGroup) s += DescribeFloorTrims(o->firstChild);
+    if (o->type != kObjWall) continue;
+    s += "[wall " + DescribeWallTrims(o);
+    for (const Objex* c = o->firstChild; c; c = c->next)
+      if (const auto* d = static_cast<const DoorWindowData*>(c->typeData))
+        for (const TrimSlot* slot : {&d->trimSlotA, &d->trimSlotB})
+          s += "; slot " + std::to_string(slot->flag) + " " + (slot->profile ? Describe(slot->profile) : "none");
+    s += "]";
+  }
+  return s;
+}
+
+// The tester's designs: a window whose trim slot holds a group of two lines (and the wall's crown
+// too, in "both"), and a one-line profile. Written for a plug-in and read back, or handed back
+// in a plug-in's answer, every trim is as it was. The exchange files the program wrote before,
+// the window's profile group written without a bracket, are refused whole: the design stays
+// as it was.
+TEST_F(ListsInRecords, TheTestersExchangeFilesAndAnswer) {
+  const std::string exchange = file("data.qxf");
+  for (const char* name : {"grouped-slot", "grouped-both", "plain-slot"}) {
+    SCOPED_TRACE(name);
+    const std::string design = (Kept() / ("exchange-trim-" + std::string(name) + ".pro")).string();
+    TestDocument doc;
+    ASSERT_EQ(KeyFileRead(design.c_str()), 1);
+    const std::string trims = DescribeFloorTrims(GetLayerFromName("First Floor")->firstObject);
+    if (std::string(name) != "plain-slot") EXPECT_NE(trims.find("1000(6 6)"), std::string::npos) << trims;
+    for (int32_t version : {kVersionExchange9000, kVersionExchange11000}) {
+      ASSERT_EQ(KeyFileRead(design.c_str()), 1);
+      ASSERT_TRUE(PlugInFileWrite(exchange.c_str(), 131, 0, version));
+      ASSERT_TRUE(PlugInFileRead(exchange.c_str(), 131));
+      EXPECT_EQ(DescribeFloorTrims(GetLayerFromName("First Floor")->firstObject), trims) << version;
+      EXPECT_MODEL_SOUND();
+      ASSERT_EQ(KeyFileRead(design.c_str()), 1);
+      ::WriteBytes(exchange, AnswerHandingBack(version));
+      ASSERT_EQ(PlugOutFileRead(exchange.c_str()), 1);
+      EXPECT_EQ(DescribeFloorTrims(GetLayerFromName("First Floor")->firstObject), trims) << version;
+      EXPECT_MODEL_SOUND();
+    }
+    // What the program wrote before: refused unless its profile was a single object.
+    ASSERT_EQ(KeyFileRead(design.c_str()), 1);
+    const Objex* before = GetLayerFromName("First Floor")->firstObject;
+    const bool plain = std::string(name) == "plain-slot";
+    const std::string old = (Kept() / ("exchange-trim-" + std::string(name) + ".exchange")).string();
+    EXPECT_EQ(PlugInFileRead(old.c_str(), 131), plain);
+    if (!plain) EXPECT_EQ(GetLayerFromName("First Floor")->firstObject, before);
+    EXPECT_EQ(DescribeFloorTrims(GetLayerFromName("First Floor")->firstObject), trims);
+  }
+  EXPECT_TRUE(alerts.shown.empty());
+  // The tester's answers, handing the window's wall back as a new wall: merged with its trims
+  // whole (the profile's group came in its bracket).
+  for (const char* name : {"grouped", "plain"}) {
+    SCOPED_TRACE(name);
+    TestDocument doc;
+    const std::string design = (Kept() / ("exchange-trim-" + std::string(name) + "-slot.pro")).string();
+    ASSERT_EQ(KeyFileRead(design.c_str()), 1);
+    const std::string trims = DescribeFloorTrims(GetLayerFromName("First Floor")->firstObject);
+    ::WriteBytes(exchange, ReadBytes((Kept() / ("exchange-answer-" + std::string(name) + ".dat")).string()));
+    ASSERT_EQ(PlugOutFileRead(exchange.c_str()), 1);
+    EXPECT_EQ(DescribeFloorTrims(GetLayerFromName("First Floor")->firstObject), trims + trims);
+    EXPECT_MODEL_SOUND();
   }
   EXPECT_TRUE(alerts.shown.empty());
 }

@@ -507,6 +507,181 @@ TEST_F(PlugInFile, TrimRecordReadWithoutALayerKeepsItsProfile) {
   DeleteObj(read.profileA);
 }
 
+// What a record writer writes at version 11000.
+template <typename Write>
+Bytes Written11000(Write write) {
+  BeginOutputBuffer();
+  sWriteVersion = 11000;
+  write();
+  Bytes out = gStream.outDataBuffer;
+  ReleaseOutputBuffer();
+  return out;
+}
+
+// A group of a line and a group of two lines, on no floor, hung from `parent`.
+Objex* GroupedProfile(Objex* parent) {
+  Objex* g = MakeObject(kObjGroup, 0, 0, nullptr, nullptr);
+  g->parent = parent;
+  MakeObject(kObjLine, 2, 0, g, nullptr);
+  Objex* inner = MakeObject(kObjGroup, 0, 0, g, nullptr);
+  MakeObject(kObjLine, 2, 3, inner, nullptr);
+  MakeObject(kObjLine, 2, 6, inner, nullptr);
+  return g;
+}
+
+// Each record reads whole as written; with any other value in the place of one of its tags
+// (the trim block's, a profile's begin and end, a group's bracket end, an attachment's tag, a
+// definition's begin and end, a palette's end marks) the read fails instead of going on out
+// of step, and so does a profile of two objects or a bracket left open.
+TEST_F(PlugInFile, ATagOutOfItsPlaceFailsTheRead) {
+  TestDocument doc;
+  auto check = [](const char* what, const Bytes& written, size_t at, uint16_t tag, const auto& read) {
+    SCOPED_TRACE(what);
+    ASSERT_GE(written.size(), at + 2);
+    ASSERT_EQ(written[at] | written[at + 1] << 8, tag);
+    sInputVersion = 11000;
+    SetInputBuffer(written.data(), written.size());
+    read();
+    EXPECT_FALSE(StreamFailed());
+    EXPECT_EQ(GetMark(), written.size());
+    for (uint16_t other : {uint16_t(tag + 1), uint16_t(300), uint16_t(0)}) {
+      Bytes bad = written;
+      bad[at] = uint8_t(other), bad[at + 1] = uint8_t(other >> 8);
+      SetInputBuffer(bad.data(), bad.size());
+      read();
+      EXPECT_TRUE(StreamFailed()) << other;
+    }
+    ResetByteStream();
+  };
+
+  // A trim record whose first profile is a group: 65536, 210, the group, 303, 211, then the
+  // second word and five slots.
+  TrimData trim{};
+  trim.trimCodeA = kTrimCustomProfile;
+  trim.profileA = GroupedProfile(nullptr);
+  const Bytes record = Written11000([&] { WritePlugInTrimData(&trim); });
+  const size_t tail = 4 + 5 * 14;
+  auto readTrim = [&] { ReadPlugInTrimData(nullptr, doc.first); };
+  check("profile begin", record, 4, 210, readTrim);
+  check("profile end", record, record.size() - tail - 2, 211, readTrim);
+  check("bracket end", record, record.size() - tail - 4, 303, readTrim);
+  {
+    // The group's bracket left open: its end tag taken out.
+    Bytes open = record;
+    open.erase(open.end() - long(tail) - 4, open.end() - long(tail) - 2);
+    SetInputBuffer(open.data(), open.size());
+    ReadPlugInTrimData(nullptr, doc.first);
+    EXPECT_TRUE(StreamFailed());
+    ResetByteStream();
+    // Two objects for one profile.
+    Objex* line = MakeObject(kObjLine, 2, 0, nullptr, nullptr);
+    const Bytes lineRecord = Written11000([&] { WriteAPlugInObject(line); });
+    DeleteObj(line);
+    LE two;
+    two.u32(kTrimCustomProfile), two.u16(210);
+    two.b.insert(two.b.end(), lineRecord.begin(), lineRecord.end());
+    two.b.insert(two.b.end(), lineRecord.begin(), lineRecord.end());
+    two.u16(211), two.u32(0);
+    for (int i = 0; i < 5 * 14; ++i) two.u8(0);
+    SetInputBuffer(two.b.data(), two.b.size());
+    ReadPlugInTrimData(nullptr, doc.first);
+    EXPECT_TRUE(StreamFailed());
+    ResetByteStream();
+  }
+
+  // A wall point's trim block: 208 after 135 bytes of point fields, 209 after its two records.
+  Objex* wall = MakeWallWithSides(0, nullptr, doc.first);
+  *static_cast<TrimData*>(wall->firstPoint->trim1) = trim;
+  trim.profileA = nullptr;
+  const Bytes points = Written11000([&] { WritePlugInObjectPoints(wall); });
+  auto readPoints = [] {
+    Objex* into = MakeObject(kObjWall, 0, 0, nullptr, nullptr);
+    ReadPlugInObjectPoints(into);
+    DeleteObj(into);
+  };
+  check("trim block begin", points, 4 + 135, 208, readPoints);
+  check("trim block end", points, 4 + 135 + 2 + record.size() + 4 + 4 + 5 * 14, 209, readPoints);
+
+  // A wall's attachment list: its count, then 301 and the door.
+  MakeObject(kObjDoor, 4, 10, wall, nullptr, NewOpening(kDoorHinged, wall->firstPoint, wall->firstPoint->next, 30));
+  const Bytes data = Written11000([&] { WritePlugInObjectData(wall); });
+  check("attachment", data, 4, 301, [&] {
+    Objex* into = MakeWallWithSides(0, nullptr, nullptr);
+    ReadPlugInObjectData(into, doc.first);
+    DeleteObj(into);
+  });
+
+  // A custom window's record: 59 bytes of fields, 212, its parts (one a group), 213, two trims.
+  DoorWindowData* d = NewOpening(kWindowCustom, wall->firstPoint, wall->firstPoint->next, 24);
+  Objex* window = MakeObject(kObjWindow, 4, 40, wall, nullptr, d);
+  d->definitionParts = GroupedProfile(window);
+  const Bytes opening = Written11000([&] { WritePlugInObjectAttachment(d); });
+  auto readOpening = [&] { ReadPlugInObjectAttachment(nullptr, nullptr, doc.first); };
+  check("definition begin", opening, 59, 212, readOpening);
+  check("definition end", opening, opening.size() - 2 * 15 - 2, 213, readOpening);
+
+  // A custom skylight's record: 34 bytes of fields, 215, its parts, 216, two slots.
+  auto* r = static_cast<RoofAttachmentData*>(calloc(1, sizeof(RoofAttachmentData)));
+  r->ownerType = kObjSkylight;
+  r->subtype = kSkylightCustom;
+  r->customParts = MakeObject(kObjCustomAttachmentPart, 3, 0, nullptr, nullptr);
+  const Bytes skylight = Written11000([&] { WritePlugInRoofAttachment(r); });
+  auto readSkylight = [&] { ReadPlugInRoofAttachment(nullptr, nullptr, doc.first); };
+  check("skylight definition begin", skylight, 34, 215, readSkylight);
+  check("skylight definition end", skylight, skylight.size() - 2 * 14 - 2, 216, readSkylight);
+  DeleteObj(r->customParts);
+  free(r);
+
+  // The palettes: each list's entries end with 621, the lists with 623 (32 bits each).
+  AddNewDocPaletteList();
+  const Bytes palettes = Written11000([] { DoWritePlugInPalettes(); });
+  for (size_t at : {palettes.size() - 4, palettes.size() - 8}) {
+    SCOPED_TRACE(at);
+    Bytes bad = palettes;
+    bad[at] ^= 1;
+    SetInputBuffer(palettes.data(), palettes.size());
+    DoReadPlugInPalettes();
+    EXPECT_FALSE(StreamFailed());
+    SetInputBuffer(bad.data(), bad.size());
+    DoReadPlugInPalettes();
+    EXPECT_TRUE(StreamFailed());
+    ResetByteStream();
+  }
+}
+
+// A custom skylight's parts are of the kinds its lists hold: a group among them is read past as
+// the design file reads it, its members (its groups' members too) sorted into the lists.
+TEST_F(PlugInFile, AGroupInASkylightDefinitionGivesItsParts) {
+  TestDocument doc;
+  auto* r = static_cast<RoofAttachmentData*>(calloc(1, sizeof(RoofAttachmentData)));
+  r->ownerType = kObjSkylight;
+  r->subtype = kSkylightCustom;
+  r->customParts = MakeObject(kObjGroup, 0, 0, nullptr, nullptr);
+  MakeObject(kObjCustomAttachmentPart, 3, 0, r->customParts, nullptr);
+  Objex* inner = MakeObject(kObjGroup, 0, 0, r->customParts, nullptr);
+  MakeObject(kObjSeparatorFace, 3, 10, inner, nullptr);
+  r->outlineParts = MakeObject(kObjSkylightOutline, 2, 0, nullptr, nullptr);
+  const Bytes written = Written11000([&] { WritePlugInRoofAttachment(r); });
+  DeleteObj(r->customParts);
+  DeleteObj(r->outlineParts);
+  *r = RoofAttachmentData{};
+  Objex* skylight = MakeObject(kObjSkylight, 4, 0, nullptr, doc.first);
+  SetInputBuffer(written.data(), written.size());
+  sInputVersion = 11000;
+  ReadPlugInRoofAttachment(r, skylight, doc.first);
+  EXPECT_FALSE(StreamFailed());
+  EXPECT_EQ(GetMark(), written.size());
+  for (Objex* list : {r->outlineParts, r->customParts, r->separatorParts}) {
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->next, nullptr);
+    EXPECT_EQ(list->firstChild, nullptr);
+  }
+  EXPECT_EQ(r->customParts->type, kObjCustomAttachmentPart);
+  EXPECT_EQ(r->separatorParts->type, kObjSeparatorFace);
+  for (Objex* list : {r->outlineParts, r->customParts, r->separatorParts}) DeleteObj(list);
+  free(r);
+}
+
 TEST_F(PlugInFile, DataBlocksFollowTheObjects) {
   TestDocument doc;
   const Bytes bare = Write(102, 11000);

@@ -1,5 +1,6 @@
 // Merging plug-out files: replacements and removals by ID, target layers, groups, palette
-// links by version, ID counters, refused versions, and damaged files that change nothing.
+// links by version, ID counters, refused versions, damaged files that change nothing, and
+// every kind of object handed back as it was written.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "EveryObjectKind.h"
 #include "TestDocument.h"
 #include "files/ByteStream.h"
 #include "files/FileTestSupport.h"
@@ -21,6 +23,7 @@
 #include "files/StreamState.h"
 #include "model/LiveViews.h"
 #include "model/Palettes.h"
+#include "model/TextureFace.h"
 #include "platform/Alerts.h"
 
 namespace fs = std::filesystem;
@@ -469,6 +472,96 @@ TEST_F(PlugOutFile, RefusedFilesChangeNothing) {
   EXPECT_EQ(Merge(open.b), 1);
   EXPECT_EQ(CountDesign(doc.model), 2u);
   EXPECT_EQ(PlugOutFileRead("/nonexistent/data.qxf"), 0);
+}
+
+// One object of `kind` as a tool leaves it: four points with their texture coordinates and
+// lengths, and a text its text and font.
+Objex* OneOfKind(TestDocument& doc, int16_t kind, float x) {
+  Objex* o = doc.addObject(kind, true, {{x, 0}, {x + 40, 0}, {x + 40, 30}, {x, 30}}, doc.first);
+  if (kind == kObjWall) o->params[0] = 96, o->params[1] = 6;
+  if (kind == kObjFence) GiveFenceDefaults(o, doc.ds());
+  SetTextureFaceUV(o);
+  SetObjectPointLengths(o);
+  if (kind == kObjText || kind == kObjDynamicText) {
+    o->typeData = strdup("Porch");
+    auto* font = static_cast<LOGFONT*>(calloc(1, sizeof(LOGFONT)));
+    font->lfHeight = 12;
+    strcpy(font->lfFaceName, "Serif");
+    o->extraData = font;
+  }
+  return o;
+}
+
+// A group around `members`, on the First Floor.
+Objex* GroupAround(TestDocument& doc, std::initializer_list<Objex*> members) {
+  Objex* g = doc.addObject(kObjGroup, false, {}, doc.first);
+  for (Objex* m : members) {
+    UnlinkObject(m);
+    AppendChildToObject(m, g);
+    m->layer = g->layer;
+  }
+  UpdateObjectBounds(g);
+  return g;
+}
+
+// An object reached through the exchange and merged back is the object that was written: each
+// kind alone, in a group, two groups down in the group that is a wall's crown, in the group
+// that is a window's trim and in a group among the parts of a custom window's definition,
+// handed back in a plug-in's answer in place of the object written, is written again as the
+// same record at each version.
+TEST_F(PlugOutFile, EveryKindHandedBackIsTheObjectWritten) {
+  for (int32_t v : {5000, 7500, 8000, 9000, 10000, 11000}) {
+    SCOPED_TRACE(v);
+    TestDocument doc;
+    float x = 0;
+    for (int16_t kind : kEveryObjectKind) {
+      // A dimension's information rides on its dimension; a photo view's textures are the
+      // session's own.
+      if (kind == kObjDimensionInfo || kind == kObjPhotoView) continue;
+      OneOfKind(doc, kind, x);
+      // A group the plug-in made before, with its mark (a group marked 0 takes it on the way).
+      GroupAround(doc, {OneOfKind(doc, kind, x), OneOfKind(doc, kObjLine, x)})->groupMarker = 131;
+      Objex* wall = MakeWallWithSides(x, nullptr, doc.first);
+      SetTextureFaceUV(wall);
+      SetObjectPointLengths(wall);
+      auto* crown = static_cast<TrimData*>(wall->firstPoint->trim1);
+      crown->trimCodeA = kTrimCustomProfile;
+      crown->profileA = GroupAround(
+          doc, {OneOfKind(doc, kObjLine, x), GroupAround(doc, {GroupAround(doc, {OneOfKind(doc, kind, x)})})});
+      UnlinkObject(crown->profileA);
+      crown->profileA->layer = nullptr;
+      DoorWindowData* d = NewOpening(kWindowCustom, wall->firstPoint, wall->firstPoint->next, 24);
+      Objex* window = MakeObject(kObjWindow, 4, x + 5, wall, nullptr, d);
+      d->ownerType = kObjWindow;
+      d->trimSlotA = {1, 2200, 100, 100, {7, 8, 9}, GroupAround(doc, {OneOfKind(doc, kind, x)})};
+      d->definitionParts = GroupAround(doc, {OneOfKind(doc, kObjLine, x), OneOfKind(doc, kind, x)});
+      for (Objex* held : {d->trimSlotA.profile, d->definitionParts}) {
+        UnlinkObject(held);
+        held->layer = nullptr;
+        held->parent = window;
+      }
+      x += 100;
+    }
+    std::vector<std::pair<uint32_t, Bytes>> written;
+    LE e = Header(131, uint32_t(v));
+    for (Objex* o = doc.first->firstObject; o; o = o->next) {
+      written.push_back({o->objectID, Record(o, v)});
+      e.u16(309), e.u32(o->objectID), e.add(written.back().second);
+    }
+    e.u16(500);
+    ASSERT_EQ(Merge(e.b), 1);
+    EXPECT_TRUE(alerts.shown.empty());
+    EXPECT_EQ(CountObjects(doc.first), written.size());
+    for (const auto& [id, record] : written) {
+      Objex* merged = FindID(doc.model, id);
+      ASSERT_NE(merged, nullptr) << id;
+      const Bytes again = Record(merged, v);
+      const auto [at, _] = std::mismatch(again.begin(), again.end(), record.begin(), record.end());
+      EXPECT_TRUE(again == record) << "type " << merged->type << ", id " << id << ": " << again.size()
+                                   << " bytes against " << record.size() << ", the first other at "
+                                   << (at - again.begin());
+    }
+  }
 }
 
 TEST_F(PlugOutFile, EveryCutAndRandomFlipsEndCleanly) {

@@ -1,5 +1,6 @@
 // Writes seed inputs for the reader fuzz targets with the program's own writers: a small
-// design with lines and shapes on two floors and groups in a group, saved as a design file, an
+// design with lines and shapes on two floors, groups in a group and a wall whose trim is a
+// group, saved as a design file, an
 // undo snapshot, an object file, a private clipboard scrap and a palette file, and sample
 // information files.
 // Usage: fuzz_seed_writer <corpus folder>; each seed goes to <folder>/<target>/.
@@ -16,6 +17,7 @@
 #include "files/PaletteFile.h"
 #include "files/PlugInFile.h"
 #include "files/StreamState.h"
+#include "model/Attachments.h"
 #include "model/CabinetState.h"
 #include "model/DocState.h"
 #include "model/DocumentModel.h"
@@ -90,6 +92,25 @@ int main(int argc, char** argv) {
   into(cabinet, group);
   into(symbol, group);
   into(AddShape(kObjLine, false, {{200, 100}, {300, 100}}, first), group);
+  // A wall whose first crown is a custom profile: a group holding a line and a group of two.
+  Objex* wall = AddShape(kObjWall, false, {{0, 200}, {200, 200}}, first);
+  wall->params[0] = 96;
+  wall->params[1] = 6;
+  for (Poinz* p = wall->firstPoint; p; p = p->next) {
+    p->trim1 = calloc(1, sizeof(TrimData));
+    p->trim2 = calloc(1, sizeof(TrimData));
+  }
+  Objex* profile = AddShape(kObjGroup, false, {}, first);
+  Objex* pair = AddShape(kObjGroup, false, {}, first);
+  into(AddShape(kObjLine, false, {{0, 0}, {4, 0}}, first), profile);
+  into(AddShape(kObjLine, false, {{4, 0}, {4, 2}}, first), pair);
+  into(AddShape(kObjLine, false, {{4, 2}, {6, 2}}, first), pair);
+  into(pair, profile);
+  UnlinkObject(profile);
+  profile->layer = nullptr;
+  auto* crown = static_cast<TrimData*>(wall->firstPoint->trim1);
+  crown->trimCodeA = kTrimCustomProfile;
+  crown->profileA = profile;
   SelectAllLayers(model.itsLayers, kSelectOn, 0);
 
   int failures = 0;
