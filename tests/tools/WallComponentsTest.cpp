@@ -2,6 +2,7 @@
 // (the press, the scripted slide along the segment, the new object and its record), fixed
 // components dropped as grouped symbol copies, and moving a placed component.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -996,14 +997,17 @@ TEST_F(WallComponents, EveryWallComponentIsDrawnOverItsFootprint) {
   }
 }
 
-// No two kinds of the shipped plan symbols are drawn alike, even at another size: each kind's
-// lines compared relative to its own extent.
+// No two kinds of the shipped plan symbols are drawn alike, even at another size, turned a
+// quarter, a half or three quarters and flipped (a fixed component's group is rotated and
+// flipped, a wall component turns with its wall and flips along it): each kind's lines compared
+// relative to its own extent, as the segments drawn, whichever way each run goes and wherever a
+// closed run begins.
 TEST_F(WallComponents, NoTwoShippedSymbolsAreDrawnAlike) {
   SetLocalSupportRoot(BuildTreeContentRoot());
   gSymbol2DList = nullptr;
   Load2DSymbolList();
-  using Run = std::vector<std::pair<long, long>>;
-  std::map<std::vector<Run>, int16_t> drawings;
+  using Segment = std::array<long, 4>;
+  std::map<std::vector<Segment>, std::pair<int16_t, int>> drawings;
   size_t kinds = 0;
   for (const Objex* e = gSymbol2DList; e; e = e->next, ++kinds) {
     std::vector<const Objex*> parts;
@@ -1012,28 +1016,42 @@ TEST_F(WallComponents, NoTwoShippedSymbolsAreDrawnAlike) {
       for (const Objex* c = part->firstChild; c; c = c->next) parts.push_back(c);
     }
     ASSERT_FALSE(parts.empty()) << e->type;
-    float low[2] = {1e9f, 1e9f}, high[2] = {-1e9f, -1e9f};
+    double low[2] = {1e9, 1e9}, high[2] = {-1e9, -1e9};
     for (const Objex* part : parts)
       for (const Poinz* p = part->firstPoint; p; p = p->next)
         for (int k = 0; k < 2; ++k) {
-          low[k] = std::min(low[k], p->position[2 * k]);
-          high[k] = std::max(high[k], p->position[2 * k]);
+          low[k] = std::min(low[k], static_cast<double>(p->position[2 * k]));
+          high[k] = std::max(high[k], static_cast<double>(p->position[2 * k]));
         }
-    std::vector<Run> runs;
-    for (const Objex* part : parts) {
-      Run run;
-      for (const Poinz* p = part->firstPoint; p; p = p->next) {
-        long at[2];
-        for (int k = 0; k < 2; ++k)
-          at[k] = high[k] > low[k] ? std::lround(1000 * (p->position[2 * k] - low[k]) / (high[k] - low[k])) : 0;
-        run.push_back({at[0], at[1]});
-      }
-      if (part->closed) run.push_back(run.front());
-      runs.push_back(run);
+    // Turn t: t & 3 quarter turns of the unit square, after a flip across it when t & 4.
+    for (int turn = 0; turn < 8; ++turn) {
+      const auto at = [&](const Poinz* p) {
+        double u[2];
+        for (int k = 0; k < 2; ++k) u[k] = high[k] > low[k] ? (p->position[2 * k] - low[k]) / (high[k] - low[k]) : 0;
+        if (turn & 4) u[0] = 1 - u[0];
+        for (int q = 0; q < (turn & 3); ++q) {
+          const double x = u[0];
+          u[0] = 1 - u[1];
+          u[1] = x;
+        }
+        return std::array<long, 2>{std::lround(1000 * u[0]), std::lround(1000 * u[1])};
+      };
+      std::vector<Segment> segments;
+      for (const Objex* part : parts)
+        for (const Poinz* p = part->firstPoint; p; p = p->next) {
+          const Poinz* q = p->next ? p->next : part->closed && p != part->firstPoint ? part->firstPoint : nullptr;
+          if (!q) continue;
+          auto a = at(p), b = at(q);
+          if (b < a) std::swap(a, b);
+          segments.push_back({a[0], a[1], b[0], b[1]});
+        }
+      std::sort(segments.begin(), segments.end());
+      segments.erase(std::unique(segments.begin(), segments.end()), segments.end());
+      const auto [found, added] = drawings.emplace(segments, std::pair{e->type, turn});
+      EXPECT_TRUE(added || found->second.first == e->type)
+          << "kind " << e->type << " is drawn as kind " << found->second.first << " (turn " << turn << " against "
+          << found->second.second << ")";
     }
-    std::sort(runs.begin(), runs.end());
-    const auto [at, added] = drawings.emplace(runs, e->type);
-    EXPECT_TRUE(added) << "kind " << e->type << " is drawn as kind " << at->second;
   }
   EXPECT_EQ(kinds, 51u);
 }
