@@ -361,6 +361,33 @@ void Win32EventHandler::alterObjectPositionUsingCommand(int32_t command) {
   Undo(command == kCmdBringToFront ? "Bring Objects to the Front" : "Send Objects to the Back");
 }
 
+namespace {
+// What Plan > Group would take from the selection on the shown floors: whole objects at the
+// top of a floor, and selected parts (a door, window or component, a deck's stairs, a roof's
+// skylight) of a wall, deck or roof that is not itself selected, which go only with it.
+struct SelectionToGroup {
+  int whole = 0;
+  int partsLeft = 0;
+};
+
+SelectionToGroup SurveySelectionToGroup(Layer* layers) {
+  SelectionToGroup survey;
+  for (Layer* l = layers; l; l = l->next) {
+    if (!l->visible) continue;
+    for (const Objex* obj = l->firstObject; obj; obj = obj->next) {
+      if (IsObjectSelected(obj)) ++survey.whole;
+      else if (HasSelectedPointInTree(obj)) ++survey.partsLeft;
+    }
+  }
+  return survey;
+}
+
+constexpr const char* kUnableToGroup = "Unable to group the selected objects.";
+constexpr const char* kPartsStayText =
+    "Doors, windows, components and the other parts of a wall, deck or roof go only with it: select the wall, "
+    "deck or roof itself to group it with its parts.";
+}  // namespace
+
 void Win32EventHandler::groupNoRedraw() {
   if (!gCurDocument || !gCurDocument->itsLayers) return;
   Layer* layers = gCurDocument->itsLayers;
@@ -368,7 +395,7 @@ void Win32EventHandler::groupNoRedraw() {
   gObjectCount = 0;
   SelectedObjectAllLayers(layers, 1, kCmdCountGroups, CommandArg::None());
   if (gOverload) {
-    ShowAlert("Unable to group the selected objects.",
+    ShowAlert(kUnableToGroup,
               "One of the selected groups holds more than " + std::to_string(kMaxGroupsToGroup) +
                   " groups in all (itself and the groups in it, at every depth). Ungroup some of them, then "
                   "group the objects again.");
@@ -382,13 +409,31 @@ void Win32EventHandler::groupNoRedraw() {
 
 void Win32EventHandler::groupObjects() {
   if (!gCurDocument || !gCurDocument->itsLayers) return;
-  groupNoRedraw();
+  // Whatever keeps the selection from being grouped, or part of it, is told.
+  const SelectionToGroup selection = SurveySelectionToGroup(gCurDocument->itsLayers);
+  if (selection.whole == 0) {
+    ShowAlert(kUnableToGroup, selection.partsLeft == 0
+                                  ? "No object is selected. Select the objects to group, then group them."
+                                  : std::string("The selection holds only parts of walls, decks or roofs that are not "
+                                                "selected. ") + kPartsStayText);
+    return;
+  }
+  groupNoRedraw();  // tells when a selected tree holds too many groups
   const bool grouped = gGroupLeader != nullptr;
   gGroupLeader = nullptr;
-  if (!grouped) return;
+  if (!grouped) {
+    if (!gOverload)
+      ShowAlert(kUnableToGroup, "The group could not be made. Close other designs to free memory, then group the "
+                                "objects again.");
+    return;
+  }
   Refresh();
   InspectorUpdate();
   Undo("Group");
+  if (selection.partsLeft > 0)
+    ShowAlert("Some of the selected objects were not grouped.",
+              std::string("The selected parts of walls, decks or roofs that are not selected were left out. ") +
+                  kPartsStayText);
 }
 
 void Win32EventHandler::ungroupObjects() {

@@ -46,6 +46,9 @@ class Win32EventHandler {
   // Groups the selected top-level objects without redraw or undo (after placing content). A
   // selected tree of more than kMaxGroupsToGroup groups groups nothing, with an alert saying why.
   void groupNoRedraw();
+  // Plan > Group: groups the selection as one undo step. Nothing selected, only parts of walls,
+  // decks or roofs not selected, a tree of too many groups or a group that could not be made
+  // groups nothing and says why; parts left out of a group made are told too.
   void groupObjects();
   void ungroupObjects();
   void unsmoothSelected();

@@ -923,14 +923,12 @@ void ZLKDocumentView::storeUndoAfterTracking() {
   }
   const char* name = UndoNameForTool(tool);
   if (!name || !ToolStoresUndo(tool, gClickInfo.hitMode, gFilletChamferUndo)) return;
-  // A click the tool refused (no wall where an opening goes, too short a segment) or a drag
-  // back to where it began leaves the design as the last step left it: no step to undo. What
-  // the selection, the view or a tool default did meanwhile is no step of its own, except
-  // for the tools whose click selects what it hits.
-  const bool selects = tool == kToolSelection || tool == kToolRotate || tool == kToolResize;
+  // A click the tool refused (no wall where an opening goes, too short a segment), a click that
+  // only selects what it hits or a drag back to where it began leaves the design as the last
+  // step left it: no step to undo, and the steps to redo stay. What the selection, the view or
+  // a tool default did meanwhile is no step of its own, with any tool.
   const std::string action(name);
-  StoreUndoIfChanged(action == " " ? action : LocalizedString(action),
-                     selects ? UndoCompare::kDesignAndSelection : UndoCompare::kDesign);
+  StoreUndoIfChanged(action == " " ? action : LocalizedString(action), UndoCompare::kDesign);
 }
 
 void ZLKDocumentView::mouseMoveEvent(QMouseEvent* event) {

@@ -2,6 +2,7 @@
 // equipment, drawn as runs of straight lines in inches.
 #include "content/FixedSymbolDrawings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -110,6 +111,13 @@ class Sketch {
     const float tip = up ? -half : half, back = up ? half : -half, barb = tip * 0.5f;
     line(0, back, 0, tip);
     run({{-half * 0.5f, barb}, {0, tip}, {half * 0.5f, barb}});
+  }
+  // A light's beam: the arrow of arrow(), with a bar across the fixture's end of it for a light
+  // shining up and across the lit end for one shining down, so that the two still differ once
+  // the symbol is turned end for end.
+  void beam(float half, bool up) {
+    arrow(half, up);
+    line(-half * 0.5f, half, half * 0.5f, half);
   }
   void diamond(float half) { run({{0, -half}, {half, 0}, {0, half}, {-half, 0}}, true); }
   std::vector<SymbolStroke> take() { return std::move(strokes_); }
@@ -268,12 +276,24 @@ void CeilingOutlet(Sketch& s, float h, int lines) {
   }
 }
 
-void Louvres(Sketch& s, float h, bool acrossZ) {
+// A supply register's louvres run square to its frame; a return's grille is hatched at 45
+// degrees, which no quarter turn or flip brings square to the frame.
+void Louvres(Sketch& s, float h) {
   s.rect(-h, -h, h, h);
   for (int k = -2; k <= 2; ++k) {
     const float at = 0.3f * h * static_cast<float>(k);
-    if (acrossZ) s.line(-0.8f * h, at, 0.8f * h, at);
-    else s.line(at, -0.8f * h, at, 0.8f * h);
+    s.line(-0.8f * h, at, 0.8f * h, at);
+  }
+}
+
+void ReturnGrille(Sketch& s, float h) {
+  s.rect(-h, -h, h, h);
+  // Lines x - z = c inside the square inset by 0.2 h, c in steps of 0.4 h.
+  const float in = 0.8f * h;
+  for (int k = -3; k <= 3; ++k) {
+    const float c = 0.4f * h * static_cast<float>(k);
+    const float low = std::max(-in, -in + c), high = std::min(in, in + c);  // the x range
+    s.line(low, low - c, high, high - c);
   }
 }
 
@@ -388,7 +408,7 @@ std::vector<SymbolStroke> FixedSymbolDrawing(int16_t kind) {
     case 147:  // landscape up light
     case 148:  // landscape down light
       s.circle(0, 0, h);
-      s.arrow(0.6f * h, kind == 147);
+      s.beam(0.6f * h, kind == 147);
       break;
     case 149:  // path light: a cap over its post, with its glow
       s.circle(0, 0, h);
@@ -399,7 +419,7 @@ std::vector<SymbolStroke> FixedSymbolDrawing(int16_t kind) {
     case 150:  // point up light
     case 151:  // point down light
       s.diamond(h);
-      s.arrow(0.5f * h, kind == 150);
+      s.beam(0.5f * h, kind == 150);
       break;
     case 152:  // point light
       s.diamond(h);
@@ -416,8 +436,8 @@ std::vector<SymbolStroke> FixedSymbolDrawing(int16_t kind) {
       s.line(-0.7f * h, 0, 0.7f * h, 0);
       s.line(0, -0.7f * h, 0, 0.7f * h);
       break;
-    case 118: Louvres(s, h, true); break;   // floor register
-    case 120: Louvres(s, h, false); break;  // air return
+    case 118: Louvres(s, h); break;      // floor register (supply)
+    case 120: ReturnGrille(s, h); break;  // air return
     case 119:  // ceiling register: the diffuser's square in square
       s.rect(-h, -h, h, h);
       s.rect(-0.55f * h, -0.55f * h, 0.55f * h, 0.55f * h);

@@ -131,6 +131,7 @@ void SelectFloorItemForCurrentLayer() {
 }
 
 int RestoreStep(const char* path, const std::vector<uint8_t>* beside);
+OutputDigestValue DesignDigest();
 
 void Step(bool back) {
   ZLKDocumentModel* doc = gCurDocument;
@@ -160,6 +161,13 @@ void Step(bool back) {
     }
     // Back at the step that was saved the design is as saved; at any other it is not.
     doc->itsEdited = doc->itsSavedStep == 0 || StandingStep(doc) != doc->itsSavedStep;
+    // The design as read back (with what the reader works out from the file) is the step a
+    // click that changes nothing is compared with from now on.
+    if (auto* standing = SlotDigest(doc, doc->itsCurrentUndo, false); standing && standing->known) {
+      const OutputDigestValue now = DesignDigest();
+      standing->design = now.counted;
+      standing->selection = now.selection;
+    }
   }
   SelectFloorItemForCurrentLayer();
 }
@@ -200,6 +208,19 @@ class DigestScope {
  private:
   OutputDigest digest_;
 };
+
+// The digest of the current design as a snapshot would hold it.
+OutputDigestValue DesignDigest() {
+  OutputDigestValue value;
+  {
+    DigestScope scope;
+    BeginOutputBuffer();
+    WriteDesignDigested();
+    value = scope.value();
+  }
+  ReleaseOutputBuffer();
+  return value;
+}
 
 // Writes the current design as a snapshot without telling the user; false when it was not
 // written, with *noRoom set when the folder had no room for it. `digest` (when given) gets the

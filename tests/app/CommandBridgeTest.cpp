@@ -28,6 +28,7 @@
 #include "files/Clipboard.h"
 #include "files/ObjectFile.h"
 #include "files/Undo.h"
+#include "model/Attachments.h"
 #include "model/CommandCodes.h"
 #include "model/ConvertObject.h"
 #include "model/DocState.h"
@@ -85,6 +86,31 @@ class CommandBridge : public DesignWindowTest {
   }
   Objex* line(float x0, float x1, bool selected = false, Layer* layer = nullptr) {
     return add(kObjLine, false, {{x0, 0}, {x1, 0}}, selected, layer);
+  }
+  // A wall through (0, z) and (400, z), exterior or interior.
+  Objex* wall(float z, bool exterior) {
+    Objex* w = add(kObjLine, false, {{0, z}, {400, z}});
+    EXPECT_TRUE(ConvertObjectType(w, exterior ? kCmdConvertToExteriorWall : kCmdConvertToInteriorWall));
+    return w;
+  }
+  // A component of the kind on the wall's first segment, `at` along it.
+  Objex* component(Objex* w, int16_t kind, float at) {
+    auto* data = static_cast<DoorWindowData*>(calloc(1, sizeof(DoorWindowData)));
+    data->ownerType = kObjComponent;
+    data->subtype = kind;
+    data->anchorStart = w->firstPoint;
+    data->anchorEnd = w->firstPoint->next;
+    data->startDistance = at;
+    data->width = 30;
+    data->height = 30;
+    const RGBColor white{65535, 65535, 65535};
+    Objex* c = CreateObject(kObjComponent, 0, 1, &white, &white, 1, 6, 0, nullptr, nullptr, nullptr, w, w->layer, data);
+    c->subtype = kind;
+    const float z = w->firstPoint->position[2];
+    for (auto [x, dz] : {std::pair{at, 0.0f}, {at + 30, 0.0f}, {at + 15, 30.0f}})
+      AppendPointToObject(CreatePoint(1, 0, 0, 0, 0, 0, x, 0, z + dz, 0, 0, 0, 0, 0, 0, c), c);
+    AppendChildToObject(c, w);
+    return c;
   }
   std::string undoName() { return doc->undoManager().undoActionName(); }
   Win32EventHandler& handler() { return *Win32EventHandler::sharedEventHandler(); }
@@ -206,7 +232,13 @@ TEST_F(CommandBridge, GroupAndUngroup) {
   EXPECT_EQ(undoName(), "Ungroup");
 
   SelectAllLayers(model->itsLayers, kSelectOff, 0);
-  handler().groupObjects();  // nothing selected: no group, no step
+  {
+    ScopedAlertRecorder alerts;
+    handler().groupObjects();  // nothing selected: no group, no step, and says so
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].message, "Unable to group the selected objects.");
+    EXPECT_EQ(alerts.shown[0].informative, "No object is selected. Select the objects to group, then group them.");
+  }
   EXPECT_EQ(TopLevel(model->itsCurLayer).size(), 3u);
   EXPECT_EQ(undoName(), "Ungroup");
 
@@ -255,6 +287,80 @@ TEST_F(CommandBridge, GroupRefusesATreeOfMoreThanTwentyFiveGroupsAndSaysWhy) {
   doc->undoManager().undo();
   EXPECT_EQ(GroupNesting(TopLevel(model->itsCurLayer)[0]), kMaxGroupsToGroup - 1)
       << "the Undo took back a step the refused Group stored";
+}
+
+// Plan > Group says why whenever the selection, or part of it, stays ungrouped: components of
+// a wall that is not selected go only with it. The selection of a group (alone and nested one
+// to three deep), a tub, a WC and a shower on an interior wall and two outer walls groups the
+// group and the walls and tells that the fixtures stayed; the fixtures alone group nothing and
+// say why; on a selected wall they go into the group with it, untold.
+TEST_F(CommandBridge, GroupSaysWhyTheSelectionOrPartOfItStaysUngrouped) {
+  const std::string partsText =
+      "Doors, windows, components and the other parts of a wall, deck or roof go only with it: select the wall, "
+      "deck or roof itself to group it with its parts.";
+  for (int depth = 0; depth <= 3; ++depth) {
+    SCOPED_TRACE(testing::Message() << "groups around the line: " << depth);
+    SelectAllLayers(model->itsLayers, kSelectOff, 0);
+    handler().selectAllObjects();
+    handler().deleteObjects();
+    ASSERT_TRUE(TopLevel(model->itsCurLayer).empty());
+    ScopedAlertRecorder alerts;
+    Objex* nested = line(0, 100, false);
+    for (int level = 0; level < depth; ++level) {
+      SelectAllLayers(model->itsLayers, kSelectOff, 0);
+      SelectObj(nested, kSelectOn, 0);
+      SelectObj(line(0, 10.0f * float(level + 1)), kSelectOn, 0);
+      handler().groupObjects();
+      ASSERT_NE(nested->parent, nullptr);
+      nested = nested->parent;
+    }
+    ASSERT_TRUE(alerts.shown.empty());
+    Objex* inner = wall(200, false);
+    Objex* outer[2] = {wall(400, true), wall(600, true)};
+    const Objex* fixtures[3] = {component(inner, 95, 20), component(inner, 90, 120), component(inner, 97, 220)};
+    const std::string stepBefore = undoName();
+    const std::vector<Objex*> before = TopLevel(model->itsCurLayer);
+
+    // The fixtures alone: nothing grouped, no step.
+    SelectAllLayers(model->itsLayers, kSelectOff, 0);
+    for (const Objex* f : fixtures) SelectObj(const_cast<Objex*>(f), kSelectOn, 0);
+    handler().groupObjects();
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].message, "Unable to group the selected objects.");
+    EXPECT_EQ(alerts.shown[0].informative,
+              "The selection holds only parts of walls, decks or roofs that are not selected. " + partsText);
+    EXPECT_EQ(TopLevel(model->itsCurLayer), before);
+    EXPECT_EQ(undoName(), stepBefore);
+    alerts.shown.clear();
+
+    // With the group and the outer walls: those are grouped, the fixtures stay on their wall.
+    SelectObj(nested, kSelectOn, 0);
+    for (Objex* w : outer) SelectObj(w, kSelectOn, 0);
+    handler().groupObjects();
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].message, "Some of the selected objects were not grouped.");
+    EXPECT_EQ(alerts.shown[0].informative,
+              "The selected parts of walls, decks or roofs that are not selected were left out. " + partsText);
+    EXPECT_EQ(undoName(), "Group");
+    ASSERT_NE(nested->parent, nullptr);
+    EXPECT_EQ(outer[0]->parent, nested->parent);
+    EXPECT_EQ(outer[1]->parent, nested->parent);
+    EXPECT_EQ(inner->parent, nullptr);
+    for (const Objex* f : fixtures) EXPECT_EQ(f->parent, inner);
+    alerts.shown.clear();
+
+    // Undone, then the fixtures' own wall selected too: all of it grouped, nothing to tell.
+    doc->undoManager().undo();
+    const std::vector<Objex*> undone = TopLevel(model->itsCurLayer);
+    ASSERT_EQ(undone.size(), before.size());
+    SelectAllLayers(model->itsLayers, kSelectOff, 0);
+    for (Objex* o : undone) SelectObj(o, kSelectOn, 0);
+    handler().groupObjects();
+    EXPECT_TRUE(alerts.shown.empty());
+    ASSERT_EQ(TopLevel(model->itsCurLayer).size(), 1u);
+    EXPECT_EQ(TopLevel(model->itsCurLayer)[0]->type, kObjGroup);
+    EXPECT_EQ(GroupNesting(TopLevel(model->itsCurLayer)[0]), depth);
+  }
 }
 
 TEST_F(CommandBridge, FloorsMoveAndCopyWithAlertsAtTheEnds) {

@@ -1,7 +1,8 @@
 // A tool click in the plan that changes no object stores no undo step, whatever the selection,
 // the plan's zoom, the floor worked on or a tool default did since the last step: a door tool
 // click off every wall after each of them, then Undo and Redo past both ends, in both unit
-// systems. Undo and Redo leave the floor and the defaults as the user set them.
+// systems. Undo and Redo leave the floor and the defaults as the user set them. Two clicks that
+// move nothing with a tool whose click selects store nothing either, and Redo stays.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,8 +14,10 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "app/Win32EventHandler.h"
 #include "app/ZLKDocumentView.h"
 #include "app/ZLKWindowController.h"
+#include "building3d/Plants3D.h"
 #include "files/Undo.h"
 #include "inspectors/StairInspectorController.h"
 #include "inspectors/WallObjectInspectorController.h"
@@ -54,6 +57,11 @@ class RefusedClickUndo : public TrackingWindowTest {
   }
 
   std::vector<float> design() const { return CurrentFloorLook(model); }
+  bool anySelected() const {
+    for (Objex* o = model->itsCurLayer->firstObject; o; o = o->next)
+      if (IsAnyObjectSelected(o)) return true;
+    return false;
+  }
   using Titles = UndoTitles;
   Titles titles() const { return EditMenuTitles(window); }
 
@@ -180,6 +188,115 @@ TEST_F(RefusedClickUndo, ADoorToolClickOffEveryWallStoresNoStepAfterASelectionZo
       EXPECT_STREQ(model->itsCurLayer->name, change == kSecondFloor ? "Second Floor" : "First Floor");
       EXPECT_EQ(model->itsDocState->wallDimensionFrom != dimensionFrom, change == kDimensionFromDefault);
       EXPECT_EQ(model->itsDocState->stairLeftRail() != leftRail, change == kStairLeftRailDefault);
+    }
+  }
+}
+
+// Two plain clicks on an object with a tool whose click selects what it hits (the first
+// selects it, the second presses on it selected and lets go where it pressed) leave the design
+// as it was: after Undo, no step is stored and the steps undone stay to redo. Plants, fences,
+// paths, stairs, groups and a selected object's point handle, moved, resized by a corner and
+// rotated, in both unit systems.
+TEST_F(RefusedClickUndo, TwoClicksThatMoveNothingKeepTheStepsToRedo) {
+  enum Target { kPlant, kFence, kPath, kStairs, kGroup, kPointHandle };
+  const char* const kTargets[] = {"a plant", "a fence", "a path", "stairs", "a group", "a fence's point handle"};
+  // The selection tool moves what is pressed on and resizes by a corner of the selection (the
+  // resize tool's road from the plan); the rotate tool turns what is pressed on.
+  struct Road {
+    uint16_t tool;
+    bool corner;
+    const char* name;
+  };
+  const Road kRoads[] = {{kToolSelection, false, "selection tool"},
+                         {kToolSelection, true, "selection tool at a corner"},
+                         {kToolRotate, false, "rotate tool"}};
+  for (const bool metric : {false, true}) {
+    for (const Target target : {kPlant, kFence, kPath, kStairs, kGroup, kPointHandle}) {
+      for (const Road& road : kRoads) {
+        SCOPED_TRACE(std::string(kTargets[target]) + ", " + road.name + (metric ? ", metric" : ", imperial"));
+        view = showNewDesign(metric);
+        ds->snapToGrid = 0;
+        const float metre = ConvertWorldToScreen(39.370079f, ds, 0);
+        Layer* floor = model->itsCurLayer;
+        const auto shown = [this](Objex* o) {
+          o->planMask = ds->currentPlanMask;
+          UpdateObjectBounds(o);
+          return o;
+        };
+        // What the steps move, away from the object clicked.
+        shown(AddPlanLine(floor, -4 * metre, 3 * metre, -2 * metre, 3 * metre));
+        // The object clicked, and where: at its middle, or at its first point.
+        const auto middle = [this](const Objex* o) {
+          return at((o->bounds.floatLeft + o->bounds.floatRight) / 2, (o->bounds.floatTop + o->bounds.floatBottom) / 2);
+        };
+        Objex* clicked = nullptr;
+        switch (target) {
+          case kPlant:
+            clicked = BuildLandscapePlant(floor, 1, 3000);
+            ASSERT_NE(clicked, nullptr);
+            break;
+          case kFence: case kPointHandle: case kStairs: case kPath:
+            clicked = AddPlanLine(floor, 0, 0, 2 * metre, 0);
+            ASSERT_TRUE(ConvertObjectType(clicked, target == kStairs ? kCmdConvertToStaircase
+                                                   : target == kPath ? kCmdConvertToPathway
+                                                                     : kCmdConvertToFence));
+            break;
+          case kGroup: {
+            Objex* a = shown(AddPlanLine(floor, 0, 0, 2 * metre, 0));
+            Objex* b = shown(AddPlanLine(floor, 0, metre, 2 * metre, metre));
+            SelectAllLayers(model->itsLayers, kSelectOff, 0);
+            SelectObj(a, kSelectOn, 1);
+            SelectObj(b, kSelectOn, 1);
+            Win32EventHandler::sharedEventHandler()->groupObjects();
+            ASSERT_NE(a->parent, nullptr);
+            ASSERT_EQ(a->parent, b->parent);
+            clicked = a->parent;
+            break;
+          }
+        }
+        shown(clicked);
+        const QPoint press = target == kPointHandle ? at(0, 0) : target == kGroup ? at(metre, 0) : middle(clicked);
+        // A corner of the selection's box.
+        const QPoint corner = at(clicked->bounds.floatRight, clicked->bounds.floatBottom);
+        view->refreshVisibleView();
+        QApplication::processEvents();
+        SelectAllLayers(model->itsLayers, kSelectOff, 0);
+        gCurTool = kToolSelection;
+        InitializeUndo();
+
+        // Three steps, the last two undone.
+        std::vector<std::vector<float>> states{design()};
+        for (int step = 0; step < 3; ++step) {
+          const QPoint from = at(-3 * metre, 3 * metre) + QPoint(0, 40 * step);
+          click(from);
+          drag(from, from + QPoint(0, 40));
+          ASSERT_NE(design(), states.back());
+          states.push_back(design());
+        }
+        // (The menu's titles are read before each trigger: they bring the actions up to date.)
+        const Titles undone{"Undo Move/Resize", "Redo Move/Resize"};
+        ASSERT_EQ(titles(), (Titles{"Undo Move/Resize", "Redo"}));
+        window->undoAction()->trigger();
+        ASSERT_EQ(titles(), undone);
+        window->undoAction()->trigger();
+        ASSERT_EQ(design(), states[1]);
+        ASSERT_EQ(titles(), undone);
+
+        gCurTool = road.tool;
+        click(press);
+        const bool selected = anySelected();
+        click(road.corner ? corner : press);
+        gCurTool = kToolSelection;
+        EXPECT_TRUE(selected) << "the click hit nothing";
+        EXPECT_EQ(design(), states[1]);
+        EXPECT_EQ(titles(), undone);
+        window->redoAction()->trigger();
+        EXPECT_EQ(design(), states[2]);
+        EXPECT_EQ(titles(), undone);
+        window->redoAction()->trigger();
+        EXPECT_EQ(design(), states[3]);
+        EXPECT_EQ(titles(), (Titles{"Undo Move/Resize", "Redo"}));
+      }
     }
   }
 }

@@ -2,6 +2,7 @@
 // (the press, the scripted slide along the segment, the new object and its record), fixed
 // components dropped as grouped symbol copies, and moving a placed component.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,7 +38,9 @@
 #include "model/ExtrudeFlip.h"
 #include "model/PaletteLinks.h"
 #include "model/PlanarTransforms.h"
+#include "model/Grouping.h"
 #include "model/Plants.h"
+#include "model/Selection.h"
 #include "model/TransformInfo.h"
 #include "model/WallFields.h"
 #include "plandraw/Base2DView.h"
@@ -1007,14 +1011,17 @@ TEST_F(WallComponents, EveryWallComponentIsDrawnOverItsFootprint) {
   }
 }
 
-// No two kinds of the shipped plan symbols are drawn alike, even at another size: each kind's
-// lines compared relative to its own extent.
+// No two kinds of the shipped plan symbols are drawn alike, even at another size, turned a
+// quarter, a half or three quarters and flipped (a fixed component's group is rotated and
+// flipped, a wall component turns with its wall and flips along it): each kind's lines compared
+// relative to its own extent, as the segments drawn, whichever way each run goes and wherever a
+// closed run begins.
 TEST_F(WallComponents, NoTwoShippedSymbolsAreDrawnAlike) {
   SetLocalSupportRoot(BuildTreeContentRoot());
   gSymbol2DList = nullptr;
   Load2DSymbolList();
-  using Run = std::vector<std::pair<long, long>>;
-  std::map<std::vector<Run>, int16_t> drawings;
+  using Segment = std::array<long, 4>;
+  std::map<std::vector<Segment>, std::pair<int16_t, int>> drawings;
   size_t kinds = 0;
   for (const Objex* e = gSymbol2DList; e; e = e->next, ++kinds) {
     std::vector<const Objex*> parts;
@@ -1023,30 +1030,125 @@ TEST_F(WallComponents, NoTwoShippedSymbolsAreDrawnAlike) {
       for (const Objex* c = part->firstChild; c; c = c->next) parts.push_back(c);
     }
     ASSERT_FALSE(parts.empty()) << e->type;
-    float low[2] = {1e9f, 1e9f}, high[2] = {-1e9f, -1e9f};
+    double low[2] = {1e9, 1e9}, high[2] = {-1e9, -1e9};
     for (const Objex* part : parts)
       for (const Poinz* p = part->firstPoint; p; p = p->next)
         for (int k = 0; k < 2; ++k) {
-          low[k] = std::min(low[k], p->position[2 * k]);
-          high[k] = std::max(high[k], p->position[2 * k]);
+          low[k] = std::min(low[k], static_cast<double>(p->position[2 * k]));
+          high[k] = std::max(high[k], static_cast<double>(p->position[2 * k]));
         }
-    std::vector<Run> runs;
-    for (const Objex* part : parts) {
-      Run run;
-      for (const Poinz* p = part->firstPoint; p; p = p->next) {
-        long at[2];
-        for (int k = 0; k < 2; ++k)
-          at[k] = high[k] > low[k] ? std::lround(1000 * (p->position[2 * k] - low[k]) / (high[k] - low[k])) : 0;
-        run.push_back({at[0], at[1]});
-      }
-      if (part->closed) run.push_back(run.front());
-      runs.push_back(run);
+    // Turn t: t & 3 quarter turns of the unit square, after a flip across it when t & 4.
+    for (int turn = 0; turn < 8; ++turn) {
+      const auto at = [&](const Poinz* p) {
+        double u[2];
+        for (int k = 0; k < 2; ++k) u[k] = high[k] > low[k] ? (p->position[2 * k] - low[k]) / (high[k] - low[k]) : 0;
+        if (turn & 4) u[0] = 1 - u[0];
+        for (int q = 0; q < (turn & 3); ++q) {
+          const double x = u[0];
+          u[0] = 1 - u[1];
+          u[1] = x;
+        }
+        return std::array<long, 2>{std::lround(1000 * u[0]), std::lround(1000 * u[1])};
+      };
+      std::vector<Segment> segments;
+      for (const Objex* part : parts)
+        for (const Poinz* p = part->firstPoint; p; p = p->next) {
+          const Poinz* q = p->next ? p->next : part->closed && p != part->firstPoint ? part->firstPoint : nullptr;
+          if (!q) continue;
+          auto a = at(p), b = at(q);
+          if (b < a) std::swap(a, b);
+          segments.push_back({a[0], a[1], b[0], b[1]});
+        }
+      std::sort(segments.begin(), segments.end());
+      segments.erase(std::unique(segments.begin(), segments.end()), segments.end());
+      const auto [found, added] = drawings.emplace(segments, std::pair{e->type, turn});
+      EXPECT_TRUE(added || found->second.first == e->type)
+          << "kind " << e->type << " is drawn as kind " << found->second.first << " (turn " << turn << " against "
+          << found->second.second << ")";
     }
-    std::sort(runs.begin(), runs.end());
-    const auto [at, added] = drawings.emplace(runs, e->type);
-    EXPECT_TRUE(added) << "kind " << e->type << " is drawn as kind " << at->second;
   }
   EXPECT_EQ(kinds, 51u);
+}
+
+// The line segments drawn, relative to the drawing's own extent (0 to 1 each way), each once.
+using DrawnSegment = std::array<double, 4>;
+std::vector<DrawnSegment> DrawnSegments(const RecordingDrawContext& ctx) {
+  std::vector<std::array<NSPoint, 2>> lines;
+  for (const RecordingDrawContext::Call& c : ctx.calls) {
+    if (c.kind == RecordingDrawContext::Kind::Lines)
+      for (size_t i = 0; i + 1 < c.points.size(); i += 2) lines.push_back({c.points[i], c.points[i + 1]});
+    else if (c.kind == RecordingDrawContext::Kind::Polyline || c.kind == RecordingDrawContext::Kind::StrokePath)
+      for (size_t i = 0; i + 1 < c.points.size(); ++i) lines.push_back({c.points[i], c.points[i + 1]});
+  }
+  double low[2] = {1e30, 1e30}, high[2] = {-1e30, -1e30};
+  for (const auto& l : lines)
+    for (const NSPoint& p : l) {
+      low[0] = std::min(low[0], double(p.x)), high[0] = std::max(high[0], double(p.x));
+      low[1] = std::min(low[1], double(p.y)), high[1] = std::max(high[1], double(p.y));
+    }
+  const auto u = [&](double v, int k) { return high[k] > low[k] ? (v - low[k]) / (high[k] - low[k]) : 0.0; };
+  std::vector<DrawnSegment> out;
+  for (const auto& l : lines) out.push_back({u(l[0].x, 0), u(l[0].y, 1), u(l[1].x, 0), u(l[1].y, 1)});
+  return out;
+}
+
+// Whether two drawings are the same segments, within `eps` of the extent, whichever way each runs.
+bool DrawnAlike(const std::vector<DrawnSegment>& a, const std::vector<DrawnSegment>& b, double eps = 2e-3) {
+  const auto near = [eps](double x, double y) { return std::fabs(x - y) <= eps; };
+  const auto same = [&](const DrawnSegment& s, const DrawnSegment& t) {
+    return (near(s[0], t[0]) && near(s[1], t[1]) && near(s[2], t[2]) && near(s[3], t[3])) ||
+           (near(s[0], t[2]) && near(s[1], t[3]) && near(s[2], t[0]) && near(s[3], t[1]));
+  };
+  const auto covers = [&](const std::vector<DrawnSegment>& x, const std::vector<DrawnSegment>& y) {
+    return std::all_of(x.begin(), x.end(), [&](const DrawnSegment& s) {
+      return std::any_of(y.begin(), y.end(), [&](const DrawnSegment& t) { return same(s, t); });
+    });
+  };
+  return covers(a, b) && covers(b, a);
+}
+
+// Each fixed component placed from the shipped symbols and turned by Rotate Objects a quarter, a
+// half and three quarters, as drawn in the plan, and that drawing flipped: no two kinds are
+// drawn alike in any of them (a floor register turned a quarter is no air return).
+TEST_F(WallComponents, NoTwoFixedComponentsAreDrawnAlikeTurnedOrFlipped) {
+  PlanRecording plan;
+  SetLocalSupportRoot(BuildTreeContentRoot());
+  gSymbol2DList = nullptr;
+  Load2DSymbolList();
+  std::vector<std::pair<int16_t, std::vector<std::vector<DrawnSegment>>>> kinds;
+  for (const Objex* e = gSymbol2DList; e; e = e->next) {
+    if (!IsPlacedByItsGroup(e->type)) continue;
+    SCOPED_TRACE(e->type);
+    Objex* group = Place2DSymbol(100, 100, e->type);
+    ASSERT_NE(group, nullptr);
+    std::vector<std::vector<DrawnSegment>> forms;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      if (quarter > 0) {
+        SelectObj(group, kSelectOn, 0);
+        TransformInfo turn{};
+        turn.angle = static_cast<float>(std::numbers::pi / 2);
+        turn.centre[0] = (group->bounds.floatLeft + group->bounds.floatRight) / 2;
+        turn.centre[2] = (group->bounds.floatTop + group->bounds.floatBottom) / 2;
+        ASSERT_TRUE(SelectedObjectAllLayers(doc.first, 1, kCmdRotateObjects, CommandArg::Transform(&turn)));
+        SelectObj(group, kSelectOff, 0);
+      }
+      plan.ctx.clear();
+      DrawObject(nullptr, group, nullptr, kDrawFlagAll, nullptr);
+      std::vector<DrawnSegment> drawn = DrawnSegments(plan.ctx);
+      ASSERT_FALSE(drawn.empty());
+      forms.push_back(drawn);
+      for (DrawnSegment& s : drawn) s[0] = 1 - s[0], s[2] = 1 - s[2];
+      forms.push_back(drawn);
+    }
+    kinds.emplace_back(e->type, std::move(forms));
+  }
+  EXPECT_EQ(kinds.size(), 24u);
+  for (size_t i = 0; i < kinds.size(); ++i)
+    for (size_t j = i + 1; j < kinds.size(); ++j)
+      for (size_t f = 0; f < kinds[i].second.size(); ++f)
+        EXPECT_FALSE(DrawnAlike(kinds[i].second[f], kinds[j].second.front()))
+            << "kind " << kinds[i].first << " (turn " << f / 2 << (f % 2 ? ", flipped" : "") << ") is drawn as kind "
+            << kinds[j].first;
 }
 
 TEST_F(WallComponents, TheSlidePreviewIsDrawnAtThePointerAtEveryZoom) {
