@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the program. Arguments are design files to open.
+# Sets up, builds and starts the program. Arguments are design files to open (by the program
+# already running for this user, when there is one: this start then hands them over and ends).
 # The program needs a graphical session (DISPLAY or WAYLAND_DISPLAY). Scripts that must start
 # it without one set CASAVELT_HEADLESS=1: it then runs under a private Xvfb that nobody sees.
 set -euo pipefail

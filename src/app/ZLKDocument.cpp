@@ -55,6 +55,13 @@ bool SameFile(const std::string& a, const std::string& b) {
   return error ? a == b : same;
 }
 
+// Whether both paths name the same file by their text (the file itself may have been
+// replaced in between).
+bool SamePathName(const std::string& a, const std::string& b) {
+  return QFileInfo(QFile::decodeName(a.c_str())).absoluteFilePath() ==
+         QFileInfo(QFile::decodeName(b.c_str())).absoluteFilePath();
+}
+
 // The plan's limit as a length of the current design, as its readouts show lengths.
 std::string PlanLimitText() {
   char text[kReadoutTextSize] = {};
@@ -190,6 +197,9 @@ bool ZLKDocument::readFromFile(const std::string& path, const std::string&) {
   AppController::loadColorsForDocument(this);
   InitializeUndo();
   MarkDesignEdited(model_, false);
+  // What saving over the file compares with (looked at once the file was found to be a design).
+  versionPath_ = path;
+  version_ = FileVersionAt(path);
   leftOutFile_.clear();
   leftOutCount_ = leftOut.total();
   if (leftOutCount_ > 0) {
@@ -232,6 +242,23 @@ bool ZLKDocument::mayReplaceFile(const std::string& path) {
   if (*answer != 0) return false;
   leftOutFile_.clear();
   return true;
+}
+
+bool ZLKDocument::mayOverwriteChangedFile(const std::string& path) {
+  if (versionPath_.empty() || !SamePathName(path, versionPath_)) return true;
+  const FileVersion now = FileVersionAt(path);
+  if (!now.exists || now == version_) return true;
+  AlertRequest question;
+  question.message = SubstituteName(
+      LocalizedString("The file \"%@\" has been changed by another program since it was opened or saved."), path);
+  question.informative =
+      "Saving replaces it with the design as it is here, and the changes made there are lost.";
+  question.buttons = {"Save Anyway", "Cancel"};
+  question.sheet = false;
+  // A presenter that answers only later counts as Cancel (nothing is written then).
+  auto answer = std::make_shared<int>(1);
+  ShowAlertWithButtons(question, [answer](int button) { *answer = button; });
+  return *answer == 0;
 }
 
 bool ZLKDocument::loadTraceImageFromDocState() {
@@ -299,11 +326,13 @@ void ZLKDocument::setDocumentEdited(bool edited) {
 }
 
 bool ZLKDocument::saveToFile(const std::string& path) {
-  if (!mayReplaceFile(path)) return false;
+  if (!mayOverwriteChangedFile(path) || !mayReplaceFile(path)) return false;
   if (!writeToFile(path, kDesignFileType)) {
     ShowAlert("The design could not be saved.", failureReason_);
     return false;
   }
+  versionPath_ = path;
+  version_ = FileVersionAt(path);
   fileName_ = path;
   setDocumentEdited(false);
   return true;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/FileVersion.h"
 #include "platform/UndoNames.h"
 
 class QPrinter;
@@ -47,6 +48,11 @@ class ZLKDocument : public QObject {
   // true when path is not that file or the user agreed (no further question then), false when
   // the user cancelled.
   bool mayReplaceFile(const std::string& path);
+  // Another program may have written the design file since this design was read from it or
+  // saved to it: saving over that file then asks first. True when path is not that file, the
+  // file is as this document left it (or gone), or the user chose Save Anyway; false when the
+  // user cancelled.
+  bool mayOverwriteChangedFile(const std::string& path);
   // Why the last readFromFile or writeToFile failed, in one sentence for the alert's
   // informative text ("" after a success).
   const std::string& failureReason() const { return failureReason_; }
@@ -128,6 +134,9 @@ class ZLKDocument : public QObject {
   // The file the design was read from when objects were left out ("" otherwise) and how many.
   std::string leftOutFile_;
   int32_t leftOutCount_ = 0;
+  // The design file as this document last read or wrote it ("" and no version before that).
+  std::string versionPath_;
+  FileVersion version_;
   QImage traceImage_;
   QPageLayout printInfo_;
   QList<QPointer<ZLKWindowController>> windowControllers_;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 
@@ -309,4 +310,17 @@ int openFilesFromArguments(const QStringList& files) {
                                               [opened](bool ok) { *opened += ok ? 1 : 0; });
   }
   return *opened;
+}
+
+void OpenHandedOverFiles(const QStringList& files) {
+  if (QApplication::activeModalWidget()) {
+    QTimer::singleShot(250, qApp, [files] { OpenHandedOverFiles(files); });
+    return;
+  }
+  openFilesFromArguments(files);
+  if (ZLKWindowController* window = AppController::mainWindowController()) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+  }
 }

@@ -94,3 +94,8 @@ class ZLKDocumentController {
 // Opens the design files the program was started with, as the Open command would, making
 // the design window first when none is open. Returns how many were read.
 int openFilesFromArguments(const QStringList& files);
+
+// Opens the design files another start of the program handed over, as those the program was
+// started with are opened, and brings the design window to the front. While a modal window
+// (a panel or a question) is up, they wait for it to close.
+void OpenHandedOverFiles(const QStringList& files);

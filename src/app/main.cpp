@@ -1,18 +1,26 @@
 // Entry point: the application object, its services, the design window and the design
-// files the program was started with.
+// files the program was started with. The user runs one program: a later start hands its
+// design files to the running one and ends.
 #include "app/AppController.h"
 #include "app/ZLKApplication.h"
 #include "app/ZLKDocumentController.h"
 #include "content/ShippedLibrary.h"
 #include "inspectors/SmallControls.h"
+#include "platform/qt/ProgramInstance.h"
 
 #include <QElapsedTimer>
+#include <QObject>
+#include <QStringList>
 #include <QThread>
 #include <memory>
 
 int main(int argc, char** argv) {
   ZLKApplication app(argc, argv);
-  app.startServices();
+  // The socket lies in the private temporary folder: without it made safe, the program runs alone.
+  const bool privateFolder = app.startServices();
+  const QStringList files = app.arguments().mid(1);
+  ProgramInstance instance(ProgramSocketPath());
+  if (privateFolder && instance.claim(files) == ProgramInstance::Claim::kHandedOver) return 0;
   // Shipped catalogues, plants, objects and components the user does not have yet.
   InstallShippedLibrary();
   AppController::initialize();
@@ -31,8 +39,10 @@ int main(int argc, char** argv) {
   }
   if (!ZLKDocumentController::sharedDocumentController().makeUntitledDocument()) return 1;
   if (splash) splash->close();
-  openFilesFromArguments(app.arguments().mid(1));
+  openFilesFromArguments(files);
   AppController::applicationDidFinishLaunching();
+  QObject::connect(&instance, &ProgramInstance::filesReceived, &app, OpenHandedOverFiles);
+  instance.setReady();
   const int status = app.exec();
   AppController::applicationWillTerminate();
   return status;

@@ -874,6 +874,107 @@ TEST_F(Document, ObjectsLeftOutAreToldAndSavingOverTheFileAsksFirst) {
   EXPECT_TRUE(alerts.shown.empty());
 }
 
+// Another program writes the design file behind the open design, by its own save (a new file in
+// its place) or in place at the same size, after the design was opened or after it was saved as
+// a new file: Save asks first. Cancel, from Save or from the save of the close check, keeps the
+// other's bytes and the design edited; Save Anyway writes and asks no more until the next
+// change behind. Save As to a new file, or over a file that was removed, asks nothing.
+TEST_F(Document, SavingOverADesignChangedOnDiskAsksFirst) {
+  auto& controller = ZLKDocumentController::sharedDocumentController();
+  struct Case {
+    bool opened;   // else saved as a new file first
+    bool inPlace;  // else replaced by a save of the other program
+  };
+  for (const Case c : {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
+    SCOPED_TRACE(std::string(c.opened ? "opened" : "saved as") + (c.inPlace ? ", changed in place" : ", replaced"));
+    ScopedAlertRecorder alerts;
+    const std::string path = file("shared.pro");
+    fs::remove(path);
+    ZLKDocument* doc = nullptr;
+    if (c.opened) {
+      writeDesignWithALine("shared.pro");
+      bool opened = false;
+      controller.openDocumentWithContentsOfFile(path, [&](bool ok) { opened = ok; });
+      ASSERT_TRUE(opened);
+      doc = controller.currentDocument();
+    } else {
+      doc = makeDocument();
+      savePath = path;
+      ASSERT_TRUE(doc->saveDocumentAs());
+    }
+    ASSERT_NE(doc, nullptr);
+    gCurDocument = doc->documentModel();
+    AddLine();
+    AddLine();
+    doc->setDocumentEdited(true);
+    ASSERT_TRUE(alerts.shown.empty());
+
+    // The other program's work.
+    std::string other = ReadText(path);
+    if (c.inPlace) {
+      ASSERT_FALSE(other.empty());
+      other.back() = char(other.back() ^ 0x5a);
+      std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).seekp(0) << other;
+    } else {
+      const fs::path kept = fs::path(__FILE__).parent_path() / "data" / "regressions" / "ceiling-grouped-walls.pro";
+      fs::copy_file(kept, path + ".new", fs::copy_options::overwrite_existing);
+      fs::rename(path + ".new", path);
+      other = ReadText(path);
+    }
+    ASSERT_EQ(ReadText(path), other);
+
+    alerts.answer = 1;
+    EXPECT_FALSE(doc->saveDocument());
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].message,
+              "The file \"shared.pro\" has been changed by another program since it was opened or saved.");
+    EXPECT_EQ(alerts.shown[0].buttons, (std::vector<std::string>{"Save Anyway", "Cancel"}));
+    EXPECT_EQ(ReadText(path), other);
+    EXPECT_TRUE(doc->isDocumentEdited());
+    EXPECT_EQ(doc->fileName(), path);
+
+    // Closing: Save to the question about the changes, Cancel to this one.
+    {
+      struct Answering : ScopedAlertRecorder {
+        void present(const AlertRequest& request, std::function<void(int)> done) override {
+          shown.push_back(request);
+          done(request.buttons.front() == "Save Anyway" ? 1 : 0);
+        }
+      } answering;
+      bool mayClose = true;
+      doc->canCloseDocumentWithDelegate([&](bool ok) { mayClose = ok; });
+      EXPECT_FALSE(mayClose);
+      EXPECT_EQ(answering.shown.size(), 2u);
+      EXPECT_EQ(ReadText(path), other);
+      EXPECT_TRUE(doc->isDocumentEdited());
+    }
+
+    alerts.shown.clear();
+    alerts.answer = 0;
+    EXPECT_TRUE(doc->saveDocument());
+    EXPECT_EQ(alerts.shown.size(), 1u);
+    EXPECT_NE(ReadText(path), other);
+    EXPECT_FALSE(doc->isDocumentEdited());
+    EXPECT_EQ(CountObjects(doc->documentModel()), c.opened ? 3 : 2);
+    doc->setDocumentEdited(true);
+    EXPECT_TRUE(doc->saveDocument());
+    EXPECT_EQ(alerts.shown.size(), 1u);
+
+    // Removed behind: written again without a question.
+    fs::remove(path);
+    EXPECT_TRUE(doc->saveDocument());
+    EXPECT_TRUE(fs::exists(path));
+    // A new file by Save As, while the old one changes behind: no question.
+    writeDesignWithALine("shared.pro");
+    gCurDocument = doc->documentModel();
+    savePath = file("elsewhere.pro");
+    fs::remove(savePath);
+    EXPECT_TRUE(doc->saveDocumentAs());
+    EXPECT_EQ(alerts.shown.size(), 1u);
+    doc->setFileName("");
+  }
+}
+
 }  // namespace
 
 // A refused file and a failed save keep their alert texts and tell why in the informative

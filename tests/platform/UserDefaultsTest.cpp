@@ -1,6 +1,9 @@
 // User defaults: registered defaults, conversions and the preferences file.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
 #include <QSettings>
 #include <cmath>
 #include <filesystem>
@@ -10,6 +13,7 @@
 #include "platform/PreferencesFile.h"
 #include "platform/UserDefaults.h"
 #include "platform/qt/QtUserDefaults.h"
+#include "QtTestApplication.h"
 #include "ScratchFolder.h"
 
 namespace {
@@ -291,6 +295,67 @@ struct WarningsSeen {
   }
   ~WarningsSeen() { qInstallMessageHandler(previous); }
 };
+
+// Two programs on one preferences file, each having read it at its start: every write keeps
+// what the other wrote in the meantime, and a key one removes stays removed when the other
+// writes; the same key set by both holds the last value written; each sees the other's keys
+// once it has written; a value set back to what a program last saw is written all the same.
+// A lock left by a program that died does not hold a write back.
+TEST(QtUserDefaults, TwoProgramsOnOneFileKeepEachOthersKeys) {
+  ScratchFolder folder;
+  const std::string path =
+      folder.write("casavelt.conf", "[General]\nUndoLevels=50\nRecentDocument 0=/home/u/a.pro\nGone=1\n");
+  const QString ini = QString::fromStdString(path);
+  QtUserDefaults first(ini), second(ini);
+  first.setString("MeasurementSystem", "Imperial");
+  second.setString("RecentDocument 0", "/home/u/b.pro");  // as opening a design does
+  second.removeKey("Gone");
+  first.setInt("UndoLevels", 20);
+  second.setInt("UndoLevels", 30);
+  first.setBool("ShowGrid", false);
+  for (const QtUserDefaults* program : {&first, &second}) {
+    EXPECT_EQ(program->getString("MeasurementSystem"), "Imperial");
+    EXPECT_EQ(program->getString("RecentDocument 0"), "/home/u/b.pro");
+  }
+  EXPECT_EQ(first.getInt("UndoLevels"), 30);  // the second's, written before the first's last write
+  QtUserDefaults after(ini);
+  EXPECT_EQ(after.getString("MeasurementSystem"), "Imperial");
+  EXPECT_EQ(after.getString("RecentDocument 0"), "/home/u/b.pro");
+  EXPECT_EQ(after.getInt("UndoLevels"), 30);
+  EXPECT_FALSE(after.hasValue("Gone"));
+  EXPECT_TRUE(after.hasValue("ShowGrid"));
+  EXPECT_FALSE(after.getBool("ShowGrid"));
+  // Set back to what the first still holds from its last write: written all the same.
+  second.setString("MeasurementSystem", "Metric");
+  first.setString("MeasurementSystem", "Imperial");
+  EXPECT_EQ(QtUserDefaults(ini).getString("MeasurementSystem"), "Imperial");
+  second.setString("Gone", "again");
+  first.removeKey("Gone");
+  EXPECT_FALSE(QtUserDefaults(ini).hasValue("Gone"));
+
+  // A lock file whose program is gone: the next write takes it over at once.
+  std::filesystem::remove(path);
+  QByteArray lockText;
+  {
+    QLockFile model(QString::fromStdString(folder.file("model.lock")));
+    ASSERT_TRUE(model.lock());
+    QFile held(QString::fromStdString(folder.file("model.lock")));
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    lockText = held.readAll();
+  }
+  TestApplication();
+  QProcess gone;
+  gone.start(QStringLiteral("true"), {});
+  ASSERT_TRUE(gone.waitForStarted(10000));
+  const qint64 pid = gone.processId();
+  ASSERT_TRUE(gone.waitForFinished(10000));
+  lockText = QByteArray::number(pid) + lockText.mid(lockText.indexOf('\n'));
+  folder.write("casavelt.conf.lock", lockText.toStdString());
+  WarningsSeen warnings;
+  first.setString("MeasurementSystem", "Metric");
+  EXPECT_TRUE(WarningsSeen::seen.empty());
+  EXPECT_EQ(QtUserDefaults(ini).getString("MeasurementSystem"), "Metric");
+}
 
 // Preferences whose folder is missing are written once it is made; a change that could not be
 // written (a file where the folder should be) is written by the next synchronize; a removed

@@ -5,13 +5,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QtGlobal>
+#include <string_view>
+#include <sys/stat.h>
+#include <utility>
 
 #include "platform/PreferencesFile.h"
 
 namespace {
+
+// How long a write waits for another program to finish its own.
+constexpr int kPreferencesLockWaitMs = 5000;
 
 QString StandardPreferencesPath() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -20,47 +27,104 @@ QString StandardPreferencesPath() {
 
 }  // namespace
 
-QtUserDefaults::QtUserDefaults() : path_(StandardPreferencesPath()) { load(); }
+QtUserDefaults::QtUserDefaults() : QtUserDefaults(StandardPreferencesPath()) {}
 
-QtUserDefaults::QtUserDefaults(const QString& iniPath) : path_(iniPath) { load(); }
+QtUserDefaults::QtUserDefaults(const QString& iniPath) : path_(iniPath) {
+  seen_ = fileNow();
+  if (auto read = readFile()) values_ = std::move(*read);
+}
 
-void QtUserDefaults::load() {
+QtUserDefaults::FileSeen QtUserDefaults::fileNow() const {
+  FileSeen seen;
+  struct stat st;
+  if (::stat(QFile::encodeName(path_).constData(), &st) != 0) return seen;
+  seen.exists = true;
+  seen.device = uint64_t(st.st_dev);
+  seen.inode = uint64_t(st.st_ino);
+  seen.size = int64_t(st.st_size);
+  seen.modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return seen;
+}
+
+void QtUserDefaults::catchUp() {
+  const FileSeen now = fileNow();
+  if (now == seen_) return;
+  seen_ = now;
+  auto read = readFile();
+  if (!read) return;
+  for (const auto& [key, change] : changes_) {
+    if (change) (*read)[key] = *change;
+    else read->erase(key);
+  }
+  values_ = std::move(*read);
+}
+
+std::optional<std::map<std::string, UserDefaultValue>> QtUserDefaults::readFile() const {
   QFile file(path_);
-  if (!file.open(QIODevice::ReadOnly)) return;  // no preferences yet
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;  // no preferences yet
   if (file.size() > qint64(kMaxPreferencesFileBytes)) {
     qWarning("The preferences file %s is larger than %lld bytes and was not read; the defaults apply.",
              qPrintable(path_), static_cast<long long>(kMaxPreferencesFileBytes));
-    return;
+    return std::nullopt;
   }
   const QByteArray bytes = file.read(qint64(kMaxPreferencesFileBytes) + 1);
   PreferencesText text = ParsePreferencesText(std::string_view(bytes.constData(), size_t(bytes.size())));
   if (!text.read) {
     qWarning("The preferences file %s is too large and was not read; the defaults apply.", qPrintable(path_));
-    return;
+    return std::nullopt;
   }
   if (text.leftOut)
     qWarning("%zu lines of the preferences file %s could not be read and were left out.", text.leftOut,
              qPrintable(path_));
-  for (auto& [key, value] : text.values) values_.emplace(key, std::move(value));
+  std::map<std::string, UserDefaultValue> values;
+  for (auto& [key, value] : text.values) values.emplace(key, std::move(value));
+  return values;
 }
 
 void QtUserDefaults::write() {
-  std::map<std::string, std::string> text;
-  for (const auto& [key, value] : values_) text.emplace(key, PreferenceValueText(value));
-  const std::string bytes = WritePreferencesText(text);
+  dirty_ = true;  // until written: tried again at the next change or synchronize()
   QDir().mkpath(QFileInfo(path_).absolutePath());
+  // Another program of the user may write the file at the same time: the lock makes the
+  // read, the merge and the replacement one step. A lock whose program died is taken over.
+  QLockFile lock(path_ + QStringLiteral(".lock"));
+  if (!lock.tryLock(kPreferencesLockWaitMs)) {
+    const char* why = lock.error() == QLockFile::LockFailedError ? "another program holds its lock"
+                                                                  : "its lock file cannot be made";
+    qWarning("The preferences could not be written to %s: %s", qPrintable(path_), why);
+    return;
+  }
+  // What the file holds now, with this program's changes on top; a file that is missing or
+  // cannot be read gives way to everything this program holds.
+  std::map<std::string, UserDefaultValue> merged;
+  if (auto read = readFile()) {
+    merged = std::move(*read);
+    for (const auto& [key, change] : changes_) {
+      if (change) merged[key] = *change;
+      else merged.erase(key);
+    }
+  } else {
+    merged = values_;
+  }
+  std::map<std::string, std::string> text;
+  for (const auto& [key, value] : merged) text.emplace(key, PreferenceValueText(value));
+  const std::string bytes = WritePreferencesText(text);
   QSaveFile file(path_);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
       !file.commit()) {
     qWarning("The preferences could not be written to %s: %s", qPrintable(path_), qPrintable(file.errorString()));
-    dirty_ = true;  // tried again at the next change or synchronize()
     return;
   }
+  values_ = std::move(merged);
+  changes_.clear();
+  seen_ = fileNow();  // still under the lock: no other write can come in between
   dirty_ = false;
 }
 
 void QtUserDefaults::removeKey(const std::string& key) {
-  if (values_.erase(key)) write();
+  catchUp();
+  if (!values_.erase(key)) return;
+  changes_[key] = std::nullopt;
+  write();
 }
 
 void QtUserDefaults::synchronize() {
@@ -74,8 +138,10 @@ std::optional<UserDefaultValue> QtUserDefaults::lookup(const std::string& key) c
 }
 
 void QtUserDefaults::store(const std::string& key, const UserDefaultValue& value) {
+  catchUp();
   auto it = values_.find(key);
   if (it != values_.end() && it->second == value) return;
   values_[key] = value;
+  changes_[key] = value;
   write();
 }

@@ -1,7 +1,11 @@
 // User defaults kept in the preferences file of the "zelkoworks.com" / "casavelt" identity.
+// Several programs of the user may share the file: each write takes the file's lock, reads the
+// file again and puts only this program's own changes into it.
 #pragma once
 #include <QString>
+#include <cstdint>
 #include <map>
+#include <optional>
 
 #include "platform/UserDefaults.h"
 
@@ -24,12 +28,30 @@ class QtUserDefaults : public UserDefaults {
   void store(const std::string& key, const UserDefaultValue& value) override;
 
  private:
-  void load();
-  // Every change is written at once, so that a crash or a kill loses none.
+  // The values of the file; nullopt when there is no file or it cannot be read.
+  std::optional<std::map<std::string, UserDefaultValue>> readFile() const;
+  // Which file is at the path now, as far as telling another program's write goes.
+  struct FileSeen {
+    bool exists = false;
+    uint64_t device = 0, inode = 0;
+    int64_t size = 0, modifiedNs = 0;
+    bool operator==(const FileSeen&) const = default;
+  };
+  FileSeen fileNow() const;
+  // Takes in what another program wrote since this one last read or wrote the file, under
+  // this program's changes not yet written, so that a change back to a value this program
+  // held is not mistaken for none.
+  void catchUp();
+  // Every change is written at once, so that a crash or a kill loses none: under the file's
+  // lock, the changes not yet written go onto what the file holds now, which this program
+  // then sees too.
   void write();
 
   QString path_;
   // Values read from the file are text; values set in this run keep their kind.
   std::map<std::string, UserDefaultValue> values_;
+  // This program's changes not yet in the file: the new value, or nullopt for a removal.
+  std::map<std::string, std::optional<UserDefaultValue>> changes_;
+  FileSeen seen_;
   bool dirty_ = false;
 };
