@@ -197,8 +197,8 @@ ContentView* ShownInAWindow(QWidget* window) {
 
 TEST_F(ContentViewTest, AShortGridSettlesAtEverySizeAndEveryCountWithEveryEntryReachable) {
   QWidget window;
-  ContentView* view = ShownInAWindow(&window);
-  LayoutSettler settler(view);
+  ContentView* grid = ShownInAWindow(&window);
+  LayoutSettler settler(grid);
   ContentCategoryItem paint("Paint", "", nullptr, kCategoryColors, kLibraryPaint);
   for (int key : {2, 0}) {  // cells of 70 for every count, then of 48 for every third
     defaults.setInt("PreviewSizeKey", key);
@@ -207,16 +207,16 @@ TEST_F(ContentViewTest, AShortGridSettlesAtEverySizeAndEveryCountWithEveryEntryR
     for (size_t n = 0; n <= 40; n += key == 2 ? 1 : 3) {
       paint.removeAllSymEntries();
       Fill(&paint, static_cast<int>(n));
-      view->invalidateCacheAndSetNewSource(&paint);
-      view->rebuildPreviewCache();
+      grid->invalidateCacheAndSetNewSource(&paint);
+      grid->rebuildPreviewCache();
       // Height by height at widths a little past half a cell over some whole columns, where a
       // vertical bar takes the last column away, and width by width at heights a little over
       // whole rows, where a horizontal bar takes the last row's room away.
       const int k = static_cast<int>(n);
       for (int cols : {1 + k % 5, 1 + (k + 2) % 5})
-        ASSERT_TRUE(SweepSettles(view, &settler, n, side, true, cols * side + side / 2 + 2 + 4 * (k % 3), side / 2,
+        ASSERT_TRUE(SweepSettles(grid, &settler, n, side, true, cols * side + side / 2 + 2 + 4 * (k % 3), side / 2,
                                  3 * side + 20, counts));
-      ASSERT_TRUE(SweepSettles(view, &settler, n, side, false, (1 + k % 3) * side + 2 + 4 * (k % 4), side / 2,
+      ASSERT_TRUE(SweepSettles(grid, &settler, n, side, false, (1 + k % 3) * side + 2 + 4 * (k % 4), side / 2,
                                5 * side + side / 2, counts));
     }
     // Both states of the vertical bar were met.
@@ -242,29 +242,29 @@ TEST_F(ContentViewTest, TheUsersOwnFinishesSettleAsThePanelIsDraggedAndTheirPrev
   defaults.setInt("PreviewSizeKey", 2);  // the program's cells of 70
   const int side = ContentView::previewSizeFromUserDefaults();
   QWidget window;
-  ContentView* view = ShownInAWindow(&window);
-  LayoutSettler settler(view);
-  view->invalidateCacheAndSetNewSource(&finishes);
-  view->rebuildPreviewCache();
+  ContentView* grid = ShownInAWindow(&window);
+  LayoutSettler settler(grid);
+  grid->invalidateCacheAndSetNewSource(&finishes);
+  grid->rebuildPreviewCache();
   int drags = 0;
-  view->runDrag = [&](QMimeData* data, const QImage&, QPoint) {
+  grid->runDrag = [&](QMimeData* data, const QImage&, QPoint) {
     delete data;
     ++drags;
   };
   size_t clicked = 0;
   auto clickAndDrag = [&] {
-    const int cols = view->columns();
+    const int cols = grid->columns();
     const int i = static_cast<int>(clicked++ % n);
     const QPoint centre((i % cols) * side + side / 2, (i / cols) * side + side / 2);
-    view->clickAt(centre);
-    view->dragFrom(centre);
+    grid->clickAt(centre);
+    grid->dragFrom(centre);
   };
   int counts[2] = {0, 0};
   for (int cols = 1; cols <= 4; ++cols)
     for (int extra : {side / 2 + 2, side / 2 + 8})
-      ASSERT_TRUE(SweepSettles(view, &settler, n, side, true, cols * side + extra, side, 4 * side, counts, clickAndDrag));
+      ASSERT_TRUE(SweepSettles(grid, &settler, n, side, true, cols * side + extra, side, 4 * side, counts, clickAndDrag));
   for (int height = 2 * side; height <= 2 * side + 16; height += 2)
-    ASSERT_TRUE(SweepSettles(view, &settler, n, side, false, height, side, 5 * side, counts));
+    ASSERT_TRUE(SweepSettles(grid, &settler, n, side, false, height, side, 5 * side, counts));
   EXPECT_GT(counts[0], 0);
   EXPECT_GT(counts[1], 0);
   EXPECT_GT(drags, 0);
