@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 #include <cmath>
 
@@ -98,9 +100,11 @@ void ContentView::setFadeVisibleRect(bool fade) {
   viewport()->update();
 }
 
-QSize ContentView::optimalViewSize() const {
-  int w = viewport()->width();
-  int h = viewport()->height();
+QSize ContentView::optimalViewSize() const { return gridSizeFor(viewport()->size()); }
+
+QSize ContentView::gridSizeFor(QSize visible) const {
+  int w = visible.width();
+  int h = visible.height();
   const size_t n = cacheSource_ ? cacheSource_->numberOfSymEntries() : 0;
   if (!cacheSource_ || cacheSource_->numberOfChildren() > 0 || n == 0) return {w, h};
   const int side = side_;
@@ -161,7 +165,8 @@ void ContentView::rebuildPreviewCache() {
       }
     }
   }
-  updateScrollBars();
+  chooseScrollBars();
+  updateScrollRanges();
   viewport()->update();
   makeSelectedItemVisible();
 }
@@ -181,7 +186,79 @@ QPoint ContentView::gridOffset() const {
   return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
 }
 
-void ContentView::updateScrollBars() {
+bool ContentView::choosesBar(Qt::Orientation orientation) const {
+  const bool vertical = orientation == Qt::Vertical;
+  const Qt::ScrollBarPolicy policy = vertical ? verticalScrollBarPolicy() : horizontalScrollBarPolicy();
+  return policy == Qt::ScrollBarAsNeeded || policy == chosenPolicy_[vertical ? 1 : 0];
+}
+
+// The room a shown bar takes from the viewport, as the scroll area lays it out.
+int ContentView::barExtent(Qt::Orientation orientation) const {
+  const bool vertical = orientation == Qt::Vertical;
+  const QSize hint = (vertical ? verticalScrollBar() : horizontalScrollBar())->sizeHint();
+  int extent = vertical ? hint.width() : hint.height();
+  QStyleOption option;
+  option.initFrom(this);
+  if (frameStyle() != QFrame::NoFrame &&
+      style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, &option, this))
+    extent += style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, &option, this);
+  return extent;
+}
+
+// The viewport's size with no bar shown: the view's own size less its frame and margins.
+QSize ContentView::viewportSizeWithoutBars() const {
+  QSize size = maximumViewportSize();  // less the bars that are always on
+  if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) size.rwidth() += verticalScrollBar()->sizeHint().width();
+  if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) size.rheight() += horizontalScrollBar()->sizeHint().height();
+  return size;
+}
+
+// The grid's columns follow the viewport's width, so that a bar which shows or hides changes
+// the grid, and left to the scroll area's as-needed rule the bars could flip for ever: a
+// horizontal bar shortens the viewport, a vertical one appears and narrows it, the columns
+// drop by one, the horizontal bar goes, the vertical one with it, and again. The bars are
+// therefore chosen here, from the view's whole size alone, so that no layout pass can feed
+// the next: no vertical bar when the grid then fits the height, otherwise one (at a few sizes
+// it only keeps the grid still, with nothing to scroll), and a horizontal bar exactly when the
+// grid is wider than what is left. The choice is made outside the scroll area's own layout
+// pass (see event()), never from the viewport's resizes.
+void ContentView::chooseScrollBars() {
+  if (choosingBars_) return;
+  choosingBars_ = true;
+  const QSize whole = viewportSizeWithoutBars();
+  const bool chooseH = choosesBar(Qt::Horizontal);
+  const bool chooseV = choosesBar(Qt::Vertical);
+  const int hExtent = barExtent(Qt::Horizontal);
+  const int vExtent = barExtent(Qt::Vertical);
+  // The horizontal bar, and whether the grid is then taller than the viewport, with or
+  // without the vertical bar.
+  auto with = [&](bool vertical, bool* horizontal) {
+    QSize visible(std::max(0, whole.width() - (vertical ? vExtent : 0)), whole.height());
+    *horizontal = chooseH ? gridSizeFor(visible).width() > visible.width()
+                          : horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+    if (*horizontal) visible.setHeight(std::max(0, visible.height() - hExtent));
+    return gridSizeFor(visible).height() > visible.height();
+  };
+  bool h = false;
+  bool v = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+  if (chooseV) {
+    v = with(false, &h);
+    if (v) with(true, &h);
+  } else {
+    with(v, &h);
+  }
+  if (chooseH) {
+    chosenPolicy_[0] = h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (horizontalScrollBarPolicy() != chosenPolicy_[0]) setHorizontalScrollBarPolicy(chosenPolicy_[0]);
+  }
+  if (chooseV) {
+    chosenPolicy_[1] = v ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (verticalScrollBarPolicy() != chosenPolicy_[1]) setVerticalScrollBarPolicy(chosenPolicy_[1]);
+  }
+  choosingBars_ = false;
+}
+
+void ContentView::updateScrollRanges() {
   const QSize size = optimalViewSize();
   horizontalScrollBar()->setRange(0, std::max(0, size.width() - viewport()->width()));
   horizontalScrollBar()->setPageStep(viewport()->width());
@@ -206,9 +283,21 @@ void ContentView::makeSelectedItemVisible() {
   else if (x + side_ > h->value() + viewport()->width()) h->setValue(x + side_ - viewport()->width());
 }
 
+bool ContentView::event(QEvent* event) {
+  // The scroll area lays out its bars and viewport on its own resize (and when the style,
+  // which sizes the bars, changes); the bars are chosen once that pass is over.
+  const bool handled = QAbstractScrollArea::event(event);
+  if (event->type() == QEvent::Resize || event->type() == QEvent::StyleChange) {
+    chooseScrollBars();
+    updateScrollRanges();
+  }
+  return handled;
+}
+
+// The viewport's resizes as well as the view's own.
 void ContentView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  updateScrollBars();
+  updateScrollRanges();
 }
 
 void ContentView::scrollContentsBy(int, int) { viewport()->update(); }

@@ -60,6 +60,7 @@ class ContentView : public QAbstractScrollArea {
   std::function<void(class QMimeData*, const QImage&, QPoint hotSpot)> runDrag;
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -75,7 +76,14 @@ class ContentView : public QAbstractScrollArea {
     bool decoded = false;
     QImage image;
   };
-  void updateScrollBars();
+  // The grid's size for the source were the visible size the one given.
+  QSize gridSizeFor(QSize visible) const;
+  // Chooses the scroll bars that show from the view's size; sets their ranges from the viewport.
+  void chooseScrollBars();
+  void updateScrollRanges();
+  bool choosesBar(Qt::Orientation orientation) const;
+  int barExtent(Qt::Orientation orientation) const;
+  QSize viewportSizeWithoutBars() const;
   QPoint gridOffset() const;
   void setStatus(const std::string& text);
 
@@ -85,6 +93,10 @@ class ContentView : public QAbstractScrollArea {
   std::vector<Preview> previewCache_;
   std::string lastStatus_;
   int side_ = 70;
+  bool choosingBars_ = false;
+  // The policy this view last gave each bar (horizontal, vertical); a policy set from outside
+  // other than as-needed is kept.
+  Qt::ScrollBarPolicy chosenPolicy_[2] = {Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded};
 };
 
 // Reads an image at the cell size; null when it cannot be read or would be too large to

@@ -1,15 +1,22 @@
 // The preview grid, offscreen.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QWidget>
 #include <atomic>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <tuple>
 
 #include "AllocationWatch.h"
 #include "ContentTestSupport.h"
 #include "app/AppTestSupport.h"
 #include "content/ContentCategoryItem.h"
+#include "content/ContentLibraryManager.h"
 #include "content/ContentProviderController.h"
 #include "content/ContentView.h"
 #include "content/SymEntry.h"
@@ -47,6 +54,220 @@ class ContentViewTest : public ::testing::Test {
 ContentCategoryItem* Fill(ContentCategoryItem* item, int n, int16_t type = kEntryColor) {
   for (int i = 0; i < n; ++i) item->addSymEntryWithRed(10, 20, 30, ("P" + std::to_string(i)).c_str(), i + 1, type);
   return item;
+}
+
+// Resizes a view and lets the event loop run until a round of it changes nothing, counting
+// the layout passes (the viewport's resizes) and the changes of the bars' ranges. A view still
+// laying itself out after a few rounds, or past the passes a resize may take, is stopped (its
+// bars switched off, which ends any relayout) and reported: a layout that feeds itself fails
+// here instead of spinning for ever.
+class LayoutSettler : public QObject {
+ public:
+  // The resize itself, a bar shown or hidden, and each once more at most.
+  static constexpr int kMaxPasses = 4;
+  static constexpr int kMaxRounds = 8;
+
+  explicit LayoutSettler(ContentView* view) : view_(view) {
+    view->viewport()->installEventFilter(this);
+    for (QScrollBar* bar : {view->horizontalScrollBar(), view->verticalScrollBar()})
+      connect(bar, &QScrollBar::rangeChanged, this, [this] { ++rangeChanges_; });
+  }
+  ~LayoutSettler() override { view_->viewport()->removeEventFilter(this); }
+
+  // "" once the view settled at the size, else what went wrong.
+  std::string resizeTo(QSize size) {
+    passes_ = 0;
+    view_->resize(size);
+    for (int round = 0; round < kMaxRounds && passes_ <= kMaxPasses; ++round) {
+      const int before = passes_ + rangeChanges_;
+      QCoreApplication::sendPostedEvents();
+      if (passes_ + rangeChanges_ == before) {
+        if (passes_ <= kMaxPasses) return {};
+        break;
+      }
+    }
+    const std::string what = "still laying out after " + std::to_string(passes_) + " passes";
+    stop();
+    return what;
+  }
+  // The bars shown, and the viewport.
+  std::tuple<bool, bool, QSize> state() const {
+    return {shown(view_->horizontalScrollBar()), shown(view_->verticalScrollBar()), view_->viewport()->size()};
+  }
+  // "" when every one of n entries of the grid can be scrolled into the viewport, else why not.
+  std::string reachable(size_t n, int side) const {
+    if (n == 0) return {};
+    const QScrollBar* h = view_->horizontalScrollBar();
+    const QScrollBar* v = view_->verticalScrollBar();
+    const QSize viewport = view_->viewport()->size();
+    const int width = viewport.width() + (shown(h) ? h->maximum() : 0);
+    const int height = viewport.height() + (shown(v) ? v->maximum() : 0);
+    const auto cols = static_cast<size_t>(view_->columns());
+    const auto rows = static_cast<int>((n + cols - 1) / cols);
+    const int right = static_cast<int>(std::min(n, cols)) * side;
+    if (right > width || rows * side > height)
+      return "the grid of " + std::to_string(right) + " x " + std::to_string(rows * side) + " reaches only " +
+             std::to_string(width) + " x " + std::to_string(height);
+    return {};
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    // Within one round too: a relayout that never returned to the event loop stops here.
+    if (event->type() == QEvent::Resize && ++passes_ > 4 * kMaxPasses * kMaxRounds) stop();
+    return false;
+  }
+
+ private:
+  bool shown(const QScrollBar* bar) const { return bar->isVisibleTo(view_); }
+  void stop() {
+    if (stopping_) return;
+    stopping_ = true;
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QCoreApplication::processEvents();
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    stopping_ = false;
+  }
+  ContentView* view_;
+  int passes_ = 0;
+  int rangeChanges_ = 0;
+  bool stopping_ = false;
+};
+
+// Sweeps one extent of a view (the height, or the width) pixel by pixel up and down again,
+// the other held, and checks at each size that the view settles, that every entry can be
+// scrolled into view, and that which bars show depends on the size alone and not on the way
+// it was reached. Counts the sizes settled with each vertical bar state. At each size, does
+// what act does (when given), and checks that the view settles again with every entry in
+// reach. false on the first failure (reported).
+bool SweepSettles(ContentView* view, LayoutSettler* settler, size_t n, int side, bool heights, int other,
+                  int from, int to, int counts[2], const std::function<void()>& act = {}) {
+  std::map<int, std::tuple<bool, bool, QSize>> seen;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int step = 0; step <= to - from; ++step) {
+      const int extent = pass == 0 ? from + step : to - step;
+      const QSize size = heights ? QSize(other, extent) : QSize(extent, other);
+      const std::string where = std::to_string(n) + " entries of " + std::to_string(side) + " in " +
+                                std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+                                (pass == 0 ? " growing" : " shrinking");
+      const std::string settled = settler->resizeTo(size);
+      if (!settled.empty()) {
+        ADD_FAILURE() << where << ": " << settled;
+        return false;
+      }
+      const std::string reach = settler->reachable(n, side);
+      if (!reach.empty()) {
+        ADD_FAILURE() << where << ": " << reach;
+        return false;
+      }
+      const auto state = settler->state();
+      ++counts[std::get<1>(state) ? 1 : 0];
+      const auto [at, fresh] = seen.emplace(extent, state);
+      if (!fresh && at->second != state) {
+        ADD_FAILURE() << where << ": the bars or the viewport differ from the way up";
+        return false;
+      }
+      if (!act) continue;
+      act();
+      const std::string again = settler->resizeTo(size);
+      const std::string reachAgain = again.empty() ? settler->reachable(n, side) : again;
+      if (!reachAgain.empty() || settler->state() != state) {
+        ADD_FAILURE() << where << ", then clicked and dragged: " << (reachAgain.empty() ? "the bars moved" : reachAgain);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// A view as the palette has it (a frame, and bars as needed) in a window, which need not show
+// on the screen nor paint, and whose size stays put while the view's changes.
+ContentView* ShownInAWindow(QWidget* window) {
+  window->setAttribute(Qt::WA_DontShowOnScreen);
+  window->setUpdatesEnabled(false);
+  window->resize(600, 400);
+  auto* view = new ContentView(window);
+  view->resize(200, 150);
+  window->show();
+  QApplication::processEvents();
+  return view;
+}
+
+TEST_F(ContentViewTest, AShortGridSettlesAtEverySizeAndEveryCountWithEveryEntryReachable) {
+  QWidget window;
+  ContentView* grid = ShownInAWindow(&window);
+  LayoutSettler settler(grid);
+  ContentCategoryItem paint("Paint", "", nullptr, kCategoryColors, kLibraryPaint);
+  for (int key : {2, 0}) {  // cells of 70 for every count, then of 48 for every third
+    defaults.setInt("PreviewSizeKey", key);
+    const int side = ContentView::previewSizeFromUserDefaults();
+    int counts[2] = {0, 0};
+    for (size_t n = 0; n <= 40; n += key == 2 ? 1 : 3) {
+      paint.removeAllSymEntries();
+      Fill(&paint, static_cast<int>(n));
+      grid->invalidateCacheAndSetNewSource(&paint);
+      grid->rebuildPreviewCache();
+      // Height by height at widths a little past half a cell over some whole columns, where a
+      // vertical bar takes the last column away, and width by width at heights a little over
+      // whole rows, where a horizontal bar takes the last row's room away.
+      const int k = static_cast<int>(n);
+      for (int cols : {1 + k % 5, 1 + (k + 2) % 5})
+        ASSERT_TRUE(SweepSettles(grid, &settler, n, side, true, cols * side + side / 2 + 2 + 4 * (k % 3), side / 2,
+                                 3 * side + 20, counts));
+      ASSERT_TRUE(SweepSettles(grid, &settler, n, side, false, (1 + k % 3) * side + 2 + 4 * (k % 4), side / 2,
+                               5 * side + side / 2, counts));
+    }
+    // Both states of the vertical bar were met.
+    EXPECT_GT(counts[0], 0);
+    EXPECT_GT(counts[1], 0);
+  }
+}
+
+// Five materials of a user's own (a PNG and a JPEG checker, an 8000 x 8000 PNG, two small
+// finishes) and a text file named as an image, in a folder of Custom Materials, with the
+// content panel dragged shorter and taller a pixel at a time, a preview clicked and dragged
+// at every height.
+TEST_F(ContentViewTest, TheUsersOwnFinishesSettleAsThePanelIsDraggedAndTheirPreviewsClicked) {
+  ContentFolders folders;
+  const std::filesystem::path from = std::filesystem::path(__FILE__).parent_path() / "data" / "custom-finishes";
+  const std::filesystem::path to = std::filesystem::path(folders.shared) / "QVRA/Textures/CustomTextures/Finishes";
+  std::filesystem::create_directories(to);
+  std::filesystem::copy(from, to);
+  ContentCategoryItem finishes("Finishes", to.string(), nullptr, kCategoryMaterials, kLibraryCustomMaterials);
+  ContentLibraryManager::sharedContentLibraryManager().rebuildSymEntryListForItem(&finishes);
+  const size_t n = finishes.numberOfSymEntries();
+  ASSERT_GE(n, 5u);  // the five, and the text file with no picture in its cell
+  defaults.setInt("PreviewSizeKey", 2);  // the program's cells of 70
+  const int side = ContentView::previewSizeFromUserDefaults();
+  QWidget window;
+  ContentView* grid = ShownInAWindow(&window);
+  LayoutSettler settler(grid);
+  grid->invalidateCacheAndSetNewSource(&finishes);
+  grid->rebuildPreviewCache();
+  int drags = 0;
+  grid->runDrag = [&](QMimeData* data, const QImage&, QPoint) {
+    delete data;
+    ++drags;
+  };
+  size_t clicked = 0;
+  auto clickAndDrag = [&] {
+    const int cols = grid->columns();
+    const int i = static_cast<int>(clicked++ % n);
+    const QPoint centre((i % cols) * side + side / 2, (i / cols) * side + side / 2);
+    grid->clickAt(centre);
+    grid->dragFrom(centre);
+  };
+  int counts[2] = {0, 0};
+  for (int cols = 1; cols <= 4; ++cols)
+    for (int extra : {side / 2 + 2, side / 2 + 8})
+      ASSERT_TRUE(SweepSettles(grid, &settler, n, side, true, cols * side + extra, side, 4 * side, counts, clickAndDrag));
+  for (int height = 2 * side; height <= 2 * side + 16; height += 2)
+    ASSERT_TRUE(SweepSettles(grid, &settler, n, side, false, height, side, 5 * side, counts));
+  EXPECT_GT(counts[0], 0);
+  EXPECT_GT(counts[1], 0);
+  EXPECT_GT(drags, 0);
 }
 
 TEST_F(ContentViewTest, PreviewSizesComeFromTheUserDefault) {
