@@ -37,15 +37,23 @@ void LightObjectInspectorController::settingChanged(Setting setting, bool releas
   showSliderLabel(setting);
   if (!release) return;
   const int32_t value = controlValue(setting);
-  for (Objex* group = layer->firstObject; group; group = group->next) {
-    if (group->type != kObjGroup || !IsLightFixtureKind(KindOfFixture(group)) || !IsObjectSelected(group)) continue;
-    writeLight(group, setting, value, false);
-    if (group->subtype != kFloodLightSubtype)
-      for (Objex* part = GetRootObject(group)->firstChild; part; part = part->next)
-        writeLight(part, setting, value, true);
-    group->needsRender = 1;
-    gRefreshRender = 1;
-  }
+  // The selected fixtures of the floor, alone or in groups the user made around them.
+  auto write = [&](auto& self, Objex* first) -> void {
+    for (Objex* group = first; group; group = group->next) {
+      if (GroupMembersStandAlone(group)) {
+        self(self, group->firstChild);
+        continue;
+      }
+      if (group->type != kObjGroup || !IsLightFixtureKind(KindOfFixture(group)) || !IsObjectSelected(group))
+        continue;
+      writeLight(group, setting, value, false);
+      if (group->subtype != kFloodLightSubtype)
+        for (Objex* part = group->firstChild; part; part = part->next) writeLight(part, setting, value, true);
+      group->needsRender = 1;
+      gRefreshRender = 1;
+    }
+  };
+  write(write, layer->firstObject);
   // One step whether or not a fixture was selected; the tools place what was chosen last.
   StoreInspectorUndo(undoLabel(setting));
   if (setting == Setting::kGlow) Refresh();

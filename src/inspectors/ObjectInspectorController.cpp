@@ -97,7 +97,7 @@ ObjectInspectorController* ObjectInspectorController::sharedInspectorController(
 
 void ObjectInspectorController::updatePropertiesForObject(Objex* object, bool) {
   if (!InspectorDocState() || !object || object->type != kObjSymbolPart3D) return;
-  Objex* root = GetRootObject(object);
+  Objex* root = GetOwnRootObject(object);
   if (!root) return;
   Fill fill(this);
   const bool casts = NoShadowOf(root) == 0;
@@ -136,19 +136,26 @@ void ObjectInspectorController::castShaddowsButtonChanged() {
   if (!layer) return;
   const uint16_t n = castShadowsButton->isChecked() ? 0 : 1;
   bool changed = false;
-  for (Objex* o = layer->firstObject; o; o = o->next) {
-    if (o->type == kObjGroup && IsObjectSelected(o) && o->firstChild && o->firstChild->type == kObjSymbolPart3D) {
-      if (NoShadowOf(o) != n || NoShadowOf(o->firstChild) != n) {
-        NoShadowOf(o) = NoShadowOf(o->firstChild) = n;
+  // The selected symbols of the floor, alone or in groups the user made round them.
+  auto write = [&](auto& self, Objex* first) -> void {
+    for (Objex* o = first; o; o = o->next) {
+      if (GroupMembersStandAlone(o)) {
+        self(self, o->firstChild);
+      } else if (o->type == kObjGroup && IsObjectSelected(o) && o->firstChild &&
+                 o->firstChild->type == kObjSymbolPart3D) {
+        if (NoShadowOf(o) != n || NoShadowOf(o->firstChild) != n) {
+          NoShadowOf(o) = NoShadowOf(o->firstChild) = n;
+          ReRenderObject(o);
+          changed = true;
+        }
+      } else if (o->type == kObjSymbolPart3D && NoShadowOf(o) != n && IsObjectSelected(o)) {
+        NoShadowOf(o) = n;
         ReRenderObject(o);
         changed = true;
       }
-    } else if (o->type == kObjSymbolPart3D && NoShadowOf(o) != n && IsObjectSelected(o)) {
-      NoShadowOf(o) = n;
-      ReRenderObject(o);
-      changed = true;
     }
-  }
+  };
+  write(write, layer->firstObject);
   if (changed) StoreInspectorUndo("Formwerk Shadow");
   Refresh();
 }

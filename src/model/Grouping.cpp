@@ -29,6 +29,15 @@ const Objex* GetRootObject(const Objex* obj) {
   return obj;
 }
 
+const Objex* GetOwnRootObject(const Objex* obj) {
+  while (obj && obj->parent && !GroupMembersStandAlone(obj->parent)) obj = obj->parent;
+  return obj;
+}
+
+Objex* GetOwnRootObject(Objex* obj) {
+  return const_cast<Objex*>(GetOwnRootObject(static_cast<const Objex*>(obj)));
+}
+
 bool IsObjectGrouped(const Objex* obj) {
   if (!obj) return false;
   if (obj->parent) {

@@ -22,6 +22,7 @@
 #include "building3d/PlaneObjects.h"
 #include "model/DocState.h"
 #include "model/DocumentModel.h"
+#include "model/Grouping.h"
 #include "model/LineGeometry.h"
 #include "model/PlanarTransforms.h"
 #include "model/Records.h"
@@ -266,7 +267,18 @@ void ShootFixture(DocState* ds, Objex* group) {
 
 namespace {
 
-// Light shots of one top-level object, for the progress count.
+// Calls `visit` on each object of a floor that may carry lamps (a wall with flood lights, a
+// fixture's group): the floor's own objects and the members of the groups the user made around
+// them, at any depth, as each stands alone.
+template <typename Visit>
+void ForEachLampCarrier(Objex* object, const Visit& visit) {
+  for (; object; object = object->next) {
+    if (GroupMembersStandAlone(object)) ForEachLampCarrier(object->firstChild, visit);
+    else visit(object);
+  }
+}
+
+// Light shots of one wall or fixture, for the progress count.
 int32_t ShotsOf(Objex* object, bool antiAliased, int32_t N) {
   int32_t c = 0;
   if (object->type == kObjWall) {
@@ -562,7 +574,7 @@ int32_t InitializeLightProgressBar(int32_t sunGrid) {
   if (gCurDocument && !(ds->renderExclusions() & kLVOffElectrical)) {
     for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next) {
       if (!layer->visible) continue;
-      for (Objex* o = layer->firstObject; o; o = o->next) c += ShotsOf(o, antiAliased, N);
+      ForEachLampCarrier(layer->firstObject, [&](Objex* o) { c += ShotsOf(o, antiAliased, N); });
     }
   }
   int32_t sun = 0;
@@ -688,7 +700,9 @@ void RenderShadowMap(int32_t lightCount) {
         return;
       }
       if (!layer->visible) continue;
-      for (Objex* o = layer->firstObject; o; o = o->next) {
+      bool broken = false;
+      ForEachLampCarrier(layer->firstObject, [&](Objex* o) {
+        if (broken) return;
         if (o->type == kObjWall) {
           for (Objex* child = o->firstChild; child; child = child->next)
             if (child->type == kObjComponent && child->subtype == kFloodLightSubtype && LightOff(child) == 0)
@@ -696,10 +710,11 @@ void RenderShadowMap(int32_t lightCount) {
         } else if (o->type == kObjGroup) {
           ShootFixture(ds, o);
         }
-        if (BreakOpenRender()) {
-          EndShadowMap();
-          return;
-        }
+        broken = BreakOpenRender();
+      });
+      if (broken) {
+        EndShadowMap();
+        return;
       }
     }
   }

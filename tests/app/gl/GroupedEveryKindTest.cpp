@@ -18,20 +18,25 @@
 #include <vector>
 
 #include "LiveViewTestSupport.h"
+#include "app/LiveViewController.h"
+#include "app/LiveViewOGLView.h"
 #include "app/PlanViewActions.h"
 #include "app/ZLKWindowController.h"
 #include "building3d/PlaneObjects.h"
 #include "inspectors/ObjectElevationController.h"
+#include "inspectors/RotateObjectsController.h"
 #include "inspectors/SheetController.h"
 #include "model/CommandCodes.h"
 #include "model/DocumentModel.h"
 #include "model/Globals.h"
+#include "model/Grouping.h"
 #include "model/HitTest.h"
 #include "model/PlanarTransforms.h"
 #include "model/PlaneObjectRecords.h"
 #include "model/Records.h"
 #include "model/Selection.h"
 #include "model/Services.h"
+#include "render3d/ShadowRender.h"
 
 namespace {
 
@@ -197,6 +202,89 @@ class GroupedEveryKindTest : public LiveViewTest {
     RenderAllLayers();
   }
   float screen(float inches) const { return ConvertWorldToScreen(inches, ds, 0); }
+
+  // A design of the testers' opened as it was left, every floor shown.
+  void openAsLeft(const char* name) {
+    openRegressionDesign(name);
+    doc->undoManager().removeAllActions();
+    for (Layer* l = model->itsLayers; l; l = l->next) l->visible = 1;
+    RenderAllLayers();
+  }
+  // Object > Rotate Objects on the selection, by the degrees typed.
+  void rotate(const char* typed) {
+    perform(kTagRotateObjects);
+    auto* s = qobject_cast<RotateObjectsController*>(SheetController::attachedSheet(window));
+    ASSERT_NE(s, nullptr);
+    s->angleText->setText(typed);
+    s->okButton()->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(doc->undoManager().undoActionName(), "Rotate");
+  }
+  // Plan > Ungroup on the floor's groups made with Plan > Group until none is left.
+  void ungroupAll(Layer* floor) {
+    for (int guard = 0; guard < 40; ++guard) {
+      SelectAllLayers(model->itsLayers, kSelectOff, 0);
+      bool any = false;
+      for (Objex* o = floor->firstObject; o; o = o->next)
+        if (GroupMembersStandAlone(o) && o->firstChild) SetObjectSelectFlags(o, 1), any = true;
+      if (!any) return;
+      model->itsCurLayer = floor;
+      perform(kCmdUngroup);
+    }
+    ADD_FAILURE() << "groups left after 40 ungroups";
+  }
+  // The 3D window's frame as it is drawn now.
+  static QImage Frame() {
+    LiveViewOGLView* view = LiveViewController::sharedLiveViewController()->liveViewOGLView();
+    gRefreshRender = 1;
+    view->display();
+    return view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+  }
+  // The rows of the frame the lights' glows and pools reach: those that change when every
+  // fixture's glow is switched off.
+  std::vector<int> GlowRows() {
+    std::vector<Objex*> glowing;
+    auto collect = [&](auto&& self, Objex* o) -> void {
+      for (; o; o = o->next) {
+        if (((o->type >= 79 && o->type <= 82) || (o->type >= 146 && o->type <= 152)) && o->plantAge == 0)
+          glowing.push_back(o);
+        self(self, o->firstChild);
+      }
+    };
+    for (Layer* l = model->itsLayers; l; l = l->next) collect(collect, l->firstObject);
+    const QImage lit = Frame();
+    for (Objex* o : glowing) o->plantAge = 1;
+    const QImage dark = Frame();
+    for (Objex* o : glowing) o->plantAge = 0;
+    std::vector<int> rows;
+    for (int y = 0; y < std::min(lit.height(), dark.height()); ++y)
+      for (int x = 0; x < std::min(lit.width(), dark.width()); ++x)
+        if (lit.pixel(x, y) != dark.pixel(x, y)) {
+          rows.push_back(y);
+          break;
+        }
+    return rows;
+  }
+  // What the lights show and do: the scene's parts of every member, the rows of the frame their
+  // glows reach, the shots of a shadow render.
+  struct Lit {
+    MemberScene scene;
+    std::vector<int> glowRows;
+    int32_t shots = 0;
+  };
+  Lit LitNow() {
+    RenderAllLayers();
+    Lit lit;
+    lit.scene = Scene(model);
+    lit.glowRows = GlowRows();
+    lit.shots = InitializeLightProgressBar(0);
+    return lit;
+  }
+  static void ExpectLitAlike(const Lit& expected, const Lit& actual) {
+    ExpectSameScene(expected.scene, actual.scene);
+    EXPECT_EQ(actual.glowRows, expected.glowRows);
+    EXPECT_EQ(actual.shots, expected.shots);
+  }
 
   Layer* second = nullptr;
 };
@@ -366,6 +454,77 @@ TEST_F(GroupedEveryKindTest, AGroupCopiedOrMovedToAnotherFloorIsBuiltAsOpeningBu
       ASSERT_GT(opened.size(), 10u);
       ExpectSameScene(opened, kept);
     }
+}
+
+// The testers' ceiling light and fan on the First Floor, grouped with Plan > Group (the group at
+// 0, the light's fixture at 2.387 m), as left and after Rotate Objects 90 degrees: in 3D the
+// fixture, its glow and its shadow shot are those of the light ungrouped, and put into groups
+// again, one to three deep.
+TEST_F(GroupedEveryKindTest, TheTestersGroupedLightGlowsAndCastsFromWhereItHangs) {
+  for (const char* name : {"light-fan-grouped.pro", "light-fan-grouped-rotated.pro"}) {
+    SCOPED_TRACE(name);
+    openAsLeft(name);
+    if (HasFailure()) return;
+    Layer* first = GetLayerFromName("First Floor");
+    ASSERT_NE(first->firstObject, nullptr);
+    ASSERT_TRUE(GroupMembersStandAlone(first->firstObject));
+    const Lit grouped = LitNow();
+    ungroupAll(first);
+    const Lit alone = LitNow();
+    EXPECT_EQ(alone.shots, 1);
+    ASSERT_FALSE(alone.glowRows.empty());
+    {
+      SCOPED_TRACE("as left");
+      ExpectLitAlike(alone, grouped);
+    }
+    for (int depth = 1; depth <= 3; ++depth) {
+      SCOPED_TRACE(testing::Message() << "grouped again, " << depth << " deep");
+      SelectAllLayers(model->itsLayers, kSelectOff, 0);
+      for (Objex* o = first->firstObject; o; o = o->next) SetObjectSelectFlags(o, 1);
+      model->itsCurLayer = first;
+      ds->baseElevation = 0;
+      perform(kCmdGroup);
+      ASSERT_EQ(first->firstObject->next, nullptr);
+      ExpectLitAlike(alone, LitNow());
+    }
+  }
+}
+
+// The testers' grouped light and fan in a group of their own (the light two groups deep), turned
+// with Object > Rotate Objects 90 degrees on the First Floor and, sent up, on the Second: the
+// fixture's 3D parts turn at once to where opening the saved design builds them, and the glow
+// and shot are those of the light turned alone.
+TEST_F(GroupedEveryKindTest, ARotatedNestedLightIsBuiltWhereItHangsAtOnce) {
+  for (const bool upstairs : {false, true}) {
+    SCOPED_TRACE(upstairs ? "second floor" : "first floor");
+    openAsLeft("light-fan-grouped.pro");
+    if (HasFailure()) return;
+    Layer* floor = GetLayerFromName("First Floor");
+    selectOnly(floor->firstObject);
+    ds->baseElevation = 0;
+    perform(kCmdGroup);
+    if (upstairs) {
+      selectOnly(floor->firstObject);
+      perform(kCmdMoveToUpperFloor);
+      floor = GetLayerFromName("Second Floor");
+    }
+    ASSERT_NE(floor->firstObject, nullptr);
+    ASSERT_EQ(floor->firstObject->next, nullptr);
+    selectOnly(floor->firstObject);
+    rotate("90");
+    const Lit kept = LitNow();
+    saveAndReopen();
+    floor = GetLayerFromName(upstairs ? "Second Floor" : "First Floor");
+    {
+      SCOPED_TRACE("opened again");
+      ExpectLitAlike(kept, LitNow());
+    }
+    ungroupAll(floor);
+    {
+      SCOPED_TRACE("ungrouped");
+      ExpectLitAlike(kept, LitNow());
+    }
+  }
 }
 
 }  // namespace
