@@ -57,6 +57,7 @@
 #include "model/Records.h"
 #include "model/Selection.h"
 #include "model/SelectionState.h"
+#include "model/StandAloneWalk.h"
 #include "platform/Strings.h"
 #include "platform/UserDefaults.h"
 
@@ -183,11 +184,8 @@ void InspectorController::updatePropertiesState(bool scanSelection) {
     bool stopped = false;
     // An object and its children, as the floor's objects are looked at in turn; the members of
     // a group the user made, at any depth, each as it is looked at alone.
-    auto look = [&](auto& self, Objex* o) -> void {
-      if (GroupMembersStandAlone(o)) {
-        for (Objex* m = o->firstChild; m && !stopped; m = m->next) self(self, m);
-        return;
-      }
+    auto lookAlone = [&](Objex* o) {
+      if (stopped) return;
       if (!updatePropertiesObjectState(o, &key)) {
         stopped = true;
         return;
@@ -204,10 +202,10 @@ void InspectorController::updatePropertiesState(bool scanSelection) {
     if (known && doc->itsCurLayer->visible) {
       for (const KnownSelection::Top& top : known->tops) {
         if (stopped) break;
-        if (top.layer == doc->itsCurLayer) look(look, top.object);
+        if (top.layer == doc->itsCurLayer) VisitObjectAsAlone(top.object, lookAlone);
       }
     } else {
-      for (Objex* o = doc->itsCurLayer->firstObject; o && !stopped; o = o->next) look(look, o);
+      ForEachObjectAsAlone(doc->itsCurLayer->firstObject, lookAlone);
     }
     if (gCurPropertiesObjectCount == 0) {
       showToolPane();

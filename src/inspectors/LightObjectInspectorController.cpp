@@ -3,10 +3,10 @@
 #include "inspectors/LightObjectInspectorController.h"
 
 #include "model/DocState.h"
-#include "model/Grouping.h"
 #include "model/Records.h"
 #include "model/Selection.h"
 #include "model/Services.h"
+#include "model/StandAloneWalk.h"
 
 namespace {
 int32_t KindOfFixture(const Objex* group) { return group->textureID; }
@@ -38,22 +38,14 @@ void LightObjectInspectorController::settingChanged(Setting setting, bool releas
   if (!release) return;
   const int32_t value = controlValue(setting);
   // The selected fixtures of the floor, alone or in groups the user made around them.
-  auto write = [&](auto& self, Objex* first) -> void {
-    for (Objex* group = first; group; group = group->next) {
-      if (GroupMembersStandAlone(group)) {
-        self(self, group->firstChild);
-        continue;
-      }
-      if (group->type != kObjGroup || !IsLightFixtureKind(KindOfFixture(group)) || !IsObjectSelected(group))
-        continue;
-      writeLight(group, setting, value, false);
-      if (group->subtype != kFloodLightSubtype)
-        for (Objex* part = group->firstChild; part; part = part->next) writeLight(part, setting, value, true);
-      group->needsRender = 1;
-      gRefreshRender = 1;
-    }
-  };
-  write(write, layer->firstObject);
+  ForEachObjectAsAlone(layer->firstObject, [&](Objex* group) {
+    if (group->type != kObjGroup || !IsLightFixtureKind(KindOfFixture(group)) || !IsObjectSelected(group)) return;
+    writeLight(group, setting, value, false);
+    if (group->subtype != kFloodLightSubtype)
+      for (Objex* part = group->firstChild; part; part = part->next) writeLight(part, setting, value, true);
+    group->needsRender = 1;
+    gRefreshRender = 1;
+  });
   // One step whether or not a fixture was selected; the tools place what was chosen last.
   StoreInspectorUndo(undoLabel(setting));
   if (setting == Setting::kGlow) Refresh();

@@ -15,6 +15,7 @@
 #include "model/Services.h"
 #include "model/Records.h"
 #include "model/Selection.h"
+#include "model/StandAloneWalk.h"
 
 namespace {
 // 1: the object casts no shadow.
@@ -137,25 +138,19 @@ void ObjectInspectorController::castShaddowsButtonChanged() {
   const uint16_t n = castShadowsButton->isChecked() ? 0 : 1;
   bool changed = false;
   // The selected symbols of the floor, alone or in groups the user made round them.
-  auto write = [&](auto& self, Objex* first) -> void {
-    for (Objex* o = first; o; o = o->next) {
-      if (GroupMembersStandAlone(o)) {
-        self(self, o->firstChild);
-      } else if (o->type == kObjGroup && IsObjectSelected(o) && o->firstChild &&
-                 o->firstChild->type == kObjSymbolPart3D) {
-        if (NoShadowOf(o) != n || NoShadowOf(o->firstChild) != n) {
-          NoShadowOf(o) = NoShadowOf(o->firstChild) = n;
-          ReRenderObject(o);
-          changed = true;
-        }
-      } else if (o->type == kObjSymbolPart3D && NoShadowOf(o) != n && IsObjectSelected(o)) {
-        NoShadowOf(o) = n;
+  ForEachObjectAsAlone(layer->firstObject, [&](Objex* o) {
+    if (o->type == kObjGroup && IsObjectSelected(o) && o->firstChild && o->firstChild->type == kObjSymbolPart3D) {
+      if (NoShadowOf(o) != n || NoShadowOf(o->firstChild) != n) {
+        NoShadowOf(o) = NoShadowOf(o->firstChild) = n;
         ReRenderObject(o);
         changed = true;
       }
+    } else if (o->type == kObjSymbolPart3D && NoShadowOf(o) != n && IsObjectSelected(o)) {
+      NoShadowOf(o) = n;
+      ReRenderObject(o);
+      changed = true;
     }
-  };
-  write(write, layer->firstObject);
+  });
   if (changed) StoreInspectorUndo("Formwerk Shadow");
   Refresh();
 }

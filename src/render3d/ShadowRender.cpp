@@ -22,11 +22,11 @@
 #include "building3d/PlaneObjects.h"
 #include "model/DocState.h"
 #include "model/DocumentModel.h"
-#include "model/Grouping.h"
 #include "model/LineGeometry.h"
 #include "model/PlanarTransforms.h"
 #include "model/Records.h"
 #include "model/Services.h"
+#include "model/StandAloneWalk.h"
 #include "platform/KeyWatch.h"
 #include "platform/Strings.h"
 #include "render3d/Cutaway.h"
@@ -266,17 +266,6 @@ void ShootFixture(DocState* ds, Objex* group) {
 }
 
 namespace {
-
-// Calls `visit` on each object of a floor that may carry lamps (a wall with flood lights, a
-// fixture's group): the floor's own objects and the members of the groups the user made around
-// them, at any depth, as each stands alone.
-template <typename Visit>
-void ForEachLampCarrier(Objex* object, const Visit& visit) {
-  for (; object; object = object->next) {
-    if (GroupMembersStandAlone(object)) ForEachLampCarrier(object->firstChild, visit);
-    else visit(object);
-  }
-}
 
 // Light shots of one wall or fixture, for the progress count.
 int32_t ShotsOf(Objex* object, bool antiAliased, int32_t N) {
@@ -574,7 +563,8 @@ int32_t InitializeLightProgressBar(int32_t sunGrid) {
   if (gCurDocument && !(ds->renderExclusions() & kLVOffElectrical)) {
     for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next) {
       if (!layer->visible) continue;
-      ForEachLampCarrier(layer->firstObject, [&](Objex* o) { c += ShotsOf(o, antiAliased, N); });
+      // The walls and fixtures in the user's groups as alone.
+      ForEachObjectAsAlone(layer->firstObject, [&](Objex* o) { c += ShotsOf(o, antiAliased, N); });
     }
   }
   int32_t sun = 0;
@@ -701,7 +691,7 @@ void RenderShadowMap(int32_t lightCount) {
       }
       if (!layer->visible) continue;
       bool broken = false;
-      ForEachLampCarrier(layer->firstObject, [&](Objex* o) {
+      ForEachObjectAsAlone(layer->firstObject, [&](Objex* o) {
         if (broken) return;
         if (o->type == kObjWall) {
           for (Objex* child = o->firstChild; child; child = child->next)

@@ -253,6 +253,35 @@ TEST_F(LightInspectorsTest, SwitchingOffAFloodLightMarksItsWall) {
   EXPECT_EQ(stepsSinceMark(), (Steps{"Light Radius"}));
 }
 
+// A flood light on a wall in groups the user made round it, one to three deep: its pane shows
+// it and switches it as it does alone.
+TEST_F(LightInspectorsTest, AFloodLightOnAWallInUsersGroupsIsShownAndSwitchedAsAlone) {
+  Objex* wall = add(kObjWall, {{0, 0}, {1000, 0}}, false, false);
+  Objex* flood = add(kObjComponent, {{490, 0}, {510, 0}, {500, 10}}, true, true, wall);
+  flood->subtype = 83;
+  flood->params[1] = 80;
+  flood->params[2] = 2;
+  flood->extraFlags = 63;
+  Objex* top = wall;
+  for (int depth = 1; depth <= 3; ++depth) {
+    SCOPED_TRACE(depth);
+    Objex* group = add(kObjGroup, {});
+    Layer* layer = top->layer;
+    UnlinkObject(top);
+    top->layer = layer;
+    AppendChildToObject(top, group);
+    top = group;
+    flood->extraLong = 0;  // on
+    update();
+    ASSERT_EQ(shownName(), "FloodLightInspector");
+    EXPECT_TRUE(box("lightOnButton")->isChecked());
+    wall->needsRender = 0;
+    click("lightOnButton");
+    EXPECT_EQ(flood->extraLong, 1);
+    EXPECT_EQ(wall->needsRender, 1);
+  }
+}
+
 TEST_F(LightInspectorsTest, ControlActionsApplyTheirControlsValue) {
   Objex* a = addFixture(80, 0);
   update();

@@ -1,4 +1,5 @@
 // The common pattern on the small panes: paths, beams, piers, ducts and 3D objects.
+#include <string>
 #include <vector>
 
 #include "InspectorTestSupport.h"
@@ -110,6 +111,24 @@ TEST_F(SmallInspectorsTest, PathStyleAndWidth) {
   EXPECT_EQ(a->width, 48);
   EXPECT_EQ(b->width, 48);
   EXPECT_EQ(ds->pathWidth, 48);
+  // In groups the user made round them, one to three deep: shown and edited as alone.
+  std::vector<Objex*> members = {a, b};
+  for (int depth = 1; depth <= 3; ++depth) {
+    SCOPED_TRACE(depth);
+    Objex* group = add(kObjGroup, {});
+    for (Objex* m : members) {
+      Layer* layer = m->layer;
+      UnlinkObject(m);
+      m->layer = layer;
+      AppendChildToObject(m, group);
+    }
+    members = {group};
+    update();
+    ASSERT_EQ(shownName(), "PathwayInspector");
+    type("pathWidthText", std::to_string(41 + depth).c_str());
+    EXPECT_EQ(a->width, 41 + depth);
+    EXPECT_EQ(b->width, 41 + depth);
+  }
 }
 
 TEST_F(SmallInspectorsTest, BeamAndPierLimits) {
@@ -208,7 +227,7 @@ TEST_F(SmallInspectorsTest, ASymbolInUsersGroupsShowsAndSetsItsOwnShadowFlag) {
     top = group;
     symbol->options[1] = part->options[1] = 1;  // casts none
     update();
-    EXPECT_EQ(shownName(), "ObjectInspector");
+    ASSERT_EQ(shownName(), "ObjectInspector");
     EXPECT_EQ(gCurFormwerkObject, symbol);
     EXPECT_FALSE(control<QCheckBox>("castShadowsButton")->isChecked());
     click("castShadowsButton");
