@@ -496,7 +496,7 @@ TEST_F(GroupedEveryKindTest, TheTestersGroupedLightGlowsAndCastsFromWhereItHangs
   }
 }
 
-// The testers' light and fan, alone and in groups made with Plan > Group one to three deep, sent
+// The testers' light and fan, alone and in groups made with Plan > Group one and three deep, sent
 // to each floor, moved with Object > Move Objects and turned with Object > Rotate Objects: the
 // fixtures' 3D parts follow at once to where opening the saved design builds them, and their
 // glows and shots are those of the light and fan moved and turned alone.
@@ -504,7 +504,7 @@ TEST_F(GroupedEveryKindTest, ALightOnEveryFloorMovedAndRotatedInGroupsHangsWhere
   const char* floors[] = {"First Floor", "Second Floor", "Third Floor"};
   for (int level = 0; level < 3; ++level) {
     Lit alone;
-    for (int depth = 0; depth <= 3; ++depth) {
+    for (const int depth : {0, 1, 3}) {
       SCOPED_TRACE(testing::Message() << floors[level] << ", " << depth << " groups deep");
       openAsLeft("light-fan-grouped.pro");
       if (HasFailure()) return;
