@@ -55,6 +55,21 @@ struct TestDocument {
     AppendObjectToLayer(o, layer ? layer : model.itsCurLayer);
     return o;
   }
+
+  // A group as Plan > Group makes one (subtype 0, standing at elevation 0) around the floor's
+  // object `member`, last among the floor's objects: a user's group around it. Called
+  // on the group it gives, it nests `member` a level deeper.
+  Objex* groupAround(Objex* member) {
+    Layer* layer = member->layer;
+    RGBColor black{};
+    Objex* g = CreateObject(kObjGroup, 0, 1, &black, &black, 1, 6, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr);
+    UnlinkObject(member);
+    AppendObjectToLayer(g, layer);
+    member->layer = layer;
+    AppendChildToObject(member, g);
+    return g;
+  }
 };
 
 // A skylight outline on no layer, shaped as a diamond 20 across: corners (10, 0), (20, 10),

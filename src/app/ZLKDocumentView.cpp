@@ -704,7 +704,7 @@ void ZLKDocumentView::doClick(POINT where, const PlanMouseEvent& event) {
               TextEntryController::newTextEntrySheetForParent(window(), object);
             break;
           default: {
-            const Objex* root = GetRootObject(object);
+            const Objex* root = GetOwnRootObject(object);
             const bool cabinet = object->type == kObjCabinet ||
                                  (object->type == kObjSymbolPart3D && root && root->subtype == kSubCabinet);
             if (cabinet && IsObjectSelected(object)) {
@@ -770,9 +770,9 @@ void ZLKDocumentView::doClick(POINT where, const PlanMouseEvent& event) {
   if (!object) {
     ClearStatusBar();
     SizeReadoutOf(box, ds);
-  } else if (object->type == kObjSymbolPart3D && !(GetRootObject(object) &&
-                                                    GetRootObject(object)->subtype == kSubCabinet)) {
-    const Objex* root = GetRootObject(object);
+  } else if (object->type == kObjSymbolPart3D && !(GetOwnRootObject(object) &&
+                                                    GetOwnRootObject(object)->subtype == kSubCabinet)) {
+    const Objex* root = GetOwnRootObject(object);
     SetStatusBar(root && root->name ? root->name : "");
     SizeReadoutOf(box, ds);
   } else if (object->type != kObjWall) {

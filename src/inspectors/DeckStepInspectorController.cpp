@@ -11,6 +11,7 @@
 #include "model/Records.h"
 #include "model/Selection.h"
 #include "model/Services.h"
+#include "model/StandAloneWalk.h"
 
 namespace {
 DeckStepsData* StepsRecord(Objex* o) {
@@ -23,18 +24,19 @@ bool EditSelectedDeckSteps(const std::function<bool(DeckStepsData*)>& edit) {
   Layer* layer = InspectorCurLayer();
   if (!layer) return false;
   bool rebuilt = false;
-  for (Objex* deck = layer->firstObject; deck; deck = deck->next) {
-    if (deck->type != kObjDeck) continue;
+  // The decks in groups the user made as alone.
+  ForEachObjectAsAlone(layer->firstObject, [&](Objex* deck) {
+    if (deck->type != kObjDeck) return;
     bool changed = false;
     for (Objex* c = deck->firstChild; c; c = c->next) {
       DeckStepsData* r = StepsRecord(c);
       if (r && IsRootObjectSelected(c) && edit(r)) changed = true;
     }
-    if (!changed) continue;
+    if (!changed) return;
     Update3DDeck(deck);
     ReRenderObject(deck);
     rebuilt = true;
-  }
+  });
   return rebuilt;
 }
 }  // namespace

@@ -13,6 +13,7 @@
 #include "model/Services.h"
 #include "model/Records.h"
 #include "model/Selection.h"
+#include "model/StandAloneWalk.h"
 #include "platform/Strings.h"
 
 namespace {
@@ -24,8 +25,10 @@ int32_t& OptionFlagsOf(Objex* o) { return o->extraLong; }
 void ForEachSelectedFloor(const std::function<void(Objex*)>& f) {
   Layer* layer = InspectorCurLayer();
   if (!layer) return;
-  for (Objex* o = layer->firstObject; o; o = o->next)
+  // The floors in groups the user made as alone.
+  ForEachObjectAsAlone(layer->firstObject, [&](Objex* o) {
     if (IsFloorKind(o) && IsObjectSelected(o)) f(o);
+  });
 }
 }  // namespace
 

@@ -57,6 +57,7 @@
 #include "model/Records.h"
 #include "model/Selection.h"
 #include "model/SelectionState.h"
+#include "model/StandAloneWalk.h"
 #include "platform/Strings.h"
 #include "platform/UserDefaults.h"
 
@@ -181,8 +182,10 @@ void InspectorController::updatePropertiesState(bool scanSelection) {
     gCurPropertiesObjectCount = 0;
     int32_t key = 0;
     bool stopped = false;
-    // An object and its children, as the floor's objects are looked at in turn.
-    auto look = [&](Objex* o) {
+    // An object and its children, as the floor's objects are looked at in turn; the members of
+    // a group the user made, at any depth, each as it is looked at alone.
+    auto lookAlone = [&](Objex* o) {
+      if (stopped) return;
       if (!updatePropertiesObjectState(o, &key)) {
         stopped = true;
         return;
@@ -199,10 +202,10 @@ void InspectorController::updatePropertiesState(bool scanSelection) {
     if (known && doc->itsCurLayer->visible) {
       for (const KnownSelection::Top& top : known->tops) {
         if (stopped) break;
-        if (top.layer == doc->itsCurLayer) look(top.object);
+        if (top.layer == doc->itsCurLayer) VisitObjectAsAlone(top.object, lookAlone);
       }
     } else {
-      for (Objex* o = doc->itsCurLayer->firstObject; o && !stopped; o = o->next) look(o);
+      ForEachObjectAsAlone(doc->itsCurLayer->firstObject, lookAlone);
     }
     if (gCurPropertiesObjectCount == 0) {
       showToolPane();
@@ -247,7 +250,7 @@ bool InspectorController::objectHasProperties(Objex* object) {
     case 7106: case 7107: case 7506:
       return true;
     case kObjSymbolPart3D: {
-      Objex* root = GetRootObject(object);
+      Objex* root = GetOwnRootObject(object);
       return !(root && root->subtype == kSubCabinet);
     }
     case kObjDetail:

@@ -23,6 +23,7 @@
 #include "model/Services.h"
 #include "model/Records.h"
 #include "model/Selection.h"
+#include "model/StandAloneWalk.h"
 #include "platform/Strings.h"
 
 namespace {
@@ -346,9 +347,8 @@ void ForEachSelectedOfType(int16_t type, const std::function<void(Objex*)>& f) {
   // A wall rebuilt here refits its attachments: the floor's attached dimensions are measured
   // once, after the last object, rather than against the whole floor for each wall.
   WallDimensionRefreshBatch dimensions;
-  for (Objex* o = layer->firstObject; o;) {
-    Objex* next = o->next;
+  // The objects in groups the user made as alone.
+  ForEachObjectAsAlone(layer->firstObject, [&](Objex* o) {
     if (o->type == type && IsObjectSelected(o)) f(o);
-    o = next;
-  }
+  });
 }

@@ -3,10 +3,10 @@
 #include "inspectors/LightObjectInspectorController.h"
 
 #include "model/DocState.h"
-#include "model/Grouping.h"
 #include "model/Records.h"
 #include "model/Selection.h"
 #include "model/Services.h"
+#include "model/StandAloneWalk.h"
 
 namespace {
 int32_t KindOfFixture(const Objex* group) { return group->textureID; }
@@ -37,15 +37,15 @@ void LightObjectInspectorController::settingChanged(Setting setting, bool releas
   showSliderLabel(setting);
   if (!release) return;
   const int32_t value = controlValue(setting);
-  for (Objex* group = layer->firstObject; group; group = group->next) {
-    if (group->type != kObjGroup || !IsLightFixtureKind(KindOfFixture(group)) || !IsObjectSelected(group)) continue;
+  // The selected fixtures of the floor, alone or in groups the user made around them.
+  ForEachObjectAsAlone(layer->firstObject, [&](Objex* group) {
+    if (group->type != kObjGroup || !IsLightFixtureKind(KindOfFixture(group)) || !IsObjectSelected(group)) return;
     writeLight(group, setting, value, false);
     if (group->subtype != kFloodLightSubtype)
-      for (Objex* part = GetRootObject(group)->firstChild; part; part = part->next)
-        writeLight(part, setting, value, true);
+      for (Objex* part = group->firstChild; part; part = part->next) writeLight(part, setting, value, true);
     group->needsRender = 1;
     gRefreshRender = 1;
-  }
+  });
   // One step whether or not a fixture was selected; the tools place what was chosen last.
   StoreInspectorUndo(undoLabel(setting));
   if (setting == Setting::kGlow) Refresh();

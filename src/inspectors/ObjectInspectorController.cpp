@@ -15,6 +15,7 @@
 #include "model/Services.h"
 #include "model/Records.h"
 #include "model/Selection.h"
+#include "model/StandAloneWalk.h"
 
 namespace {
 // 1: the object casts no shadow.
@@ -97,7 +98,7 @@ ObjectInspectorController* ObjectInspectorController::sharedInspectorController(
 
 void ObjectInspectorController::updatePropertiesForObject(Objex* object, bool) {
   if (!InspectorDocState() || !object || object->type != kObjSymbolPart3D) return;
-  Objex* root = GetRootObject(object);
+  Objex* root = GetOwnRootObject(object);
   if (!root) return;
   Fill fill(this);
   const bool casts = NoShadowOf(root) == 0;
@@ -136,7 +137,8 @@ void ObjectInspectorController::castShaddowsButtonChanged() {
   if (!layer) return;
   const uint16_t n = castShadowsButton->isChecked() ? 0 : 1;
   bool changed = false;
-  for (Objex* o = layer->firstObject; o; o = o->next) {
+  // The selected symbols of the floor, alone or in groups the user made round them.
+  ForEachObjectAsAlone(layer->firstObject, [&](Objex* o) {
     if (o->type == kObjGroup && IsObjectSelected(o) && o->firstChild && o->firstChild->type == kObjSymbolPart3D) {
       if (NoShadowOf(o) != n || NoShadowOf(o->firstChild) != n) {
         NoShadowOf(o) = NoShadowOf(o->firstChild) = n;
@@ -148,7 +150,7 @@ void ObjectInspectorController::castShaddowsButtonChanged() {
       ReRenderObject(o);
       changed = true;
     }
-  }
+  });
   if (changed) StoreInspectorUndo("Formwerk Shadow");
   Refresh();
 }

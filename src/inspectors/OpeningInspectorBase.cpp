@@ -15,6 +15,7 @@
 #include "model/Records.h"
 #include "model/Selection.h"
 #include "model/Services.h"
+#include "model/StandAloneWalk.h"
 
 int32_t gWindowPropertiesStyle = 0;
 int32_t gDoorPropertiesStyle = 0;
@@ -241,19 +242,20 @@ bool OpeningInspectorBase::walkOpenings(int16_t type, const char* label,
   {
     // The floor's attached dimensions are measured once, after the last wall is refitted.
     WallDimensionRefreshBatch dimensions;
-    for (Objex* wall = layer->firstObject; wall; wall = wall->next) {
-      if (wall->type != kObjWall) continue;
+    // The walls in groups the user made as alone.
+    ForEachObjectAsAlone(layer->firstObject, [&](Objex* wall) {
+      if (wall->type != kObjWall) return;
       bool changed = false;
       for (Objex* c = wall->firstChild; c; c = c->next) {
         auto* r = static_cast<DoorWindowData*>(c->typeData);
         if (c->type == type && r && IsRootObjectSelected(c) && edit(c, r)) changed = true;
       }
-      if (!changed) continue;
+      if (!changed) return;
       // Openings that no longer fit leave the wall here (with its warning).
       UpdateAllWallAttachments(wall);
       ReRenderObject(wall);
       any = true;
-    }
+    });
   }
   if (any) StoreInspectorUndo(label);
   Refresh();

@@ -18,6 +18,7 @@
 #include "model/Records.h"
 #include "model/Selection.h"
 #include "model/Services.h"
+#include "model/StandAloneWalk.h"
 #include "model/ToolCodes.h"
 #include "tools/SkylightTools.h"
 
@@ -159,8 +160,9 @@ bool SkylightInspectorController::walkSkylights(
   Layer* layer = InspectorCurLayer();
   if (!layer) return false;
   bool any = false;
-  for (Objex* roof = layer->firstObject; roof; roof = roof->next) {
-    if (roof->type != kObjRoof && roof->type != kObjRoofPanel) continue;
+  // The roofs in groups the user made as alone.
+  ForEachObjectAsAlone(layer->firstObject, [&](Objex* roof) {
+    if (roof->type != kObjRoof && roof->type != kObjRoofPanel) return;
     bool changed = false;
     for (Objex* skylight = roof->firstChild; skylight;) {
       Objex* next = skylight->next;  // a refitted skylight stays; the roof's update may remove it later
@@ -168,12 +170,12 @@ bool SkylightInspectorController::walkSkylights(
       if (skylight->type == kObjSkylight && r && IsObjectSelected(skylight) && edit(skylight, roof, r)) changed = true;
       skylight = next;
     }
-    if (!changed) continue;
+    if (!changed) return;
     UpdateAllRoofAttachments(roof);
     Update3DRoofPanel(roof);
     ReRenderObject(roof);
     any = true;
-  }
+  });
   return any;
 }
 

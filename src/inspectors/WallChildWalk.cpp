@@ -5,6 +5,7 @@
 #include "model/Records.h"
 #include "model/Selection.h"
 #include "model/Services.h"
+#include "model/StandAloneWalk.h"
 
 int ForEachSelectedWallChild(int16_t type, int32_t subtype, bool rebuildWalls,
                              const std::function<bool(Objex* wall, Objex* child)>& f) {
@@ -13,8 +14,9 @@ int ForEachSelectedWallChild(int16_t type, int32_t subtype, bool rebuildWalls,
   int changedWalls = 0;
   // The floor's attached dimensions are measured once, after the last wall is refitted.
   WallDimensionRefreshBatch dimensions;
-  for (Objex* wall = layer->firstObject; wall; wall = wall->next) {
-    if (wall->type != kObjWall) continue;
+  // The walls in groups the user made as alone.
+  ForEachObjectAsAlone(layer->firstObject, [&](Objex* wall) {
+    if (wall->type != kObjWall) return;
     bool changed = false;
     for (Objex* child = wall->firstChild; child;) {
       // The rebuild below may drop a child that no longer fits; the walk never touches it.
@@ -24,12 +26,12 @@ int ForEachSelectedWallChild(int16_t type, int32_t subtype, bool rebuildWalls,
         changed = true;
       child = next;
     }
-    if (!changed) continue;
+    if (!changed) return;
     ++changedWalls;
     if (rebuildWalls) {
       UpdateAllWallAttachments(wall);
       ReRenderObject(wall);
     }
-  }
+  });
   return changedWalls;
 }

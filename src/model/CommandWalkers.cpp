@@ -207,9 +207,10 @@ float WrapDegrees(float degrees) {
   return degrees;
 }
 
-// Centre of the root object's stored 3D box in the plan (x, z).
+// Centre of the stored 3D box of the object's own root (its fixture's group, not a group the
+// user made round that) in the plan (x, z).
 void RootBoxCentre(Objex* obj, float* cx, float* cz) {
-  const Objex* root = GetRootObject(obj);
+  const Objex* root = GetOwnRootObject(obj);
   *cx = (root->bounds3D.floatLeft + root->bounds3D.floatRight) * 0.5f;
   *cz = (root->bounds3D.floatBack + root->bounds3D.floatFront) * 0.5f;
 }
@@ -909,11 +910,25 @@ const Row* FindRow(const Row (&rows)[N], int32_t cmd) {
   return nullptr;
 }
 
+// The 3D parts of the fixtures in the group brought up to date: the group's own when it is a
+// fixture's, or those of the fixtures in a group the user made, at any depth, with the stored
+// boxes of their groups (a fixture is flipped about its own box).
+void UpdateFixturesIn(Objex* group, bool nested) {
+  Objex* first = group->firstChild;
+  if (first && IsFixtureKind(first->type) && first->symbol3D) {
+    if (nested) UpdateObjectRootBounds(group, 0, 0);
+    UpdateFixedComponent(first);
+    return;
+  }
+  if (!GroupMembersStandAlone(group)) return;
+  for (Objex* member = first; member; member = member->next)
+    if (member->type == kObjGroup) UpdateFixturesIn(member, true);
+}
+
 void UpdateGroupAfterCommand(Objex* obj) {
   if (!obj || obj->type != kObjGroup) return;
   UpdateObjectRootBounds(obj, 0, 0);
-  Objex* first = obj->firstChild;
-  if (first && IsFixtureKind(first->type) && first->symbol3D) UpdateFixedComponent(first);
+  UpdateFixturesIn(obj, false);
 }
 
 // Whether the layer walk applies the command to this object.

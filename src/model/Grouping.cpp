@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "model/Attachments.h"
@@ -16,6 +17,7 @@
 #include "model/ObjectTransforms.h"
 #include "model/Records.h"
 #include "model/Selection.h"
+#include "model/StandAloneWalk.h"
 
 Objex* gGroupLeader = nullptr;
 
@@ -27,6 +29,29 @@ Objex* GetRootObject(Objex* obj) {
 const Objex* GetRootObject(const Objex* obj) {
   while (obj && obj->parent) obj = obj->parent;
   return obj;
+}
+
+const Objex* GetOwnRootObject(const Objex* obj) {
+  while (obj && obj->parent && !GroupMembersStandAlone(obj->parent)) obj = obj->parent;
+  return obj;
+}
+
+Objex* GetOwnRootObject(Objex* obj) {
+  return const_cast<Objex*>(GetOwnRootObject(static_cast<const Objex*>(obj)));
+}
+
+void VisitObjectAsAlone(Objex* object, const std::function<void(Objex*)>& visit) {
+  if (!object) return;
+  if (GroupMembersStandAlone(object)) ForEachObjectAsAlone(object->firstChild, visit);
+  else visit(object);
+}
+
+void ForEachObjectAsAlone(Objex* first, const std::function<void(Objex*)>& visit) {
+  for (Objex* o = first; o;) {
+    Objex* next = o->next;
+    VisitObjectAsAlone(o, visit);
+    o = next;
+  }
 }
 
 bool IsObjectGrouped(const Objex* obj) {

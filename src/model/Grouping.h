@@ -16,8 +16,16 @@ constexpr int kMaxGroupNesting = 32;
 // The levels of groups held in `obj`: 0 for an object that holds no group (null too).
 int GroupNesting(const Objex* obj);
 
+// The outermost object holding `obj`, groups included: what a click on `obj` picks as a whole.
 Objex* GetRootObject(Objex* obj);
 const Objex* GetRootObject(const Objex* obj);
+// The outermost object holding `obj` below every group the user made (GroupMembersStandAlone):
+// the light fixture, cabinet, symbol or wall it belongs to, or `obj` itself when it stands alone
+// in such a group. A user's group around an object is none of these: the object's lamp, glow,
+// shadow flag, part textures and plan colour are its own root's, in a group as alone. The same
+// as GetRootObject for an object in no user's group. Null for null.
+Objex* GetOwnRootObject(Objex* obj);
+const Objex* GetOwnRootObject(const Objex* obj);
 bool IsObjectGrouped(const Objex* obj);
 // A group made with Plan > Group (subtype 0) whose members stand each as it would alone: each
 // drawn, picked and printed on the plans that would show it alone. Not the group of one

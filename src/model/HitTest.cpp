@@ -651,9 +651,10 @@ bool SelectFromObject(Objex* obj, ClickInfo* click, uint8_t selectedOnly, const 
   }
   if (keyEntry) return false;
   const DocState* ds = CurDocState();
-  // The members of a group made with Plan > Group are picked where each would be picked alone.
+  // The members of a group made with Plan > Group are picked where each would be picked alone,
+  // and in the order a floor's objects are: the last, drawn over the others, first.
   const bool membersAlone = GroupMembersStandAlone(obj);
-  for (Objex* c = obj->firstChild; c; c = c->next) {
+  for (Objex* c = membersAlone ? LastChildOfObject(obj) : obj->firstChild; c; c = membersAlone ? c->prev : c->next) {
     if ((membersAlone || IsPlanRestrictedChild(c->type)) && !(ds && IsObjectOnCurrentPlan(c, ds->currentPlanMask)))
       continue;
     if (membersAlone && ds && !PickedOnCurrentTab(c, ds, typeCount)) continue;

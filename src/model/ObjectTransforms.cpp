@@ -200,7 +200,7 @@ bool IsObjectACWObject(const Objex* object) {
   if (!object) return false;
   if (object->type == kObjGroup) return object->firstChild && object->firstChild->type == kObjSymbolPart3D;
   if (object->type == kObjSymbolPart3D) {
-    const Objex* root = GetRootObject(object);
+    const Objex* root = GetOwnRootObject(object);
     return root && root->subtype != kSubCabinet;
   }
   return false;

@@ -512,14 +512,6 @@ bool DrawOwnRoutineByKind(DrawContext* handle, Objex* object) {
   }
 }
 
-// The object that is drawn as one of a floor's objects and holds `object`: its top-level
-// object, or the member of an ordinary group (GroupMembersStandAlone: its members are drawn
-// each as it is drawn alone on its floor) it belongs to.
-const Objex* PlacedRoot(const Objex* object) {
-  while (object->parent && !GroupMembersStandAlone(object->parent)) object = object->parent;
-  return object;
-}
-
 // Whether an object of a floor, or a member of an ordinary group, that shows on the current
 // plan draws nothing in the area being redrawn, as the walk of a floor finds it alone: an
 // ordinary group when none of its members draws there, a plant or a group of another kind
@@ -639,7 +631,7 @@ void DrawObject(DrawContext* handle, Objex* object, const RECT* updateRect, int3
     PenColorScope penScope;
     // A wall's openings and parts take their own plan colours, in a group as alone.
     const Objex* root = GetRootObject(object);
-    if (IsWall(PlacedRoot(object)) && root->layer == doc->itsCurLayer) {
+    if (IsWall(GetOwnRootObject(object)) && root->layer == doc->itsCurLayer) {
       RGBColor color;
       GetObjectPlanColor(object, &color);
       gPlanDrawSettings.penColor = color;

@@ -286,7 +286,7 @@ void RecolourSymbolTree(Objex* root, const Material& m) {
 void ApplyToSymbolPart(Objex* plan, const Material& m) {
   MaintainModifiers();
   if (gTrackModifiers & kTrackModCommand) {
-    if (Objex* root = GetRootObject(plan)) RecolourSymbolTree(root, m);
+    if (Objex* root = GetOwnRootObject(plan)) RecolourSymbolTree(root, m);
   } else if (gTrackModifiers & kTrackModShift) {
     RecolourSymbolPart(plan, m);
   }

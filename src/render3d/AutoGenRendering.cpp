@@ -40,7 +40,7 @@ GeneratedTextureSize SymbolPartTextureSize(const PlaneObject* o) {
   }
   if (size.fitWidth || size.fitHeight) {
     Float3DRect box{32000, 32000, 32000, -32000, -32000, -32000};
-    if (Objex* root = o->actual3DObject ? GetRootObject(o->actual3DObject) : nullptr)
+    if (Objex* root = o->actual3DObject ? GetOwnRootObject(o->actual3DObject) : nullptr)
       GetObject3DBounds(root, 0, &box, 0);
     size.box = box;
   }

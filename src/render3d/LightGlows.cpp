@@ -189,7 +189,8 @@ void RenderCanLightMap(PlaneObject* object, Objex* light, const double* modelVie
                        const int32_t* viewport) {
   DocState* ds = CurDocState();
   if (!object || !light || !ds) return;
-  const Objex* root = GetRootObject(light);
+  // The fixture's own group hangs the lamp: a user's group around it stands elsewhere.
+  const Objex* root = GetOwnRootObject(light);
   if (!root) return;
   CanLightHalo halo;
   if (!GetCanLightHalo(light->type, DimmerOf(light), &halo)) return;
@@ -211,7 +212,7 @@ void RenderFloodLightMap(Objex* light, float x, float height, float z, const dou
 void RenderFloodLightMask(PlaneObject* object, Objex* light, const double* modelView, const double* projection,
                           const int32_t* viewport) {
   DocState* ds = CurDocState();
-  Objex* wall = light ? GetRootObject(light) : nullptr;
+  Objex* wall = light ? GetOwnRootObject(light) : nullptr;
   FloodLamp lamp;
   if (object && ds && wall && light->subtype == kFloodLightSubtype && GetFloodLamp(wall, light, ds, &lamp) &&
       gQuadricObject) {

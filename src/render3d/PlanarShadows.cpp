@@ -114,7 +114,7 @@ void PrepareShadowingForPlaneObject(PlaneObject* po) {
   DocState* ds = CurDocState();
   if (!ds || !po || !po->base2DObject) return;
   Objex* base = po->base2DObject;
-  Objex* root = GetRootObject(base);
+  Objex* root = GetOwnRootObject(base);
   if (!root) return;
   gShadowingLot = 0;
   gCurrentShadowRecipient = po;
@@ -150,7 +150,7 @@ bool ShadowReachesReceiver(const PlaneObject* po, bool testAbove) {
   if (!any) return false;
   if (testAbove && smallest + 5 > -gShadowPlaneElevation) return false;
   if (gShadowingLot) {
-    const Objex* root = po->base2DObject ? GetRootObject(po->base2DObject) : nullptr;
+    const Objex* root = po->base2DObject ? GetOwnRootObject(po->base2DObject) : nullptr;
     if (root && root->type == kObjWall) {
       DocState* ds = CurDocState();
       largest = -ConvertWorldToScreen(po->base2DObject->baseElevation, ds, 0);

@@ -100,7 +100,7 @@ bool Excluded(const PlaneObject* po, int32_t off) {
       return roofsOff && (actual == kTypeSkylight || actual == kTypeDormerCutout);
     case kObjWallFace: case kObjStairLandingPart: {
       if (!objectsOff || !po->base2DObject) return false;
-      const Objex* root = GetRootObject(po->base2DObject);
+      const Objex* root = GetOwnRootObject(po->base2DObject);
       return root && root->type == kObjGroup && root->subtype == kSubtypeObjectGroup;
     }
     case kObjRoof: case kObjRoofPlane: case 33: case 34: case kObjRoofGablePart: case kObjRoofHipPart:
@@ -123,10 +123,11 @@ bool Excluded(const PlaneObject* po, int32_t off) {
   }
 }
 
-// The root of the plan object casts no shadow (its second options short is 1).
+// The plan object's own root (its fixture, symbol or wall, not a user's group around it) casts
+// no shadow (its second options short is 1).
 bool CastsNoShadow(const PlaneObject* po) {
   if (!po->base2DObject) return false;
-  const Objex* root = GetRootObject(po->base2DObject);
+  const Objex* root = GetOwnRootObject(po->base2DObject);
   return root && root->options[1] == 1;
 }
 
@@ -323,7 +324,7 @@ bool FloorOnFloor(const PlaneObject* po, const Layer* floor) {
   return IsFloorPart(po) && !FloorSubtype(po->base2DObject) && OnLayer(po, floor);
 }
 
-const Objex* RootOf(const PlaneObject* po) { return po->base2DObject ? GetRootObject(po->base2DObject) : nullptr; }
+const Objex* RootOf(const PlaneObject* po) { return po->base2DObject ? GetOwnRootObject(po->base2DObject) : nullptr; }
 
 // The full-quality floor pass of one floor. False when Escape stopped it.
 bool DrawFloor(PlaneObject* list, const Layer* floor, DocState* ds, Walk& walk) {

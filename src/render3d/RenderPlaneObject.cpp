@@ -105,7 +105,7 @@ RGBColor WireframeColor(const PlaneObject* o, bool rootOnly = false) {
   const Objex* source = rootOnly ? nullptr : o->actual3DObject;
   if (!source || !(source->type == kObjComponent || source->type == kObjDoor ||
                    source->type == kObjWindow || source->type == kObjAccessory))
-    source = o->base2DObject ? GetRootObject(o->base2DObject) : nullptr;
+    source = o->base2DObject ? GetOwnRootObject(o->base2DObject) : nullptr;
   if (!source) return kNoPlanColor;
   RGBColor c = kNoPlanColor;
   GetObjectPlanColor(source, &c);

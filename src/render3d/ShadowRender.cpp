@@ -26,6 +26,7 @@
 #include "model/PlanarTransforms.h"
 #include "model/Records.h"
 #include "model/Services.h"
+#include "model/StandAloneWalk.h"
 #include "platform/KeyWatch.h"
 #include "platform/Strings.h"
 #include "render3d/Cutaway.h"
@@ -266,7 +267,7 @@ void ShootFixture(DocState* ds, Objex* group) {
 
 namespace {
 
-// Light shots of one top-level object, for the progress count.
+// Light shots of one wall or fixture, for the progress count.
 int32_t ShotsOf(Objex* object, bool antiAliased, int32_t N) {
   int32_t c = 0;
   if (object->type == kObjWall) {
@@ -562,7 +563,8 @@ int32_t InitializeLightProgressBar(int32_t sunGrid) {
   if (gCurDocument && !(ds->renderExclusions() & kLVOffElectrical)) {
     for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next) {
       if (!layer->visible) continue;
-      for (Objex* o = layer->firstObject; o; o = o->next) c += ShotsOf(o, antiAliased, N);
+      // The walls and fixtures in the user's groups as alone.
+      ForEachObjectAsAlone(layer->firstObject, [&](Objex* o) { c += ShotsOf(o, antiAliased, N); });
     }
   }
   int32_t sun = 0;
@@ -688,7 +690,9 @@ void RenderShadowMap(int32_t lightCount) {
         return;
       }
       if (!layer->visible) continue;
-      for (Objex* o = layer->firstObject; o; o = o->next) {
+      bool broken = false;
+      ForEachObjectAsAlone(layer->firstObject, [&](Objex* o) {
+        if (broken) return;
         if (o->type == kObjWall) {
           for (Objex* child = o->firstChild; child; child = child->next)
             if (child->type == kObjComponent && child->subtype == kFloodLightSubtype && LightOff(child) == 0)
@@ -696,10 +700,11 @@ void RenderShadowMap(int32_t lightCount) {
         } else if (o->type == kObjGroup) {
           ShootFixture(ds, o);
         }
-        if (BreakOpenRender()) {
-          EndShadowMap();
-          return;
-        }
+        broken = BreakOpenRender();
+      });
+      if (broken) {
+        EndShadowMap();
+        return;
       }
     }
   }

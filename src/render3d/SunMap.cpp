@@ -116,18 +116,38 @@ void GetObjectSunBounds(Objex* object, FloatRect* b) {
   }
 }
 
+namespace {
+
+// The sun's reach over the objects that cast its shadows: each object of a floor, or each
+// member of a group the user made around it (at any depth), as it would stand alone, left out
+// by its kind or by its own "casts no shadow" flag. Whether any was taken.
+bool AddSunCasters(Objex* first, FloatRect* b) {
+  bool any = false;
+  for (Objex* o = first; o; o = o->next) {
+    if (GroupMembersStandAlone(o)) {
+      for (const Poinz* p = o->firstPoint; p; p = p->next) {  // the group's own points
+        b->floatLeft = std::min(b->floatLeft, p->position[0]);
+        b->floatRight = std::max(b->floatRight, p->position[0]);
+        b->floatTop = std::min(b->floatTop, p->position[2]);
+        b->floatBottom = std::max(b->floatBottom, p->position[2]);
+      }
+      any = true;
+      AddSunCasters(o->firstChild, b);
+      continue;
+    }
+    if (CastsNoSunShadowByType(o->type) || o->options[1] != 0) continue;
+    GetObjectSunBounds(o, b);
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace
+
 void GetObjectsBoundsForSun(Layer* firstLayer, FloatRect* b) {
   if (!b) return;
   bool any = false;
-  for (Layer* layer = firstLayer; layer; layer = layer->next) {
-    for (Objex* o = layer->firstObject; o; o = o->next) {
-      if (CastsNoSunShadowByType(o->type)) continue;
-      const Objex* root = GetRootObject(o);
-      if (root && root->options[1] != 0) continue;
-      GetObjectSunBounds(o, b);
-      any = true;
-    }
-  }
+  for (Layer* layer = firstLayer; layer; layer = layer->next) any = AddSunCasters(layer->firstObject, b) || any;
   if (!any) *b = FloatRect{0, 0, 0, 0};
 }
 

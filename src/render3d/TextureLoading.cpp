@@ -317,7 +317,8 @@ float* ReduceToUnit(float v[3]) {
 void AssignCabinetTextures(int32_t subtype, int32_t textureID, const ShortPoint* scale, const RGBColor* color,
                            Objex* object) {
   if (!scale || !color || !object || !CurDocState()) return;
-  Objex* root = GetRootObject(object);
+  // The cabinet the part belongs to, not a user's group around it.
+  Objex* root = GetOwnRootObject(object);
   if (!root || !(root->type == kObjGroup || root->subtype == kSubCabinet)) return;
   auto isCabinetPart = [](int32_t s) { return (s >= 4020 && s <= 4027) || (s >= 4040 && s <= 4042); };
   for (Objex* child = root->firstChild; child; child = child->next) {

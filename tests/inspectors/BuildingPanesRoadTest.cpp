@@ -1,6 +1,7 @@
 // The fence, gate, stair, railing, deck, deck steps, window and door panes are reached from
-// the panel by their tools and by their selected objects, and every typed number of them
-// refuses entries that are no usable number, leaving the design as it was.
+// the panel by their tools and by their selected objects, in groups the user made as alone, and
+// every typed number of them refuses entries that are no usable number, leaving the design as
+// it was.
 // Model headers first: they name fields like the Qt keyword macros.
 #include "model/Attachments.h"
 #include "model/DocState.h"
@@ -8,8 +9,11 @@
 #include "model/Services.h"
 
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QFile>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "InspectorTestSupport.h"
 #include "files/DesignFile.h"
@@ -93,6 +97,56 @@ TEST_F(BuildingPanesRoadTest, ToolsAndObjectsReachTheirPanes) {
   addWallWith(kObjDoor);
   update();
   EXPECT_EQ(shownName(), "DoorInspector");
+}
+
+// Each pane's readouts (its fields' texts and its boxes) for a selected object, alone and in
+// groups the user made round it, one to three deep: the same.
+TEST_F(BuildingPanesRoadTest, ObjectsInUsersGroupsShowWhatTheyShowAlone) {
+  const std::vector<std::pair<const char*, std::function<void()>>> rows = {
+      {"FenceInspector", [this] { add(kObjFence, {{0, 0}, {100, 0}})->textureID = 704; }},
+      {"StairInspector", [this] { addSquare(kObjStaircase); }},
+      {"RailInspector", [this] { add(kObjRailing, {{0, 0}, {100, 0}}); }},
+      {"DeckObjectInspector", [this] { addSquare(kObjDeck); }},
+      {"DeckStepInspector",
+       [this] {
+         Objex* deck = add(kObjDeck, {{0, 0}, {2000, 0}, {2000, 1000}}, true, false);
+         AddDeckSteps(deck, deck->firstPoint, deck->firstPoint->next);
+       }},
+      {"WindowInspector", [this] { addWallWith(kObjWindow); }},
+      {"DoorInspector", [this] { addWallWith(kObjDoor); }},
+  };
+  auto readouts = [&] {
+    update();
+    std::vector<std::string> out = {shownName()};
+    if (!shown()) return out;
+    for (const QLineEdit* f : shown()->findChildren<QLineEdit*>())
+      out.push_back(f->objectName().toStdString() + " " + f->text().toStdString() + (f->isEnabled() ? "" : " off"));
+    for (const QCheckBox* b : shown()->findChildren<QCheckBox*>())
+      out.push_back(b->objectName().toStdString() + (b->isChecked() ? " on" : " off"));
+    return out;
+  };
+  for (const auto& [pane, show] : rows) {
+    SCOPED_TRACE(pane);
+    for (Objex* o = model->itsCurLayer->firstObject; o; o = o->next) SelectObj(o, kSelectOff, 1);
+    Objex* before = LastObjectOfLayer(model->itsCurLayer);
+    show();
+    Objex* made = before ? before->next : model->itsCurLayer->firstObject;
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->next, nullptr);
+    const std::vector<std::string> alone = readouts();
+    ASSERT_EQ(alone.front(), pane);
+    Objex* top = made;
+    for (int depth = 1; depth <= 3; ++depth) {
+      SCOPED_TRACE(depth);
+      Objex* group = add(kObjGroup, {});
+      Layer* layer = top->layer;
+      UnlinkObject(top);
+      top->layer = layer;
+      AppendChildToObject(top, group);
+      top = group;
+      EXPECT_EQ(readouts(), alone);
+    }
+  }
 }
 
 TEST_F(BuildingPanesRoadTest, EveryFieldRefusesWhatIsNoNumber) {

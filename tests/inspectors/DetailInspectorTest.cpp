@@ -250,7 +250,9 @@ TEST_F(DetailInspectorTest, PatternOnTwoRectanglesAndWidths) {
   EXPECT_EQ(stepsSinceMark(), (Steps{"Object Edit Level"}));
 }
 
-TEST_F(DetailInspectorTest, OvalDisablesDimensionsAndGroupedDetailIsNotEdited) {
+// An oval has no dimensions to show; a detail in a group the user made is edited as alone (the
+// pane shows it).
+TEST_F(DetailInspectorTest, OvalDisablesDimensionsAndAGroupedDetailIsEditedAsAlone) {
   addDetail(kSubDetailOval, {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true);
   update();
   EXPECT_FALSE(control<QCheckBox>("displayDimsButton")->isEnabled());
@@ -263,7 +265,7 @@ TEST_F(DetailInspectorTest, OvalDisablesDimensionsAndGroupedDetailIsNotEdited) {
   update();
   EXPECT_EQ(shownName(), "DetailObjectInspector");
   chooseTag("patternPopUpButton", 3);
-  EXPECT_EQ(inner->fillPattern, 0);
+  EXPECT_EQ(inner->fillPattern, 3);
   EXPECT_EQ(gPattern, 3);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <vector>
 
 #include "InspectorTestSupport.h"
 #include "SliderTestSupport.h"
@@ -21,8 +22,8 @@ class LightInspectorsTest : public InspectorTest {
     ShowWindowForSliders(window, dock);
   }
 
-  // A placed fixture: a group holding the kind, with one part of the kind type, both with
-  // the light settings; the part's points selected unless told otherwise.
+  // A placed fixture: a group holding the kind, with one part of the kind type (a copy of the
+  // symbol), both with the light settings; the part's points selected unless told otherwise.
   Objex* addFixture(int32_t kind, float x, int32_t dimmer = 63, bool selected = true) {
     Objex* group = add(kObjGroup, {});
     group->textureID = kind;
@@ -35,6 +36,7 @@ class LightInspectorsTest : public InspectorTest {
       o->params[2] = 2;
     }
     part->textureID = 0;  // no ambient light
+    part->subtype = kSubFixedSymbolMember;  // a copy of the symbol, as the tool places it
     return group;
   }
   QCheckBox* box(const char* name) { return control<QCheckBox>(name); }
@@ -179,6 +181,44 @@ TEST_F(LightInspectorsTest, DimmerDragEditsEverySelectedFixtureOnce) {
   EXPECT_EQ(stepsSinceMark(), (Steps{"Light Switch Glow On/Off", "Light Switch On/Off", "Ambient Light On/Off"}));
 }
 
+// Two fixtures in groups the user made round them, one to three deep: the pane shows them as it
+// shows them alone, and a slider writes each of them and each of their parts, not a fixture
+// left out of the selection.
+TEST_F(LightInspectorsTest, FixturesInUsersGroupsAreShownAndEditedAsAlone) {
+  Objex* a = addFixture(80, 0, 63);
+  Objex* b = addFixture(150, 100, 63);
+  Objex* untouched = addFixture(80, 200, 63, false);
+  update();
+  ASSERT_EQ(shownName(), "LightObjectInspector");
+  const int dimmerAlone = slider("dimmerSlider")->value();
+  EXPECT_EQ(dimmerAlone, 75);
+  const bool ambientAlone = box("ambientButton")->isEnabled();
+  std::vector<Objex*> members = {a, b};
+  int shown = 40;
+  for (int depth = 1; depth <= 3; ++depth) {
+    SCOPED_TRACE(depth);
+    Objex* group = add(kObjGroup, {});
+    for (Objex* m : members) {
+      Layer* layer = m->layer;
+      UnlinkObject(m);
+      m->layer = layer;
+      AppendChildToObject(m, group);
+    }
+    members = {group};
+    for (Objex* o : {a, b, a->firstChild, b->firstChild}) o->extraFlags = 63;
+    update();
+    ASSERT_EQ(shownName(), "LightObjectInspector");
+    EXPECT_EQ(slider("dimmerSlider")->value(), dimmerAlone);
+    EXPECT_EQ(box("ambientButton")->isEnabled(), ambientAlone);
+    shown -= 10;
+    slider("dimmerSlider")->setValue(shown);
+    const int32_t stored = LightPane::DimmerOfPercent(shown);
+    for (Objex* o : {a, a->firstChild, b, b->firstChild}) EXPECT_EQ(o->extraFlags, stored);
+    EXPECT_EQ(untouched->extraFlags, 63);
+    EXPECT_EQ(untouched->firstChild->extraFlags, 63);
+  }
+}
+
 TEST_F(LightInspectorsTest, SwitchingOffAFloodLightMarksItsWall) {
   Objex* wall = add(kObjWall, {{0, 0}, {1000, 0}}, false, false);
   Objex* flood = add(kObjComponent, {{490, 0}, {510, 0}, {500, 10}}, true, true, wall);
@@ -211,6 +251,35 @@ TEST_F(LightInspectorsTest, SwitchingOffAFloodLightMarksItsWall) {
   EXPECT_EQ(ds->lightRadius, 70);
   EXPECT_EQ(flood->params[1], 80);
   EXPECT_EQ(stepsSinceMark(), (Steps{"Light Radius"}));
+}
+
+// A flood light on a wall in groups the user made round it, one to three deep: its pane shows
+// it and switches it as it does alone.
+TEST_F(LightInspectorsTest, AFloodLightOnAWallInUsersGroupsIsShownAndSwitchedAsAlone) {
+  Objex* wall = add(kObjWall, {{0, 0}, {1000, 0}}, false, false);
+  Objex* flood = add(kObjComponent, {{490, 0}, {510, 0}, {500, 10}}, true, true, wall);
+  flood->subtype = 83;
+  flood->params[1] = 80;
+  flood->params[2] = 2;
+  flood->extraFlags = 63;
+  Objex* top = wall;
+  for (int depth = 1; depth <= 3; ++depth) {
+    SCOPED_TRACE(depth);
+    Objex* group = add(kObjGroup, {});
+    Layer* layer = top->layer;
+    UnlinkObject(top);
+    top->layer = layer;
+    AppendChildToObject(top, group);
+    top = group;
+    flood->extraLong = 0;  // on
+    update();
+    ASSERT_EQ(shownName(), "FloodLightInspector");
+    EXPECT_TRUE(box("lightOnButton")->isChecked());
+    wall->needsRender = 0;
+    click("lightOnButton");
+    EXPECT_EQ(flood->extraLong, 1);
+    EXPECT_EQ(wall->needsRender, 1);
+  }
 }
 
 TEST_F(LightInspectorsTest, ControlActionsApplyTheirControlsValue) {

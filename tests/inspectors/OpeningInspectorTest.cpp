@@ -281,6 +281,28 @@ TEST_F(OpeningInspectorTest, MixedWindows) {
   EXPECT_FALSE(text("windowWidthText").empty());
 }
 
+// A window in a wall in groups the user made round it, one to three deep: its pane shows it and
+// a width typed reaches it, as alone.
+TEST_F(OpeningInspectorTest, AWindowInAWallInUsersGroupsIsShownAndEditedAsAlone) {
+  Objex* wall = addWall();
+  Objex* window = addOpening(wall, kObjWindow, 600, 500);
+  Objex* top = wall;
+  for (int depth = 1; depth <= 3; ++depth) {
+    SCOPED_TRACE(depth);
+    Objex* group = add(kObjGroup, {});
+    Layer* layer = top->layer;
+    UnlinkObject(top);
+    top->layer = layer;
+    AppendChildToObject(top, group);
+    top = group;
+    update();
+    ASSERT_EQ(shownName(), "WindowInspector");
+    const float inches = 30.0f + depth;
+    type("windowWidthText", std::to_string(static_cast<int>(inches)).c_str());
+    EXPECT_NEAR(rec(window)->width, plan(inches), 1e-3);
+  }
+}
+
 TEST_F(OpeningInspectorTest, StyleRowsSetDividersAndHeights) {
   Objex* wall = addWall();
   Objex* window = addOpening(wall, kObjWindow, 600, 500);

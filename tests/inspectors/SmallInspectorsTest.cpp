@@ -1,4 +1,7 @@
 // The common pattern on the small panes: paths, beams, piers, ducts and 3D objects.
+#include <string>
+#include <vector>
+
 #include "InspectorTestSupport.h"
 #include "inspectors/ValueFields.h"
 #include "model/Readouts.h"
@@ -108,6 +111,24 @@ TEST_F(SmallInspectorsTest, PathStyleAndWidth) {
   EXPECT_EQ(a->width, 48);
   EXPECT_EQ(b->width, 48);
   EXPECT_EQ(ds->pathWidth, 48);
+  // In groups the user made round them, one to three deep: shown and edited as alone.
+  std::vector<Objex*> members = {a, b};
+  for (int depth = 1; depth <= 3; ++depth) {
+    SCOPED_TRACE(depth);
+    Objex* group = add(kObjGroup, {});
+    for (Objex* m : members) {
+      Layer* layer = m->layer;
+      UnlinkObject(m);
+      m->layer = layer;
+      AppendChildToObject(m, group);
+    }
+    members = {group};
+    update();
+    ASSERT_EQ(shownName(), "PathwayInspector");
+    type("pathWidthText", std::to_string(41 + depth).c_str());
+    EXPECT_EQ(a->width, 41 + depth);
+    EXPECT_EQ(b->width, 41 + depth);
+  }
 }
 
 TEST_F(SmallInspectorsTest, BeamAndPierLimits) {
@@ -185,6 +206,35 @@ TEST_F(SmallInspectorsTest, GroupedPartSetsGroupAndFirstPart) {
   EXPECT_EQ(group->options[1], 0);
   EXPECT_EQ(first->options[1], 0);
   EXPECT_EQ(second->options[1], 1);
+}
+
+// A symbol in groups the user made round it and a line, one to three deep: the pane reads the
+// symbol's own flag, not the groups', and the button writes the symbol's.
+TEST_F(SmallInspectorsTest, ASymbolInUsersGroupsShowsAndSetsItsOwnShadowFlag) {
+  Objex* symbol = add(kObjGroup, {}, false, false);
+  Objex* part = add(kObjSymbolPart3D, {{0, 0}, {10, 0}, {10, 10}}, true, true, symbol);
+  Objex* line = add(kObjLine, {{50, 0}, {60, 0}}, false, false);  // not selected: it has no pane
+  Objex* top = nullptr;
+  for (int depth = 1; depth <= 3; ++depth) {
+    SCOPED_TRACE(depth);
+    Objex* group = add(kObjGroup, {}, false, false);
+    for (Objex* m : top ? std::vector<Objex*>{top} : std::vector<Objex*>{symbol, line}) {
+      Layer* layer = m->layer;
+      UnlinkObject(m);
+      m->layer = layer;
+      AppendChildToObject(m, group);
+    }
+    top = group;
+    symbol->options[1] = part->options[1] = 1;  // casts none
+    update();
+    ASSERT_EQ(shownName(), "ObjectInspector");
+    EXPECT_EQ(gCurFormwerkObject, symbol);
+    EXPECT_FALSE(control<QCheckBox>("castShadowsButton")->isChecked());
+    click("castShadowsButton");
+    EXPECT_EQ(symbol->options[1], 0);
+    EXPECT_EQ(part->options[1], 0);
+    EXPECT_EQ(top->options[1], 0);
+  }
 }
 
 }  // namespace

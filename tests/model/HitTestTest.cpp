@@ -175,6 +175,36 @@ TEST_F(HitFixture, SelectIndexPicksDeeperObjects) {
   gSelectIndex = 1;
 }
 
+// Of two overlapping objects the one drawn last is hit, alone and as members of groups the
+// user made round them, one to three deep, and gSelectIndex reaches the other.
+TEST_F(HitFixture, OverlappingMembersOfUsersGroupsAreHitInTheOrderTheyAreAlone) {
+  Objex* lower = add(kObjLine, false, {{0, 0}, {100, 0}});
+  Objex* upper = add(kObjLine, false, {{0, 0}, {100, 0}});
+  Objex* top = nullptr;
+  for (int depth = 0; depth <= 3; ++depth) {
+    SCOPED_TRACE(depth);
+    ClickInfo c = Click(50, 0);
+    EXPECT_TRUE(SelectFromAllLayers(doc.model.itsLayers, &c, 0, nullptr, 0));
+    EXPECT_EQ(c.hitObject, upper);
+    if (depth == 0) {
+      gSelectIndex = 2;
+      c = Click(50, 0);
+      EXPECT_TRUE(SelectFromAllLayers(doc.model.itsLayers, &c, 0, nullptr, 0));
+      EXPECT_EQ(c.hitObject, lower);
+      gSelectIndex = 1;
+    }
+    // A group round both (its members in their order), then one more round that.
+    top = doc.groupAround(top ? top : lower);
+    top->planMask = 2;
+    if (depth == 0) {
+      UnlinkObject(upper);
+      upper->layer = doc.first;
+      AppendChildToObject(upper, top);
+    }
+    UpdateObjectBounds(top);
+  }
+}
+
 TEST_F(HitFixture, BoxKindsAndCornerHandles) {
   Objex* text = add(kObjText, true, {{0, 0}, {40, 0}, {40, 20}, {0, 20}});
   ClickInfo c = Click(20, 10);

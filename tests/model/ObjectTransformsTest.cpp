@@ -97,6 +97,21 @@ TEST_F(ObjectTransformsTest, RotateTurnsCounterClockwiseAndTurnsSymbolDirection)
   EXPECT_TRUE(IsObjectACWObject(part));
   RotateObject(group, &xf);
   EXPECT_NEAR(group->params[4], 30, 1e-3);
+
+  // A cabinet's 3D part turns with its cabinet, a symbol's as a symbol's, in groups the user
+  // made round them one to three deep as alone.
+  Objex* cabinet = doc.addObject(kObjGroup, false, {});
+  cabinet->subtype = kSubCabinet;
+  Objex* cabinetPart = CreateObject(kObjSymbolPart3D, 0, 1, nullptr, nullptr, 1, 0, 0, nullptr, nullptr, nullptr,
+                                    cabinet, doc.first, nullptr);
+  cabinet->firstChild = cabinetPart;
+  Objex* tops[2] = {group, cabinet};
+  for (int depth = 0; depth <= 3; ++depth) {
+    SCOPED_TRACE(depth);
+    EXPECT_TRUE(IsObjectACWObject(part));
+    EXPECT_FALSE(IsObjectACWObject(cabinetPart));
+    for (Objex*& top : tops) top = doc.groupAround(top);
+  }
 }
 
 TEST_F(ObjectTransformsTest, ShearCarriesReferenceOntoTarget) {

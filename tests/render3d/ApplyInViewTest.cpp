@@ -454,6 +454,29 @@ TEST_F(ApplyInView, CommandRecoloursTheWholeSymbolAndShiftOnlyThePickedPart) {
     EXPECT_EQ(other->fillColor == (RGBColor{0, 65535, 0}), c.otherChanged) << c.modifiers;
     DeleteAllRendererObjects();
   }
+  // In groups the user made round it and another symbol, one to three deep, Command recolours
+  // the picked symbol whole and nothing of the other.
+  Objex* neighbour = doc.addObject(kObjGroup, false, {}, parts);
+  Objex* neighbourPart = doc.addObject(kObjSymbolPart3D, true, {{50, 0}, {60, 0}, {60, 10}}, parts);
+  UnlinkObject(neighbourPart);
+  neighbourPart->layer = parts;
+  AppendChildToObject(neighbourPart, neighbour);
+  Objex* top = doc.groupAround(group);
+  UnlinkObject(neighbour);
+  neighbour->layer = parts;
+  AppendChildToObject(neighbour, top);
+  sModifiers = kTrackModCommand;
+  for (int depth = 1; depth <= 3; ++depth) {
+    SCOPED_TRACE(depth);
+    if (depth > 1) top = doc.groupAround(top);
+    for (Objex* o : {picked, other, neighbourPart}) o->fillColor = {0, 0, 0};
+    wallAt(-200, picked);
+    EXPECT_TRUE(ApplyColor(kMiddle, 0x0000FF00, 0, 0));
+    EXPECT_EQ(picked->fillColor, (RGBColor{0, 65535, 0}));
+    EXPECT_EQ(other->fillColor, (RGBColor{0, 65535, 0}));
+    EXPECT_EQ(neighbourPart->fillColor, (RGBColor{0, 0, 0}));
+    DeleteAllRendererObjects();
+  }
 }
 
 TEST_F(ApplyInView, ACustomImageOnAPhotoReplacesItsImageAndTextureIdsOnly) {

@@ -417,6 +417,72 @@ TEST_F(Halos, FloodBeamsShowTwoHalosAboveTheLampBaseAndLeaveTheStencilForThePool
   EXPECT_NEAR(current(static_cast<int>(W / 2 + lamp.baseX), cy).r, 128 + 127 * 128 / 255, 2);
 }
 
+// A fixture's halo hangs at its own group's elevation whatever groups the user put round it,
+// one to three deep, standing at other elevations (0 and 200"); a flood light's beams shine
+// from its wall in a user's group as from the wall alone.
+TEST_F(Halos, AUsersGroupsAroundAFixtureOrAFloodWallMoveNoHalo) {
+  writeHalo(QColor(255, 255, 255));
+  gQuadricObject = gluNewQuadric();
+  for (const int16_t kind : {150, 146}) {
+    for (const float outerElevation : {0.0f, 200.0f}) {
+      SCOPED_TRACE(::testing::Message() << "kind " << kind << ", groups at " << outerElevation);
+      Objex* light = fixture(kind, 20, 0, 0, 0);
+      UnlinkObject(light);
+      light->layer = parts;
+      light->subtype = kSubFixedSymbolMember;  // a copy of the symbol, as the tool places it
+      Objex* top = doc.addObject(kObjGroup, false, {}, parts);  // the fixture's own group
+      top->baseElevation = 20;
+      AppendChildToObject(light, top);
+      PlaneObject* part = symbolPart(light);
+      clearFrame();
+      RenderCanLightMap(part, light, modelView, projection, viewport);
+      const Box alone = litBox();
+      const int cy = static_cast<int>(H / 2 + ConvertWorldToScreen(20, ds(), 0) + (kind == 146 ? 2 : 0));
+      EXPECT_NEAR((alone.bottom + alone.top) / 2.0, cy, 1);
+      for (int depth = 1; depth <= 3; ++depth) {
+        SCOPED_TRACE(depth);
+        top = doc.groupAround(top);
+        top->baseElevation = outerElevation;
+        clearFrame();
+        RenderCanLightMap(part, light, modelView, projection, viewport);
+        const Box grouped = litBox();
+        EXPECT_EQ(grouped.left, alone.left);
+        EXPECT_EQ(grouped.right, alone.right);
+        EXPECT_EQ(grouped.bottom, alone.bottom);
+        EXPECT_EQ(grouped.top, alone.top);
+      }
+      glDisable(GL_STENCIL_TEST);
+    }
+  }
+  for (const bool flipped : {false, true}) {
+    SCOPED_TRACE(flipped ? "flood light, flipped" : "flood light");
+    FloodWall w(doc, flipped, parts);
+    PlaneObject* part = symbolPart(w.light);
+    clearFrame();
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    RenderFloodLightMask(part, w.light, modelView, projection, viewport);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const Box alone = litBox();
+    ASSERT_NE(alone.left, -1);
+    Objex* top = w.wall;
+    for (int depth = 1; depth <= 3; ++depth) {
+      SCOPED_TRACE(depth);
+      top = doc.groupAround(top);
+      top->baseElevation = 100;
+      clearFrame();
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      RenderFloodLightMask(part, w.light, modelView, projection, viewport);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      const Box grouped = litBox();
+      EXPECT_EQ(grouped.left, alone.left);
+      EXPECT_EQ(grouped.right, alone.right);
+      EXPECT_EQ(grouped.bottom, alone.bottom);
+      EXPECT_EQ(grouped.top, alone.top);
+    }
+    glDisable(GL_STENCIL_TEST);
+  }
+}
+
 TEST_F(Halos, RenderLightsGivesCanAndFloodPoolsButNoneForTheKindsWithoutGlow) {
   writeHalo(QColor(255, 255, 255));
   gQuadricObject = gluNewQuadric();

@@ -548,6 +548,55 @@ TEST(RenderExclusions, EachPartGoesWithItsOwnSwitch) {
   }
 }
 
+// A user's groups round an object, one to three deep, change nothing the lists read from the
+// object's own root: a wall face of an object group still goes with the objects, a symbol that
+// casts no shadow casts none, and two symbols grouped together keep roots of their own (a
+// floor's faces are clipped to their own object's outline, not to a groupmate's).
+TEST(PartLists, AUsersGroupsChangeNoExclusionShadowFlagOrRoot) {
+  TestDocument doc;
+  const RGBColor black{};
+  Objex* objectGroup = doc.addObject(kObjGroup, true, {{0, 0}}, doc.first);
+  objectGroup->subtype = 111;
+  Objex* wall = CreateObject(kObjWall, 1, 1, &black, &black, 1, 6, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr);
+  AppendChildToObject(wall, objectGroup);
+  Objex* quiet = doc.addObject(kObjGroup, false, {}, doc.first);  // a symbol that casts no shadow
+  quiet->options[1] = 1;
+  Objex* quietPart = CreateObject(kObjSymbolPart3D, 1, 1, &black, &black, 1, 6, 0, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr);
+  AppendChildToObject(quietPart, quiet);
+  Objex* other = doc.addObject(kObjFloor, true, {{0, 0}, {1, 0}, {1, 1}}, doc.first);
+  auto planeObjectOf = [](Objex* base, int16_t part) {
+    PlaneObject* po = CreatePlaneObject();
+    po->partType = part;
+    po->base2DObject = po->actual3DObject = base;
+    po->actual3DType = base->type;
+    return po;
+  };
+  PlaneObject* face = planeObjectOf(wall, kObjWallFace);
+  PlaneObject* symbol = planeObjectOf(quietPart, kObjSymbolPart3D);
+  PlaneObject* floor = planeObjectOf(other, kObjFloor);
+  Objex* top = nullptr;
+  for (int depth = 0; depth <= 3; ++depth) {
+    SCOPED_TRACE(depth);
+    EXPECT_TRUE(render3d::walk::Excluded(face, kLVOffObjects));
+    EXPECT_TRUE(render3d::walk::CastsNoShadow(symbol));
+    EXPECT_FALSE(render3d::walk::CastsNoShadow(floor));
+    EXPECT_EQ(render3d::walk::RootOf(face), objectGroup);
+    EXPECT_EQ(render3d::walk::RootOf(symbol), quiet);
+    EXPECT_EQ(render3d::walk::RootOf(floor), other);
+    // A group round all three, then one more round that.
+    top = doc.groupAround(top ? top : objectGroup);
+    if (depth == 0)
+      for (Objex* o : {quiet, other}) {
+        UnlinkObject(o);
+        o->layer = doc.first;
+        AppendChildToObject(o, top);
+      }
+  }
+  for (PlaneObject* po : {face, symbol, floor}) DeletePlaneObject(po);
+}
+
 // Which parts the floor pass of each floor takes: each kind of part on each of the three floors
 // and on a layer that is none of them (floors of subtype 170 and 177 stay with the opaque
 // objects), and which hole face is drawn by where the eye stands against the hole.

@@ -227,6 +227,28 @@ TEST_F(PlanarShadows, EachReceiverAtItsOwnHeightAndCastersFromFiveAbove) {
   }
 }
 
+// A ground surface in groups the user made round it, one to three deep and standing elsewhere,
+// receives at its own base as it does alone; a floor at its base and thickness.
+TEST_F(PlanarShadows, AReceiverInUsersGroupsStaysAtItsOwnHeight) {
+  for (const int16_t type : {kObjFill, kObjPathSurface, kObjFloor}) {
+    SCOPED_TRACE(type);
+    PlaneObject* receiver = level(-32, -32, 32, 32, 0, type, false);
+    Objex* own = receiver->base2DObject;
+    own->baseElevation = 40;
+    own->params[2] = 8;
+    PrepareShadowingForPlaneObject(receiver);
+    const float alone = gShadowPlaneElevation;
+    EXPECT_NEAR(alone, ConvertWorldToScreen(type == kObjFloor ? 48 : 40, ds(), 0), 1e-3);
+    Objex* top = own;
+    for (int depth = 1; depth <= 3; ++depth) {
+      top = doc.groupAround(top);
+      top->baseElevation = 100.0f * depth;
+      PrepareShadowingForPlaneObject(receiver);
+      EXPECT_NEAR(gShadowPlaneElevation, alone, 1e-3) << depth;
+    }
+  }
+}
+
 TEST_F(PlanarShadows, TheEmptyShadowMatrixDrawsNothing) {
   std::memset(shadowMat, 0, sizeof shadowMat);
   MakeShadowMatrix();

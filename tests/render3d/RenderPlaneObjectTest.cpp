@@ -398,3 +398,34 @@ TEST_F(PlaneObjectColors, RealTimePlanesTileTheirOutlineAndLinesDrawOnlyTheOutli
     }
   }
 }
+
+// A wireframe part takes the plan colour of its own object (a symbol's group, a wall), not of
+// a group the user made round it in another tab, one to three deep.
+TEST_F(PlaneObjectColors, AWireframePartTakesItsOwnObjectsPlanColourInUsersGroups) {
+  DocState* d = ds();
+  for (int k = 0; k < kPlanKindCount; ++k) d->planColors[k] = RGBColor{uint16_t(1000 * k), 7, 9};
+  Objex* symbol = doc.addObject(kObjGroup, false, {}, doc.first);
+  symbol->planMask = 1 << kPlanPlumbing;
+  Objex* part = doc.addObject(kObjSymbolPart3D, true, {{0, 0}, {10, 0}, {10, 10}}, doc.first);
+  UnlinkObject(part);
+  part->layer = doc.first;
+  AppendChildToObject(part, symbol);
+  Objex* wall = doc.addObject(kObjWall, false, {{0, 0}, {100, 0}}, doc.first);
+  wall->planMask = 2;
+  PlaneObject* symbolFace = quad(kRed, part);
+  PlaneObject* wallFace = quad(kBlue, wall);
+  const RGBColor symbolColour = PlaneObjectWireframeColor(symbolFace);
+  const RGBColor wallColour = PlaneObjectWireframeColor(wallFace);
+  EXPECT_EQ(symbolColour, d->planColors[kPlanPlumbing]);
+  EXPECT_EQ(wallColour, d->planColors[kPlanFloor]);
+  Objex* tops[2] = {symbol, wall};
+  for (int depth = 1; depth <= 3; ++depth) {
+    SCOPED_TRACE(depth);
+    for (Objex*& top : tops) {
+      top = doc.groupAround(top);
+      top->planMask = 1 << (depth == 2 ? kPlanLandscape : kPlanElectrical);
+    }
+    EXPECT_EQ(PlaneObjectWireframeColor(symbolFace), symbolColour);
+    EXPECT_EQ(PlaneObjectWireframeColor(wallFace), wallColour);
+  }
+}

@@ -109,6 +109,24 @@ TEST_F(SymbolParts, CustomTexturesWithoutASizeAreFittedToTheSymbolsExtent) {
     EXPECT_NEAR(spans[1] / 10, k / deep, 1e-6) << id;
     DeletePlaneObject(part);
   }
+  // Grouped by the user with a far wider shape, one to three groups deep: fitted to the
+  // symbol's own extent still.
+  Objex* wide = doc.addObject(kObjClosedPoly, true, {{-900, -900}, {900, -900}, {900, 900}}, parts);
+  Objex* top = doc.groupAround(symbol);
+  UnlinkObject(wide);
+  wide->layer = parts;
+  AppendChildToObject(wide, top);
+  for (int depth = 1; depth <= 3; ++depth) {
+    if (depth > 1) top = doc.groupAround(top);
+    PlaneObject* part = addPolygon({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}}, {65535, 65535, 65535}, symbol,
+                                   false);
+    part->partType = kObjSymbolPart3D;
+    part->textureIdB = 20010;
+    const std::array<float, 2> spans = MappedSpans([&] { RenderGLAutoGenPlaneObject(part, 0); });
+    EXPECT_NEAR(spans[0] / 10, k / across, 1e-6) << depth;
+    EXPECT_NEAR(spans[1] / 10, k / deep, 1e-6) << depth;
+    DeletePlaneObject(part);
+  }
 }
 
 TEST_F(SymbolParts, TheLightViewIsWhiteAndUnshadedAndTheWireframeTakesTheRootsPlanColour) {

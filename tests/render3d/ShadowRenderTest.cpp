@@ -122,6 +122,18 @@ TEST(SunGrid, ObjectBoundsLeaveOutKindsThatThrowNoShadow) {
   EXPECT_FLOAT_EQ(b.floatRight, 15);
   EXPECT_FLOAT_EQ(b.floatTop, 10);
   EXPECT_FLOAT_EQ(b.floatBottom, 60);
+  // Put in groups made by the user, one to three deep, the object that casts no shadow still
+  // casts none: its own flag, not the groups', leaves it out.
+  Objex* top = off;
+  for (int depth = 1; depth <= 3; ++depth) {
+    top = doc.groupAround(top);
+    b = FloatRect{32000, 32000, -32000, -32000};
+    GetObjectsBoundsForSun(layer, &b);
+    EXPECT_FLOAT_EQ(b.floatLeft, -5) << depth;
+    EXPECT_FLOAT_EQ(b.floatRight, 15) << depth;
+    EXPECT_FLOAT_EQ(b.floatTop, 10) << depth;
+    EXPECT_FLOAT_EQ(b.floatBottom, 60) << depth;
+  }
 }
 
 using SunBox = RenderTest;
@@ -222,6 +234,7 @@ class ShadowScene : public RenderTest {
     part = doc.addObject(80, false, {}, parts);
     UnlinkFromLayer(part);
     AppendChildToObject(part, lamp);
+    part->subtype = kSubFixedSymbolMember;  // a copy of the symbol, as the tool places it
     part->bounds3D.floatLeft = part->bounds3D.floatRight = kLampX;
     part->bounds3D.floatBack = part->bounds3D.floatFront = 0;
     part->params[1] = 60;  // cone
@@ -780,6 +793,7 @@ TEST_F(ShadowScene, LampsOnAHiddenFloorAreNeitherCountedNorShot) {
   Objex* upstairsPart = doc.addObject(79, false, {}, parts);  // four views
   UnlinkFromLayer(upstairsPart);
   AppendChildToObject(upstairsPart, upstairs);
+  upstairsPart->subtype = kSubFixedSymbolMember;
   upstairsPart->bounds3D = part->bounds3D;
   upstairsPart->params[1] = 60, upstairsPart->params[2] = 1;
   upstairsPart->extraLong = upstairsPart->extraFlags = 0;
@@ -799,6 +813,56 @@ TEST_F(ShadowScene, LampsOnAHiddenFloorAreNeitherCountedNorShot) {
     EXPECT_EQ(calls.count("RenderLightView"), c.views);
   }
   doc.first->visible = doc.second->visible = 1;
+}
+
+// A user's groups round the fixture and round a wall carrying a flood light, one to three deep
+// and standing elsewhere, change no count, no view taken and no pixel of the render: the walk
+// finds the lamps in the groups as it finds them alone.
+TEST_F(ShadowScene, LampsInUsersGroupsAreCountedAndShotAsAlone) {
+  Objex* wall = doc.addObject(kObjWall, false, {{-150, 150}, {150, 150}}, doc.first);
+  Objex* flood = doc.addObject(kObjComponent, false, {}, parts);
+  UnlinkFromLayer(flood);
+  AppendChildToObject(flood, wall);
+  flood->subtype = 83;  // two shots; no anchors: it lights nothing
+  struct Seen {
+    int32_t counted;
+    size_t views, clusters;
+    Image frame;
+  };
+  const int16_t kinds[] = {80, 152};
+  std::vector<Seen> alone;
+  auto look = [&](int16_t kind) {
+    part->type = kind;
+    part->textureID = 1;  // with the ambient cluster
+    Seen seen;
+    seen.counted = InitializeLightProgressBar(0);
+    ServiceCallRecorder calls;
+    seen.frame = Render();
+    seen.views = calls.count("RenderLightView");
+    seen.clusters = calls.count("RenderAmbient");
+    return seen;
+  };
+  for (const int16_t kind : kinds) alone.push_back(look(kind));
+  EXPECT_EQ(alone[0].counted, 5 + 2);
+  EXPECT_EQ(alone[0].views, 5u);
+  EXPECT_EQ(alone[1].counted, 10 + 2);
+  EXPECT_EQ(alone[1].views, 10u);
+  Objex* lampTop = lamp;
+  Objex* wallTop = wall;
+  for (int depth = 1; depth <= 3; ++depth) {
+    lampTop = doc.groupAround(lampTop);
+    wallTop = doc.groupAround(wallTop);
+    lampTop->baseElevation = wallTop->baseElevation = 30.0f * depth;
+    for (size_t i = 0; i < 2; ++i) {
+      SCOPED_TRACE(::testing::Message() << "kind " << kinds[i] << ", " << depth << " deep");
+      const Seen grouped = look(kinds[i]);
+      EXPECT_EQ(grouped.counted, alone[i].counted);
+      EXPECT_EQ(grouped.views, alone[i].views);
+      EXPECT_EQ(grouped.clusters, alone[i].clusters);
+      EXPECT_TRUE(grouped.frame.rgba == alone[i].frame.rgba);
+    }
+  }
+  part->type = 80, part->textureID = 0;
 }
 
 TEST_F(ShadowScene, EscapeInTheLampWalkFreesTheBuffersAndRedrawsThePlainScene) {

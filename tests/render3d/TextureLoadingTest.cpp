@@ -277,6 +277,20 @@ TEST_F(Textures, CabinetMaterialsGoToEveryLikePartOfTheSameCabinet) {
   EXPECT_EQ(drawer->color2, (RGBColor{4, 5, 6}));
   EXPECT_EQ(drawer->firstPoint->textureScale[0].x, 70);
   EXPECT_EQ(doorB->textureID1, 1550);
+  // In groups the user made round the cabinet, one to three deep, the cabinet's like parts take
+  // the material as they do alone.
+  Objex* top = cabinet;
+  for (int depth = 1; depth <= 3; ++depth) {
+    SCOPED_TRACE(depth);
+    top = doc.groupAround(top);
+    const int32_t id = 1600 + depth;
+    AssignCabinetTextures(4021, id, ShortPoint{70, 80}, RGBColor{4, 5, 6}, doorB);
+    for (Objex* o : {doorA, doorB}) {
+      EXPECT_EQ(o->textureID1, id);
+      EXPECT_EQ(o->firstPoint->textureID[1], id);
+    }
+    EXPECT_EQ(drawer->textureID1, 1600);
+  }
 }
 
 // The converters at the bounds of their sizes and alphas: a side of 16384 pixels is taken, one

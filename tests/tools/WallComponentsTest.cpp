@@ -32,6 +32,8 @@
 #include "model/Bounds.h"
 #include "model/CommandCodes.h"
 #include "model/CommandWalkers.h"
+#include "model/Delete.h"
+#include "model/ExtrudeFlip.h"
 #include "model/Services.h"
 #include "model/CustomTextures.h"
 #include "model/Delete.h"
@@ -487,6 +489,94 @@ TEST_F(WallComponents, AGroupedLightAndRegisterKeepTheir3DFixturesThroughASaveAn
   gRenderOnShow = savedRender[0];
   gForceRenderObjectNow = savedRender[1];
   gEnableBackgroundRendering = savedRender[2];
+}
+
+// A light and a floor register, each placed with its tool, alone and in groups made with Plan >
+// Group one to three deep, turned as Object > Rotate Objects turns the selection (90 degrees,
+// then 45 more) and flipped both ways: each fixture's 3D parts follow it at once, where opening
+// the saved design builds them, and a fixture in the groups ends where it ends alone.
+TEST_F(WallComponents, ARotatedFixtureInUsersGroupsTurnsIts3DPartsAtOnce) {
+  const int16_t light = FixedComponentForTool(kToolFixtureLight).symbolType;
+  const int16_t vent = FixedComponentForTool(kToolFloorRegister).symbolType;
+  gSymbol2DList = OneSquareSymbolEntry(light);
+  gSymbol2DList->next = OneSquareSymbolEntry(vent);
+  gSymbol3DList = OneSquareSymbolEntry(light);
+  gSymbol3DList->next = OneSquareSymbolEntry(vent);
+  doc.ds()->baseElevation = 0;
+  // The 3D parts of each fixture, rounded and sorted.
+  auto fixtureParts = [light, vent] {
+    std::vector<std::vector<int>> vertices;
+    auto walk = [&](auto&& self, const Objex* o) -> void {
+      for (; o; o = o->next) {
+        if (o->type == light || o->type == vent)
+          for (const Poinz* p = o->firstPoint; p; p = p->next)  // the fixture in the plan
+            vertices.push_back({-o->type, int(std::lround(p->position[0] * 100)), 0,
+                                int(std::lround(p->position[2] * 100))});
+        if (o->type == light || o->type == vent)
+          for (const Objex* part = o->symbol3D; part; part = part->next)
+            for (const Poinz* p = part->firstPoint; p; p = p->next)
+              vertices.push_back({o->type, int(std::lround(p->position[0] * 100)),
+                                  int(std::lround(p->position[1] * 100)), int(std::lround(p->position[2] * 100))});
+        self(self, o->firstChild);
+      }
+    };
+    for (const Layer* l = gCurDocument->itsLayers; l; l = l->next) walk(walk, l->firstObject);
+    std::sort(vertices.begin(), vertices.end());
+    return vertices;
+  };
+  auto rotateSelection = [](float degrees) {
+    SelectAllLayers(gCurDocument->itsLayers, kSelectOn, 0);
+    // Turned about a fixed centre, so that alone and grouped turn alike.
+    TransformInfo turn{};
+    turn.centre[0] = 100, turn.centre[2] = 40;
+    turn.angle = degrees * 0.017453292519943295f;
+    ASSERT_TRUE(SelectedObjectAllLayers(gCurDocument->itsLayers, 1, kCmdRotateObjects, CommandArg::Transform(&turn)));
+    SelectAllLayers(gCurDocument->itsLayers, kSelectOff, 0);
+  };
+  auto flipSelection = [](int32_t command) {
+    SelectAllLayers(gCurDocument->itsLayers, kSelectOn, 0);
+    gFlipCenterX = 100, gFlipCenterY = 40;
+    TransformInfo flip{};
+    flip.angle = 3.14159265358979f;
+    flip.centre[0] = 100, flip.centre[2] = 40;
+    ASSERT_TRUE(SelectedObjectAllLayers(gCurDocument->itsLayers, 1, command, CommandArg::Transform(&flip)));
+    SelectAllLayers(gCurDocument->itsLayers, kSelectOff, 0);
+  };
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("casa-turned-fixtures-" + std::to_string(getpid()) + ".pro")).string();
+  std::vector<std::vector<int>> turnedAlone;
+  for (int depth = 0; depth <= 3; ++depth) {
+    SCOPED_TRACE("groups around the fixtures: " + std::to_string(depth));
+    doc.first = GetLayerFromName("First Floor");
+    DeleteLayerObjects(doc.first);
+    doc.model.itsCurLayer = doc.first;
+    gCurTool = kToolFixtureLight;
+    TrackComponentFixed(50, 0, 40, kTrackEnd, kToolFixtureLight);
+    gCurTool = kToolFloorRegister;
+    TrackComponentFixed(150, 0, 40, kTrackEnd, kToolFloorRegister);
+    ASSERT_EQ(CountObjects(doc.first), 2);
+    for (int level = 0; level < depth; ++level) {
+      SelectAllLayers(doc.model.itsLayers, kSelectOn, 0);
+      gGroupLeader = nullptr;
+      TopLevelObjectAllLayers(doc.model.itsLayers, kCmdGroup, CommandArg::None());
+      gGroupLeader = nullptr;
+      SelectAllLayers(doc.model.itsLayers, kSelectOff, 0);
+    }
+    ASSERT_EQ(CountObjects(doc.first), depth ? 1 : 2);
+    rotateSelection(90);
+    rotateSelection(45);
+    flipSelection(kCmdFlipHorizontal);
+    flipSelection(kCmdFlipVertical);
+    const std::vector<std::vector<int>> turned = fixtureParts();
+    ASSERT_FALSE(turned.empty());
+    if (depth == 0) turnedAlone = turned;
+    else EXPECT_EQ(turned, turnedAlone);
+    ASSERT_EQ(KeyFileWrite(path.c_str()), 1);
+    ASSERT_EQ(KeyFileRead(path.c_str()), 1);
+    doc.first = GetLayerFromName("First Floor");
+    EXPECT_EQ(fixtureParts(), turned) << "the 3D parts stood elsewhere until the design was opened again";
+  }
+  std::filesystem::remove(path);
 }
 
 TEST_F(WallComponents, FixedComponentKeepsItsPartsWithoutADesign) {

@@ -5,7 +5,9 @@
 // to the floor above or below, every member is built as opening the saved design builds it.
 #include <gtest/gtest.h>
 
+#include <QAbstractSlider>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -18,20 +20,29 @@
 #include <vector>
 
 #include "LiveViewTestSupport.h"
+#include "app/LiveViewController.h"
+#include "app/LiveViewOGLView.h"
 #include "app/PlanViewActions.h"
 #include "app/ZLKWindowController.h"
 #include "building3d/PlaneObjects.h"
+#include "inspectors/InspectorController.h"
+#include "inspectors/MoveObjectsController.h"
 #include "inspectors/ObjectElevationController.h"
+#include "inspectors/RotateObjectsController.h"
 #include "inspectors/SheetController.h"
 #include "model/CommandCodes.h"
 #include "model/DocumentModel.h"
 #include "model/Globals.h"
+#include "model/Grouping.h"
 #include "model/HitTest.h"
 #include "model/PlanarTransforms.h"
 #include "model/PlaneObjectRecords.h"
 #include "model/Records.h"
 #include "model/Selection.h"
 #include "model/Services.h"
+#include "model/ToolCodes.h"
+#include "render3d/ShadowRender.h"
+#include "tools/Components.h"
 
 namespace {
 
@@ -197,6 +208,89 @@ class GroupedEveryKindTest : public LiveViewTest {
     RenderAllLayers();
   }
   float screen(float inches) const { return ConvertWorldToScreen(inches, ds, 0); }
+
+  // A design of the testers' opened as it was left, every floor shown.
+  void openAsLeft(const char* name) {
+    openRegressionDesign(name);
+    doc->undoManager().removeAllActions();
+    for (Layer* l = model->itsLayers; l; l = l->next) l->visible = 1;
+    RenderAllLayers();
+  }
+  // Object > Rotate Objects on the selection, by the degrees typed.
+  void rotate(const char* typed) {
+    perform(kTagRotateObjects);
+    auto* s = qobject_cast<RotateObjectsController*>(SheetController::attachedSheet(window));
+    ASSERT_NE(s, nullptr);
+    s->angleText->setText(typed);
+    s->okButton()->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(doc->undoManager().undoActionName(), "Rotate");
+  }
+  // Plan > Ungroup on the floor's groups made with Plan > Group until none is left.
+  void ungroupAll(Layer* floor) {
+    for (int guard = 0; guard < 40; ++guard) {
+      SelectAllLayers(model->itsLayers, kSelectOff, 0);
+      bool any = false;
+      for (Objex* o = floor->firstObject; o; o = o->next)
+        if (GroupMembersStandAlone(o) && o->firstChild) SetObjectSelectFlags(o, 1), any = true;
+      if (!any) return;
+      model->itsCurLayer = floor;
+      perform(kCmdUngroup);
+    }
+    ADD_FAILURE() << "groups left after 40 ungroups";
+  }
+  // The 3D window's frame as it is drawn now.
+  static QImage Frame() {
+    LiveViewOGLView* view = LiveViewController::sharedLiveViewController()->liveViewOGLView();
+    gRefreshRender = 1;
+    view->display();
+    return view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+  }
+  // The rows of the frame the lights' glows and pools reach: those that change when every
+  // fixture's glow is switched off.
+  std::vector<int> GlowRows() {
+    std::vector<Objex*> glowing;
+    auto collect = [&](auto&& self, Objex* o) -> void {
+      for (; o; o = o->next) {
+        if (((o->type >= 79 && o->type <= 82) || (o->type >= 146 && o->type <= 152)) && o->plantAge == 0)
+          glowing.push_back(o);
+        self(self, o->firstChild);
+      }
+    };
+    for (Layer* l = model->itsLayers; l; l = l->next) collect(collect, l->firstObject);
+    const QImage lit = Frame();
+    for (Objex* o : glowing) o->plantAge = 1;
+    const QImage dark = Frame();
+    for (Objex* o : glowing) o->plantAge = 0;
+    std::vector<int> rows;
+    for (int y = 0; y < std::min(lit.height(), dark.height()); ++y)
+      for (int x = 0; x < std::min(lit.width(), dark.width()); ++x)
+        if (lit.pixel(x, y) != dark.pixel(x, y)) {
+          rows.push_back(y);
+          break;
+        }
+    return rows;
+  }
+  // What the lights show and do: the scene's parts of every member, the rows of the frame their
+  // glows reach, the shots of a shadow render.
+  struct Lit {
+    MemberScene scene;
+    std::vector<int> glowRows;
+    int32_t shots = 0;
+  };
+  Lit LitNow() {
+    RenderAllLayers();
+    Lit lit;
+    lit.scene = Scene(model);
+    lit.glowRows = GlowRows();
+    lit.shots = InitializeLightProgressBar(0);
+    return lit;
+  }
+  static void ExpectLitAlike(const Lit& expected, const Lit& actual) {
+    ExpectSameScene(expected.scene, actual.scene);
+    EXPECT_EQ(actual.glowRows, expected.glowRows);
+    EXPECT_EQ(actual.shots, expected.shots);
+  }
 
   Layer* second = nullptr;
 };
@@ -366,6 +460,219 @@ TEST_F(GroupedEveryKindTest, AGroupCopiedOrMovedToAnotherFloorIsBuiltAsOpeningBu
       ASSERT_GT(opened.size(), 10u);
       ExpectSameScene(opened, kept);
     }
+}
+
+// The testers' ceiling light and fan on the First Floor, grouped with Plan > Group (the group at
+// 0, the light's fixture at 2.387 m), as left and after Rotate Objects 90 degrees: in 3D the
+// fixture, its glow and its shadow shot are those of the light ungrouped, and put into groups
+// again, one to three deep.
+TEST_F(GroupedEveryKindTest, TheTestersGroupedLightGlowsAndCastsFromWhereItHangs) {
+  for (const char* name : {"light-fan-grouped.pro", "light-fan-grouped-rotated.pro"}) {
+    SCOPED_TRACE(name);
+    openAsLeft(name);
+    if (HasFailure()) return;
+    Layer* first = GetLayerFromName("First Floor");
+    ASSERT_NE(first->firstObject, nullptr);
+    ASSERT_TRUE(GroupMembersStandAlone(first->firstObject));
+    const Lit grouped = LitNow();
+    ungroupAll(first);
+    const Lit alone = LitNow();
+    EXPECT_EQ(alone.shots, 1);
+    ASSERT_FALSE(alone.glowRows.empty());
+    {
+      SCOPED_TRACE("as left");
+      ExpectLitAlike(alone, grouped);
+    }
+    for (int depth = 1; depth <= 3; ++depth) {
+      SCOPED_TRACE(testing::Message() << "grouped again, " << depth << " deep");
+      SelectAllLayers(model->itsLayers, kSelectOff, 0);
+      for (Objex* o = first->firstObject; o; o = o->next) SetObjectSelectFlags(o, 1);
+      model->itsCurLayer = first;
+      ds->baseElevation = 0;
+      perform(kCmdGroup);
+      ASSERT_EQ(first->firstObject->next, nullptr);
+      ExpectLitAlike(alone, LitNow());
+    }
+  }
+}
+
+// The testers' light and fan, alone and in groups made with Plan > Group one and three deep, sent
+// to each floor, moved with Object > Move Objects and turned with Object > Rotate Objects: the
+// fixtures' 3D parts follow at once to where opening the saved design builds them, and their
+// glows and shots are those of the light and fan moved and turned alone.
+TEST_F(GroupedEveryKindTest, ALightOnEveryFloorMovedAndRotatedInGroupsHangsWhereItDoesAlone) {
+  const char* floors[] = {"First Floor", "Second Floor", "Third Floor"};
+  for (int level = 0; level < 3; ++level) {
+    Lit alone;
+    for (const int depth : {0, 1, 3}) {
+      SCOPED_TRACE(testing::Message() << floors[level] << ", " << depth << " groups deep");
+      openAsLeft("light-fan-grouped.pro");
+      if (HasFailure()) return;
+      Layer* floor = GetLayerFromName("First Floor");
+      ungroupAll(floor);
+      auto selectTheFloor = [&] {
+        SelectAllLayers(model->itsLayers, kSelectOff, 0);
+        for (Objex* o = floor->firstObject; o; o = o->next) SetObjectSelectFlags(o, 1);
+        model->itsCurLayer = floor;
+      };
+      for (int i = 0; i < depth; ++i) {
+        selectTheFloor();
+        ds->baseElevation = 0;
+        perform(kCmdGroup);
+        ASSERT_EQ(floor->firstObject->next, nullptr);
+      }
+      for (int up = 0; up < level; ++up) {
+        selectTheFloor();
+        perform(kCmdMoveToUpperFloor);
+        floor = GetLayerFromName(floors[up + 1]);
+        ASSERT_NE(floor->firstObject, nullptr);
+      }
+      selectTheFloor();
+      perform(kTagMoveObjects);
+      auto* move = qobject_cast<MoveObjectsController*>(SheetController::attachedSheet(window));
+      ASSERT_NE(move, nullptr);
+      move->horizDistText->setText("1.5");
+      move->vertDistText->setText("-0.75");
+      move->okButton()->click();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      selectTheFloor();
+      rotate("90");
+      const Lit kept = LitNow();
+      EXPECT_EQ(kept.shots, 1);
+      if (level == 0) EXPECT_FALSE(kept.glowRows.empty()) << "the glow is in view";
+      if (depth == 0) alone = kept;
+      else ExpectLitAlike(alone, kept);
+      saveAndReopen();
+      SCOPED_TRACE("opened again");
+      ExpectLitAlike(kept, LitNow());
+    }
+  }
+}
+
+// Every kind the tools make on the Second Floor, with a ceiling light and a ceiling fan placed
+// with their tools. Put in groups made with Plan > Group one to three deep (all of them, then
+// the two fixtures alone), the members show and do what they do alone: the 3D parts of each
+// (coordinates and normals), the 3D frame with the glows and light pools, the shots of a shadow
+// render, what a click at each member's centre hits, and what the inspector shows for the
+// selection.
+TEST_F(GroupedEveryKindTest, AUsersGroupsAroundAnySelectionChangeNothingTheMembersShowOrDo) {
+  open("every-kind-grouped-before-copy.pro");
+  if (HasFailure()) return;
+  ungroupAll(second);
+  // The fixtures in the middle of what the floor holds.
+  FloatRect all = EmptyFloatRect();
+  for (const Objex* o = second->firstObject; o; o = o->next) {
+    all.floatLeft = std::min(all.floatLeft, o->bounds.floatLeft);
+    all.floatRight = std::max(all.floatRight, o->bounds.floatRight);
+    all.floatTop = std::min(all.floatTop, o->bounds.floatTop);
+    all.floatBottom = std::max(all.floatBottom, o->bounds.floatBottom);
+  }
+  const float cx = (all.floatLeft + all.floatRight) / 2, cz = (all.floatTop + all.floatBottom) / 2;
+  perform(kTagFirstFloor + 1);  // the Second Floor the working floor
+  for (Layer* l = model->itsLayers; l; l = l->next) l->visible = 1;
+  ASSERT_EQ(model->itsCurLayer, second);
+  const int32_t plans = ds->currentPlanMask;
+  ds->currentPlanMask = ds->planMasks[kPlanElectrical];  // placed in the Electrical tab
+  const struct {
+    uint16_t tool;
+    int32_t lightType;
+    float dx;
+  } placed[] = {{kToolFixtureLight, 150, 0}, {kToolFixtureLight, 80, 40}, {kToolCeilingFan, 150, 100}};
+  for (const auto& p : placed) {
+    ds->lightType = p.lightType;
+    gCurTool = p.tool;
+    TrackComponentFixed(cx + p.dx, 0, cz, kTrackEnd, p.tool);
+  }
+  gCurTool = kToolSelection;
+  ds->currentPlanMask = plans;
+  std::vector<Objex*> members, lights;
+  for (Objex* o = second->firstObject; o; o = o->next) {
+    members.push_back(o);
+    if (o->type == kObjGroup && (o->textureID == 150 || o->textureID == 80)) lights.push_back(o);
+  }
+  ASSERT_EQ(lights.size(), 2u);
+  ASSERT_GE(members.size(), 12u);
+  doc->undoManager().removeAllActions();
+
+  struct Seen {
+    MemberScene scene;
+    QImage frame;
+    int32_t shots = 0;
+    std::vector<const Objex*> hits;
+    std::vector<std::string> pane;
+  };
+  // What shows: `selected` stands for the selection (the objects alone, or the group round them).
+  auto seeNow = [&](const std::vector<Objex*>& selected) {
+    Seen seen;
+    RenderAllLayers();
+    seen.scene = Scene(model);
+    seen.frame = Frame();
+    seen.shots = InitializeLightProgressBar(0);
+    model->itsCurLayer = second;
+    SelectAllLayers(model->itsLayers, kSelectOff, 0);
+    for (const Objex* m : members) {
+      ClickInfo click{};
+      click.where = POINT{static_cast<int32_t>(std::lround((m->bounds.floatLeft + m->bounds.floatRight) / 2)),
+                          static_cast<int32_t>(std::lround((m->bounds.floatTop + m->bounds.floatBottom) / 2))};
+      // The member the object hit belongs to.
+      const Objex* hit = SelectFromAllLayers(model->itsLayers, &click, 0, nullptr, 0) ? click.hitObject : nullptr;
+      while (hit && std::find(members.begin(), members.end(), hit) == members.end()) hit = hit->parent;
+      seen.hits.push_back(hit);
+    }
+    for (Objex* o : selected) SetObjectSelectFlags(o, 1);
+    UpdateInspectorPropertiesState(true);
+    QWidget* pane = InspectorController::sharedInspectorController()->currentPane();
+    seen.pane.push_back(pane ? pane->objectName().toStdString() : "no pane");
+    if (pane) {
+      for (const QAbstractSlider* c : pane->findChildren<QAbstractSlider*>())
+        seen.pane.push_back(c->objectName().toStdString() + " " + std::to_string(c->value()));
+      for (const QCheckBox* c : pane->findChildren<QCheckBox*>())
+        seen.pane.push_back(c->objectName().toStdString() + (c->isChecked() ? " on" : " off"));
+      for (const QLineEdit* c : pane->findChildren<QLineEdit*>())
+        seen.pane.push_back(c->objectName().toStdString() + " " + c->text().toStdString());
+    }
+    SelectAllLayers(model->itsLayers, kSelectOff, 0);
+    return seen;
+  };
+  auto expectAlike = [](const Seen& alone, const Seen& grouped) {
+    ExpectSameScene(alone.scene, grouped.scene);
+    EXPECT_TRUE(alone.frame == grouped.frame) << "the 3D frame differs";
+    EXPECT_EQ(grouped.shots, alone.shots);
+    EXPECT_EQ(grouped.hits, alone.hits);
+    EXPECT_EQ(grouped.pane, alone.pane);
+  };
+  // Plan > Group on the objects given; the group made.
+  auto groupOf = [&](const std::vector<Objex*>& objects) {
+    SelectAllLayers(model->itsLayers, kSelectOff, 0);
+    for (Objex* o : objects) SetObjectSelectFlags(o, 1);
+    model->itsCurLayer = second;
+    ds->baseElevation = 0;
+    perform(kCmdGroup);
+    Objex* made = nullptr;
+    for (Objex* o = second->firstObject; o; o = o->next)
+      if (GroupMembersStandAlone(o) && std::find(objects.begin(), objects.end(), o) == objects.end()) made = o;
+    EXPECT_NE(made, nullptr);
+    return made;
+  };
+
+  for (const bool everything : {true, false}) {
+    SCOPED_TRACE(everything ? "all in the groups" : "the lights in the groups");
+    const std::vector<Objex*>& grouped = everything ? members : lights;
+    const Seen alone = seeNow(grouped);
+    EXPECT_EQ(alone.shots, 2);
+    // Half the members or more are hit at their centres (an L-shaped wall, an open outline are not).
+    EXPECT_GE(members.size() - std::count(alone.hits.begin(), alone.hits.end(), nullptr), members.size() / 2);
+    if (!everything) EXPECT_EQ(alone.pane.front(), "LightObjectInspector");
+    std::vector<Objex*> top = grouped;
+    for (int depth = 1; depth <= 3; ++depth) {
+      SCOPED_TRACE(testing::Message() << depth << " deep");
+      Objex* group = groupOf(top);
+      ASSERT_NE(group, nullptr);
+      top = {group};
+      expectAlike(alone, seeNow(top));
+    }
+    ungroupAll(second);
+  }
 }
 
 }  // namespace
