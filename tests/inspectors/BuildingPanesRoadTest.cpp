@@ -27,6 +27,22 @@ class BuildingPanesRoadTest : public InspectorTest {
     InspectorTest::afterDocument();
     doc->undoManager().removeAllActions();
   }
+  // Each building pane with what makes an object it shows, selected.
+  std::vector<std::pair<const char*, std::function<void()>>> buildingPanes() {
+    return {
+        {"FenceInspector", [this] { add(kObjFence, {{0, 0}, {100, 0}})->textureID = 704; }},
+        {"StairInspector", [this] { addSquare(kObjStaircase); }},
+        {"RailInspector", [this] { add(kObjRailing, {{0, 0}, {100, 0}}); }},
+        {"DeckObjectInspector", [this] { addSquare(kObjDeck); }},
+        {"DeckStepInspector",
+         [this] {
+           Objex* deck = add(kObjDeck, {{0, 0}, {2000, 0}, {2000, 1000}}, true, false);
+           AddDeckSteps(deck, deck->firstPoint, deck->firstPoint->next);
+         }},
+        {"WindowInspector", [this] { addWallWith(kObjWindow); }},
+        {"DoorInspector", [this] { addWallWith(kObjDoor); }},
+    };
+  }
   QByteArray design() {
     const std::string path = file("snapshot.pro");
     EXPECT_EQ(KeyFileWrite(path.c_str()), 1);
@@ -102,19 +118,7 @@ TEST_F(BuildingPanesRoadTest, ToolsAndObjectsReachTheirPanes) {
 // Each pane's readouts (its fields' texts and its boxes) for a selected object, alone and in
 // groups the user made round it, one to three deep: the same.
 TEST_F(BuildingPanesRoadTest, ObjectsInUsersGroupsShowWhatTheyShowAlone) {
-  const std::vector<std::pair<const char*, std::function<void()>>> rows = {
-      {"FenceInspector", [this] { add(kObjFence, {{0, 0}, {100, 0}})->textureID = 704; }},
-      {"StairInspector", [this] { addSquare(kObjStaircase); }},
-      {"RailInspector", [this] { add(kObjRailing, {{0, 0}, {100, 0}}); }},
-      {"DeckObjectInspector", [this] { addSquare(kObjDeck); }},
-      {"DeckStepInspector",
-       [this] {
-         Objex* deck = add(kObjDeck, {{0, 0}, {2000, 0}, {2000, 1000}}, true, false);
-         AddDeckSteps(deck, deck->firstPoint, deck->firstPoint->next);
-       }},
-      {"WindowInspector", [this] { addWallWith(kObjWindow); }},
-      {"DoorInspector", [this] { addWallWith(kObjDoor); }},
-  };
+  const std::vector<std::pair<const char*, std::function<void()>>> rows = buildingPanes();
   auto readouts = [&] {
     update();
     std::vector<std::string> out = {shownName()};
@@ -138,12 +142,7 @@ TEST_F(BuildingPanesRoadTest, ObjectsInUsersGroupsShowWhatTheyShowAlone) {
     Objex* top = made;
     for (int depth = 1; depth <= 3; ++depth) {
       SCOPED_TRACE(depth);
-      Objex* group = add(kObjGroup, {});
-      Layer* layer = top->layer;
-      UnlinkObject(top);
-      top->layer = layer;
-      AppendChildToObject(top, group);
-      top = group;
+      top = groupAround({top});
       EXPECT_EQ(readouts(), alone);
     }
   }
@@ -152,19 +151,7 @@ TEST_F(BuildingPanesRoadTest, ObjectsInUsersGroupsShowWhatTheyShowAlone) {
 TEST_F(BuildingPanesRoadTest, EveryFieldRefusesWhatIsNoNumber) {
   const QString longEntry(10000, QLatin1Char('7'));
   const std::vector<QString> hostile = {"nan", "inf", "-inf", "1e30", "abc", longEntry};
-  std::vector<std::pair<const char*, std::function<void()>>> rows = {
-      {"FenceInspector", [this] { add(kObjFence, {{0, 0}, {100, 0}})->textureID = 704; }},
-      {"StairInspector", [this] { addSquare(kObjStaircase); }},
-      {"RailInspector", [this] { add(kObjRailing, {{0, 0}, {100, 0}}); }},
-      {"DeckObjectInspector", [this] { addSquare(kObjDeck); }},
-      {"DeckStepInspector",
-       [this] {
-         Objex* deck = add(kObjDeck, {{0, 0}, {2000, 0}, {2000, 1000}}, true, false);
-         AddDeckSteps(deck, deck->firstPoint, deck->firstPoint->next);
-       }},
-      {"WindowInspector", [this] { addWallWith(kObjWindow); }},
-      {"DoorInspector", [this] { addWallWith(kObjDoor); }},
-  };
+  std::vector<std::pair<const char*, std::function<void()>>> rows = buildingPanes();
   for (const Road& road : ToolRoads())
     if (std::string(road.pane) == "GateToolInspector" || std::string(road.pane) == "DeckToolInspector")
       rows.push_back({road.pane, [this, road] { road.show(this); }});

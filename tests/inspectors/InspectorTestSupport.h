@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +58,17 @@ class InspectorTest : public DesignWindowTest {
   }
   Objex* addSquare(int16_t type, bool selected = true) {
     return add(type, {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true, selected);
+  }
+  // A group as a user makes one round the members, at the end of the current floor; it is returned.
+  Objex* groupAround(std::initializer_list<Objex*> members) {
+    Objex* group = add(kObjGroup, {});
+    for (Objex* m : members) {
+      Layer* layer = m->layer;
+      UnlinkObject(m);
+      m->layer = layer;
+      AppendChildToObject(m, group);
+    }
+    return group;
   }
 
   // Asks the panel to rebuild as every road that changes the selection does.

@@ -193,18 +193,11 @@ TEST_F(LightInspectorsTest, FixturesInUsersGroupsAreShownAndEditedAsAlone) {
   const int dimmerAlone = slider("dimmerSlider")->value();
   EXPECT_EQ(dimmerAlone, 75);
   const bool ambientAlone = box("ambientButton")->isEnabled();
-  std::vector<Objex*> members = {a, b};
+  Objex* top = nullptr;
   int shown = 40;
   for (int depth = 1; depth <= 3; ++depth) {
     SCOPED_TRACE(depth);
-    Objex* group = add(kObjGroup, {});
-    for (Objex* m : members) {
-      Layer* layer = m->layer;
-      UnlinkObject(m);
-      m->layer = layer;
-      AppendChildToObject(m, group);
-    }
-    members = {group};
+    top = top ? groupAround({top}) : groupAround({a, b});
     for (Objex* o : {a, b, a->firstChild, b->firstChild}) o->extraFlags = 63;
     update();
     ASSERT_EQ(shownName(), "LightObjectInspector");
@@ -265,12 +258,7 @@ TEST_F(LightInspectorsTest, AFloodLightOnAWallInUsersGroupsIsShownAndSwitchedAsA
   Objex* top = wall;
   for (int depth = 1; depth <= 3; ++depth) {
     SCOPED_TRACE(depth);
-    Objex* group = add(kObjGroup, {});
-    Layer* layer = top->layer;
-    UnlinkObject(top);
-    top->layer = layer;
-    AppendChildToObject(top, group);
-    top = group;
+    top = groupAround({top});
     flood->extraLong = 0;  // on
     update();
     ASSERT_EQ(shownName(), "FloodLightInspector");

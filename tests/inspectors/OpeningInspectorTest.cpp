@@ -289,12 +289,7 @@ TEST_F(OpeningInspectorTest, AWindowInAWallInUsersGroupsIsShownAndEditedAsAlone)
   Objex* top = wall;
   for (int depth = 1; depth <= 3; ++depth) {
     SCOPED_TRACE(depth);
-    Objex* group = add(kObjGroup, {});
-    Layer* layer = top->layer;
-    UnlinkObject(top);
-    top->layer = layer;
-    AppendChildToObject(top, group);
-    top = group;
+    top = groupAround({top});
     update();
     ASSERT_EQ(shownName(), "WindowInspector");
     const float inches = 30.0f + depth;

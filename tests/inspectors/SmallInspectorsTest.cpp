@@ -112,17 +112,10 @@ TEST_F(SmallInspectorsTest, PathStyleAndWidth) {
   EXPECT_EQ(b->width, 48);
   EXPECT_EQ(ds->pathWidth, 48);
   // In groups the user made round them, one to three deep: shown and edited as alone.
-  std::vector<Objex*> members = {a, b};
+  Objex* top = nullptr;
   for (int depth = 1; depth <= 3; ++depth) {
     SCOPED_TRACE(depth);
-    Objex* group = add(kObjGroup, {});
-    for (Objex* m : members) {
-      Layer* layer = m->layer;
-      UnlinkObject(m);
-      m->layer = layer;
-      AppendChildToObject(m, group);
-    }
-    members = {group};
+    top = top ? groupAround({top}) : groupAround({a, b});
     update();
     ASSERT_EQ(shownName(), "PathwayInspector");
     type("pathWidthText", std::to_string(41 + depth).c_str());

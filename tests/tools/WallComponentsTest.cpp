@@ -423,10 +423,8 @@ TEST_F(WallComponents, CeilingFanIsAGroupOfSymbolCopies) {
 TEST_F(WallComponents, AGroupedLightAndRegisterKeepTheir3DFixturesThroughASaveAndOpen) {
   const int16_t light = FixedComponentForTool(kToolFixtureLight).symbolType;
   const int16_t vent = FixedComponentForTool(kToolFloorRegister).symbolType;
-  gSymbol2DList = OneSquareSymbolEntry(light);
-  gSymbol2DList->next = OneSquareSymbolEntry(vent);
-  gSymbol3DList = OneSquareSymbolEntry(light);
-  gSymbol3DList->next = OneSquareSymbolEntry(vent);
+  gSymbol2DList = OneSquareSymbolList({light, vent});
+  gSymbol3DList = OneSquareSymbolList({light, vent});
   doc.ds()->baseElevation = 0;
   // A shown 3D view, built at once.
   const LiveViewHost savedHost = gLiveViewHost;
@@ -498,10 +496,8 @@ TEST_F(WallComponents, AGroupedLightAndRegisterKeepTheir3DFixturesThroughASaveAn
 TEST_F(WallComponents, ARotatedFixtureInUsersGroupsTurnsIts3DPartsAtOnce) {
   const int16_t light = FixedComponentForTool(kToolFixtureLight).symbolType;
   const int16_t vent = FixedComponentForTool(kToolFloorRegister).symbolType;
-  gSymbol2DList = OneSquareSymbolEntry(light);
-  gSymbol2DList->next = OneSquareSymbolEntry(vent);
-  gSymbol3DList = OneSquareSymbolEntry(light);
-  gSymbol3DList->next = OneSquareSymbolEntry(vent);
+  gSymbol2DList = OneSquareSymbolList({light, vent});
+  gSymbol3DList = OneSquareSymbolList({light, vent});
   doc.ds()->baseElevation = 0;
   // The 3D parts of each fixture, rounded and sorted.
   auto fixtureParts = [light, vent] {
