@@ -39,6 +39,15 @@ class LightInspectorsTest : public InspectorTest {
     part->subtype = kSubFixedSymbolMember;  // a copy of the symbol, as the tool places it
     return group;
   }
+  // A flood light on the wall, halfway along its first 1000 units, its points selected.
+  Objex* addFloodLight(Objex* wall) {
+    Objex* flood = add(kObjComponent, {{490, 0}, {510, 0}, {500, 10}}, true, true, wall);
+    flood->subtype = 83;
+    flood->params[1] = 80;
+    flood->params[2] = 2;
+    flood->extraFlags = 63;
+    return flood;
+  }
   QCheckBox* box(const char* name) { return control<QCheckBox>(name); }
   QSlider* slider(const char* name) { return control<QSlider>(name); }
   std::string label(const char* name) { return control<QLabel>(name)->text().toStdString(); }
@@ -214,11 +223,7 @@ TEST_F(LightInspectorsTest, FixturesInUsersGroupsAreShownAndEditedAsAlone) {
 
 TEST_F(LightInspectorsTest, SwitchingOffAFloodLightMarksItsWall) {
   Objex* wall = add(kObjWall, {{0, 0}, {1000, 0}}, false, false);
-  Objex* flood = add(kObjComponent, {{490, 0}, {510, 0}, {500, 10}}, true, true, wall);
-  flood->subtype = 83;
-  flood->params[1] = 80;
-  flood->params[2] = 2;
-  flood->extraFlags = 63;
+  Objex* flood = addFloodLight(wall);
   update();
   ASSERT_EQ(shownName(), "FloodLightInspector");
   EXPECT_EQ(shown()->findChild<QCheckBox*>(QStringLiteral("ambientButton")), nullptr);
@@ -250,11 +255,7 @@ TEST_F(LightInspectorsTest, SwitchingOffAFloodLightMarksItsWall) {
 // it and switches it as it does alone.
 TEST_F(LightInspectorsTest, AFloodLightOnAWallInUsersGroupsIsShownAndSwitchedAsAlone) {
   Objex* wall = add(kObjWall, {{0, 0}, {1000, 0}}, false, false);
-  Objex* flood = add(kObjComponent, {{490, 0}, {510, 0}, {500, 10}}, true, true, wall);
-  flood->subtype = 83;
-  flood->params[1] = 80;
-  flood->params[2] = 2;
-  flood->extraFlags = 63;
+  Objex* flood = addFloodLight(wall);
   Objex* top = wall;
   for (int depth = 1; depth <= 3; ++depth) {
     SCOPED_TRACE(depth);

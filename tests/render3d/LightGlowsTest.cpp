@@ -282,6 +282,12 @@ class Halos : public TextureTest {
       }
     return b;
   }
+  static void expectSameBox(const Box& a, const Box& b) {
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_EQ(a.right, b.right);
+    EXPECT_EQ(a.bottom, b.bottom);
+    EXPECT_EQ(a.top, b.top);
+  }
 
   // A light fixture of the kind, its lamp centred at plan (x, z), at the world elevation.
   Objex* fixture(int16_t kind, float x, float z, float elevation, int32_t dimmer) {
@@ -446,10 +452,7 @@ TEST_F(Halos, AUsersGroupsAroundAFixtureOrAFloodWallMoveNoHalo) {
         clearFrame();
         RenderCanLightMap(part, light, modelView, projection, viewport);
         const Box grouped = litBox();
-        EXPECT_EQ(grouped.left, alone.left);
-        EXPECT_EQ(grouped.right, alone.right);
-        EXPECT_EQ(grouped.bottom, alone.bottom);
-        EXPECT_EQ(grouped.top, alone.top);
+        expectSameBox(grouped, alone);
       }
       glDisable(GL_STENCIL_TEST);
     }
@@ -474,10 +477,7 @@ TEST_F(Halos, AUsersGroupsAroundAFixtureOrAFloodWallMoveNoHalo) {
       RenderFloodLightMask(part, w.light, modelView, projection, viewport);
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
       const Box grouped = litBox();
-      EXPECT_EQ(grouped.left, alone.left);
-      EXPECT_EQ(grouped.right, alone.right);
-      EXPECT_EQ(grouped.bottom, alone.bottom);
-      EXPECT_EQ(grouped.top, alone.top);
+      expectSameBox(grouped, alone);
     }
     glDisable(GL_STENCIL_TEST);
   }
