@@ -205,8 +205,7 @@ constexpr int16_t kTypeOfUnframedGroups = 102;
 
 // The tag the layout puts here (16 bits; the palette records' 32): anything else fails the
 // stream.
-bool ExpectTag(uint16_t tag) {
-  const uint16_t read = R16();
+bool TagRead(uint32_t read, uint32_t tag) {
   if (StreamFailed()) return false;
   if (read != tag) {
     Fail();
@@ -214,15 +213,8 @@ bool ExpectTag(uint16_t tag) {
   }
   return true;
 }
-bool ExpectTag32(uint32_t tag) {
-  const uint32_t read = R32();
-  if (StreamFailed()) return false;
-  if (read != tag) {
-    Fail();
-    return false;
-  }
-  return true;
-}
+bool ExpectTag(uint16_t tag) { return TagRead(R16(), tag); }
+bool ExpectTag32(uint32_t tag) { return TagRead(R32(), tag); }
 
 // ---- Lists of objects a record holds ----
 
