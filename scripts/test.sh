@@ -6,6 +6,14 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
 build="$root/build/check"
 jobs=$(nproc)
+# A compiler cache that holds no result yet (a fresh machine) can only miss, and each miss runs
+# the preprocessor once more to look the file up: the build then compiles without it.
+if command -v ccache > /dev/null; then
+  cache_dir="$(ccache -k cache_dir 2> /dev/null || true)"
+  if [ -z "$cache_dir" ] || [ -z "$(find "$cache_dir" -type f -name '*R' -print -quit 2> /dev/null)" ]; then
+    export CCACHE_DISABLE=1
+  fi
+fi
 # One Clang build serves the tests, the benchmarks and the fuzz targets: the libraries carry
 # AddressSanitizer, UBSan and libFuzzer's coverage counters, the fuzz targets link libFuzzer.
 # Line tables only: sanitizer reports keep file and line, the build and links are lighter. The
