@@ -1046,10 +1046,12 @@ TEST_F(Document, AnotherProgramsSaveAtAnyMomentOfOpenOrSaveIsAskedAbout) {
       alerts.answer = 0;
       EXPECT_FALSE(doc->saveDocument());
       EXPECT_TRUE(writer.landed);
-      ASSERT_EQ(alerts.shown.size(), 1u);
-      EXPECT_EQ(alerts.shown[0].message, changedText);
-      EXPECT_EQ(alerts.shown[0].buttons[0], "Cancel");
-      EXPECT_EQ(ReadText(target), other);
+      EXPECT_EQ(alerts.shown.size(), 1u);
+      for (const AlertRequest& asked : alerts.shown) {
+        EXPECT_EQ(asked.message, changedText);
+        EXPECT_EQ(asked.buttons.front(), "Cancel");
+      }
+      EXPECT_TRUE(ReadText(target) == other);  // the other's design kept
       EXPECT_TRUE(doc->isDocumentEdited());
       EXPECT_EQ(viaLink, fs::is_symlink(path));
       for (const auto& entry : fs::directory_iterator(fs::path(target).parent_path()))
@@ -1061,8 +1063,7 @@ TEST_F(Document, AnotherProgramsSaveAtAnyMomentOfOpenOrSaveIsAskedAbout) {
       EXPECT_FALSE(doc->isDocumentEdited());
       EXPECT_EQ(viaLink, fs::is_symlink(path));
       const std::string saved = ReadText(target);
-      EXPECT_NE(saved, other);
-      EXPECT_NE(saved, ours);
+      EXPECT_TRUE(saved != other && saved != ours);
       // Nothing more behind: the next Save asks nothing.
       doc->setDocumentEdited(true);
       EXPECT_TRUE(doc->saveDocument());
@@ -1102,7 +1103,7 @@ TEST_F(Document, SavingBeforeAnotherDesignOpensAsksAboutAChangedFile) {
   ASSERT_EQ(alerts.shown.size(), 2u);
   EXPECT_EQ(alerts.shown[1].message,
             "The file \"shared.pro\" has been changed by another program since it was opened or saved.");
-  EXPECT_EQ(ReadText(path), other);
+  EXPECT_TRUE(ReadText(path) == other);  // the other's design kept
   EXPECT_EQ(controller.currentDocument(), doc);
   EXPECT_TRUE(doc->isDocumentEdited());
   EXPECT_EQ(doc->fileName(), path);
@@ -1138,7 +1139,7 @@ TEST_F(Document, SavingThroughASymbolicLinkWritesItsTarget) {
     EXPECT_TRUE(fs::is_symlink(far));
     EXPECT_EQ(fs::read_symlink(near), "real/plan.pro");
     EXPECT_EQ(fs::read_symlink(far), near);
-    EXPECT_NE(ReadText(target), before);
+    EXPECT_TRUE(ReadText(target) != before);
     // No leftover temporary file in either folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(file("real")), fs::directory_iterator()), 1);
     // The target holds the design as saved.
