@@ -731,7 +731,12 @@ void AppController::applicationDidFinishLaunching() {
   InspectorController::sharedInspectorController()->swapCurrentViewWithInspectorView(nullptr);
 }
 
-void AppController::applicationWillTerminate() { FreeAcclLineBuffer(); }
+void AppController::applicationWillTerminate() {
+  FreeAcclLineBuffer();
+  // A setting that could not be written when it changed (another program held the file) is
+  // written now.
+  StandardUserDefaults().synchronize();
+}
 
 bool AppController::applicationDidLaunch() { return sApplicationDidLaunch; }
 bool AppController::shouldDisplaySplashScreen() { return sShouldDisplaySplashScreen; }

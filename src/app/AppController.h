@@ -134,7 +134,7 @@ class AppController {
   static void startUp();
   // After the first document: the splash period ends and the application counts as launched.
   static void applicationDidFinishLaunching();
-  // At quit: frees the plan-line buffer.
+  // At quit: frees the plan-line buffer and writes the settings not written yet.
   static void applicationWillTerminate();
   static bool applicationDidLaunch();
   static bool shouldDisplaySplashScreen();

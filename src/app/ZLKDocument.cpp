@@ -30,6 +30,8 @@
 #include "model/Services.h"
 #include "model/TransformGuard.h"
 #include "platform/Alerts.h"
+#include "platform/FileIO.h"
+#include "platform/FileVersion.h"
 #include "platform/Strings.h"
 #include "platform/UserDefaults.h"
 #include "plandraw/qt/ImageLoader.h"
@@ -166,9 +168,10 @@ bool ZLKDocument::readFromFile(const std::string& path, const std::string&) {
   read.itsDocID = model_->itsDocID;
   bool ok;
   ObjectsLeftOut leftOut;
+  FileVersion readVersion;
   {
     CurrentDocumentScope scope(&read);
-    ok = read.buildFreshState() && KeyFileRead(path.c_str(), &leftOut) && read.itsDocState;
+    ok = read.buildFreshState() && KeyFileRead(path.c_str(), &leftOut, &readVersion) && read.itsDocState;
   }
   if (!ok) {
     failureReason_ = FileProblemText(LastFileProblem());
@@ -197,9 +200,9 @@ bool ZLKDocument::readFromFile(const std::string& path, const std::string&) {
   AppController::loadColorsForDocument(this);
   InitializeUndo();
   MarkDesignEdited(model_, false);
-  // What saving over the file compares with (looked at once the file was found to be a design).
+  // What saving over the file compares with: the bytes read, not the file as it is by now.
   versionPath_ = path;
-  version_ = FileVersionAt(path);
+  version_ = readVersion;
   leftOutFile_.clear();
   leftOutCount_ = leftOut.total();
   if (leftOutCount_ > 0) {
@@ -245,20 +248,72 @@ bool ZLKDocument::mayReplaceFile(const std::string& path) {
 }
 
 bool ZLKDocument::mayOverwriteChangedFile(const std::string& path) {
-  if (versionPath_.empty() || !SamePathName(path, versionPath_)) return true;
-  const FileVersion now = FileVersionAt(path);
-  if (!now.exists || now == version_) return true;
   AlertRequest question;
   question.message = SubstituteName(
       LocalizedString("The file \"%@\" has been changed by another program since it was opened or saved."), path);
   question.informative =
       "Saving replaces it with the design as it is here, and the changes made there are lost.";
-  question.buttons = {"Save Anyway", "Cancel"};
+  // Return keeps the other program's file.
+  question.buttons = {"Cancel", "Save Anyway"};
   question.sheet = false;
   // A presenter that answers only later counts as Cancel (nothing is written then).
-  auto answer = std::make_shared<int>(1);
+  auto answer = std::make_shared<int>(0);
   ShowAlertWithButtons(question, [answer](int button) { *answer = button; });
-  return *answer == 0;
+  return *answer == 1;
+}
+
+bool ZLKDocument::writeOverFile(const std::string& path) {
+  failureReason_.clear();
+  if (!model_) return false;
+  // A design reached through a symbolic link is written into the link's target; the link stays.
+  const std::string target = FinalLinkTarget(path);
+  if (target.empty()) {
+    NoteFileProblem(FileProblem::kNotAFile);
+    failureReason_ = FileProblemText(LastFileProblem());
+    return false;
+  }
+  // The file as this document last read or wrote it, or as the user agreed to replace it.
+  const bool watched = !versionPath_.empty() && SamePathName(path, versionPath_);
+  FileVersion expected = version_;
+  if (watched) {
+    const FileVersion now = FileVersionAt(target);
+    if (now.exists && now != expected) {
+      if (!mayOverwriteChangedFile(path)) return false;
+      expected = now;
+    }
+  }
+  if (!mayReplaceFile(path)) return false;
+  for (;;) {
+    // Looked at again once the new bytes are written, immediately before they take the file's
+    // place: another program's save that came in meanwhile is asked about as well.
+    FileVersion seen;
+    bool changed = false;
+    ReplaceCheck check;
+    if (watched)
+      check = [&](const std::string& at) {
+        seen = FileVersionAt(at);
+        changed = seen.exists && seen != expected;
+        return !changed;
+      };
+    FileVersion written;
+    bool ok;
+    {
+      CurrentDocumentScope scope(model_);
+      ok = KeyFileWrite(target.c_str(), check, &written) != 0;
+    }
+    if (ok) {
+      versionPath_ = path;
+      version_ = written;
+      return true;
+    }
+    if (!changed) {
+      failureReason_ = FileProblemText(LastFileProblem());
+      if (failureReason_.empty()) failureReason_ = FileProblemText({FileProblem::kOther});
+      return false;
+    }
+    if (!mayOverwriteChangedFile(path)) return false;
+    expected = seen;
+  }
 }
 
 bool ZLKDocument::loadTraceImageFromDocState() {
@@ -326,13 +381,10 @@ void ZLKDocument::setDocumentEdited(bool edited) {
 }
 
 bool ZLKDocument::saveToFile(const std::string& path) {
-  if (!mayOverwriteChangedFile(path) || !mayReplaceFile(path)) return false;
-  if (!writeToFile(path, kDesignFileType)) {
-    ShowAlert("The design could not be saved.", failureReason_);
+  if (!writeOverFile(path)) {
+    if (!failureReason_.empty()) ShowAlert("The design could not be saved.", failureReason_);
     return false;
   }
-  versionPath_ = path;
-  version_ = FileVersionAt(path);
   fileName_ = path;
   setDocumentEdited(false);
   return true;

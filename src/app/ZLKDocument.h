@@ -48,11 +48,13 @@ class ZLKDocument : public QObject {
   // true when path is not that file or the user agreed (no further question then), false when
   // the user cancelled.
   bool mayReplaceFile(const std::string& path);
-  // Another program may have written the design file since this design was read from it or
-  // saved to it: saving over that file then asks first. True when path is not that file, the
-  // file is as this document left it (or gone), or the user chose Save Anyway; false when the
-  // user cancelled.
-  bool mayOverwriteChangedFile(const std::string& path);
+  // Writes the design over the file at path as Save does (Save itself then names the design
+  // after path and marks it clean): a symbolic link is written through, into its target, and
+  // stays. Asks first when objects were left out when that file was read (mayReplaceFile), and
+  // when another program changed the file since this document read or wrote it, looked at
+  // before the write and again immediately before the new file takes its place. False when the
+  // user cancelled (failureReason() empty) or the design could not be written (it says why).
+  bool writeOverFile(const std::string& path);
   // Why the last readFromFile or writeToFile failed, in one sentence for the alert's
   // informative text ("" after a success).
   const std::string& failureReason() const { return failureReason_; }
@@ -123,6 +125,9 @@ class ZLKDocument : public QObject {
  private:
   ZLKDocument() = default;
   bool saveToFile(const std::string& path);
+  // The question before another program's changes to the file at path are replaced: true for
+  // Save Anyway, false for Cancel (the default).
+  bool mayOverwriteChangedFile(const std::string& path);
   void printPlan(bool toScale);
 
   float savedZoom = 0, savedTopZoom = 0, saved3DZoom = 0;

@@ -28,8 +28,9 @@ void Finish(const std::function<void(bool)>& done, bool ok) {
 }  // namespace
 
 bool ZLKWindowController::writeDesign(const std::string& path, bool rename) {
-  if (!document_ || !document_->mayReplaceFile(path)) return false;
-  if (!document_->writeToFile(path, ZLKDocument::kDesignFileType)) {
+  if (!document_) return false;
+  if (!document_->writeOverFile(path)) {
+    if (document_->failureReason().empty()) return false;  // the user cancelled
     const std::string name = ZLKDocumentController::fileDisplayName(path);
     std::string text = LocalizedString("The document \"%@\" could not be saved as \"%@\".");
     for (int i = 0; i < 2; ++i) {

@@ -365,6 +365,7 @@ FileProblem ProblemOf(FileFailure failure) {
     case FileFailure::kDiskFull: return FileProblem::kDiskFull;
     case FileFailure::kReadOnlyFile: return FileProblem::kReadOnlyFile;
     case FileFailure::kReadOnlyDisk: return FileProblem::kReadOnlyDisk;
+    case FileFailure::kChangedMeanwhile: return FileProblem::kOther;  // the caller that checks asks
     case FileFailure::kOther: return FileProblem::kOther;
   }
   return FileProblem::kOther;
@@ -545,13 +546,13 @@ void BeginOutputBuffer() {
   gStream.outDigested = 0;
 }
 
-bool WriteOutputFile(const char* path, bool durable) {
+bool WriteOutputFile(const char* path, bool durable, const ReplaceCheck& mayReplace) {
   sLastProblem = {};
   if (!path || !*path) {
     NoteFileProblem(FileProblem::kNotFound);
     return false;
   }
-  if (WriteFileAtomically(path, gStream.outDataBuffer.data(), gStream.outDataBuffer.size(), durable))
+  if (WriteFileAtomically(path, gStream.outDataBuffer.data(), gStream.outDataBuffer.size(), durable, mayReplace))
     return true;
   NoteFileProblem(ProblemOf(LastFileFailure()));
   sLastProblem.writing = true;

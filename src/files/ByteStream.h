@@ -401,8 +401,10 @@ void BeginOutputBuffer();
 // folder, then renamed over path, so a failed write leaves any earlier file untouched.
 // Returns false on any failure. The output buffer is kept; release it with ReleaseOutputBuffer.
 // `durable` flushes the file and the rename to disk before returning (saves); private scratch
-// files (undo snapshots) are written without it, still replaced atomically.
-bool WriteOutputFile(const char* path, bool durable = true);
+// files (undo snapshots) are written without it, still replaced atomically. `mayReplace` (when
+// given) looks at the file at the last moment before the new one takes its place (see
+// WriteFileAtomically).
+bool WriteOutputFile(const char* path, bool durable = true, const ReplaceCheck& mayReplace = {});
 // Empties the output buffer; its room is kept for the next write.
 void ReleaseOutputBuffer();
 // Begins the output buffer, has `write` fill it and writes what it wrote to the file at path

@@ -33,6 +33,8 @@
 #include "model/ViewProjection.h"
 #include "model/WalkNotes.h"
 #include "platform/Alerts.h"
+#include "platform/FileIO.h"
+#include "platform/FileVersion.h"
 
 namespace {
 
@@ -347,7 +349,7 @@ void WriteDesignToOutputBuffer() {
   DoWritePalettes(sWriteVersion);
 }
 
-int KeyFileWrite(const char* path) {
+int KeyFileWrite(const char* path, const ReplaceCheck& mayReplace, FileVersion* written) {
   sWriteVersion = kVersionDesign11100;
   if (!gCurDocument || !path) return 0;
   // A design without its settings block could not be read back: nothing is written, and the
@@ -358,9 +360,10 @@ int KeyFileWrite(const char* path) {
   }
   BeginOutputBuffer();
   WriteDesignToOutputBuffer();
-  bool written = WriteOutputFile(path);
+  const bool done = WriteOutputFile(path, /*durable=*/true, mayReplace);
+  if (done && written) *written = FileVersionOf(gOutDataBuffer.data(), gOutDataBuffer.size());
   ReleaseOutputBuffer();
-  if (!written) return 0;
+  if (!done) return 0;
   if (DocState* ds = CurDocState()) ds->documentChanged = 0;
   return 1;
 }
@@ -440,10 +443,11 @@ bool ReplaceDesign(ZLKDocumentModel* target, ZLKDocumentModel* fresh, bool palet
   return droppedGround;
 }
 
-int KeyFileRead(const char* path, ObjectsLeftOut* leftOut) {
+int KeyFileRead(const char* path, ObjectsLeftOut* leftOut, FileVersion* read) {
   if (leftOut) *leftOut = ObjectsLeftOut{};
   if (!gCurDocument || !path) return 0;
   if (!LoadInputFile(path, CheckDesignFileHead, CheckDesignStreamClaims)) return 0;
+  if (read) *read = FileVersionOf(gInDataBuffer.data(), gInDataBuffer.size());
   ZLKDocumentModel* target = gCurDocument;
   ZLKDocumentModel fresh;
   fresh.itsDocID = target->itsDocID;

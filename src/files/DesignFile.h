@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/FileIO.h"
+
+struct FileVersion;
 struct Layer;
 struct Objex;
 struct ObjectsLeftOut;
@@ -10,13 +13,16 @@ class ZLKDocumentModel;
 
 // Writes the current document at version 11100, whole and atomically. 1 when the file was
 // written; 0 without a document or when the file could not be written (the old file stays).
-int KeyFileWrite(const char* path);
+// `mayReplace` looks at the file at the last moment before it is replaced (WriteOutputFile);
+// `written` (may be null) gets the version of the bytes written.
+int KeyFileWrite(const char* path, const ReplaceCheck& mayReplace = {}, FileVersion* written = nullptr);
 // Reads a design file into the current document. The design is read into a fresh model and
 // replaces the open one only when the read succeeds; 0 (document unchanged) when the file
 // cannot be opened, has a version that is not accepted, is damaged, or lacks one of the floors.
 // `leftOut` (may be null) gets the objects whose records were read but that were left out of
-// the design (ReadAnObject says which); the caller tells the user.
-int KeyFileRead(const char* path, ObjectsLeftOut* leftOut = nullptr);
+// the design (ReadAnObject says which); the caller tells the user. `read` (may be null) gets
+// the version of the bytes read.
+int KeyFileRead(const char* path, ObjectsLeftOut* leftOut = nullptr, FileVersion* read = nullptr);
 
 // The pieces, for the undo snapshots, the clipboard, cabinets and templates.
 void DoWriteHeader();

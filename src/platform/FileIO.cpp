@@ -5,19 +5,32 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <random>
+#include <string>
 #include <unordered_set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 thread_local FileFailure sLastFailure = FileFailure::kNone;
 std::atomic<uint64_t> sBytesRead{0};
+
+FileMomentHook& MomentHook() {
+  static FileMomentHook hook;
+  return hook;
+}
+
+void NoteMoment(FileMoment moment, const std::string& path) {
+  if (const FileMomentHook& hook = MomentHook()) hook(moment, path);
+}
 
 FileFailure FailureOf(int error) {
   switch (error) {
@@ -189,10 +202,29 @@ FILE* FOpenNoFollow(const std::string& path, const char* mode) {
 
 FileFailure LastFileFailure() { return sLastFailure; }
 
+void SetFileMomentHook(FileMomentHook hook) { MomentHook() = std::move(hook); }
+
+std::string FinalLinkTarget(const std::string& path) {
+  std::string at = path;
+  // As many links as the system follows in one path.
+  for (int links = 0; links < 40; ++links) {
+    struct stat st;
+    if (at.empty() || ::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    char text[PATH_MAX];
+    const ssize_t n = ::readlink(at.c_str(), text, sizeof text);
+    if (n < 0) return at;  // no longer a link
+    if (n == 0 || size_t(n) >= sizeof text) return {};
+    const std::string to(text, size_t(n));
+    at = to[0] == '/' ? to : FolderOf(at) + "/" + to;
+  }
+  return {};
+}
+
 uint64_t FileBytesReadSoFar() { return sBytesRead.load(); }
 
-bool AtomicFileWrite::begin(const std::string& path, bool durable) {
+bool AtomicFileWrite::begin(const std::string& path, bool durable, ReplaceCheck mayReplace) {
   abandon();
+  mayReplace_ = std::move(mayReplace);
   sLastFailure = FileFailure::kNone;
   ok_ = true;
   error_ = 0;
@@ -231,11 +263,20 @@ bool AtomicFileWrite::commit() {
   if (ok_ && durable_) step(::fsync(fd) == 0);
   if (ok_) step(::close(fd) == 0);
   else ::close(fd);
-  if (ok_) step(::rename(tempPath_.c_str(), path_.c_str()) == 0);
+  if (ok_) {
+    NoteMoment(FileMoment::kWritten, path_);
+    // As late as the replacement allows: what another program put there meanwhile is seen.
+    if (mayReplace_ && !mayReplace_(path_)) {
+      ::unlink(tempPath_.c_str());
+      return Fail(FileFailure::kChangedMeanwhile);
+    }
+    step(::rename(tempPath_.c_str(), path_.c_str()) == 0);
+  }
   if (!ok_) {
     ::unlink(tempPath_.c_str());
     return Fail(FailureOf(error_));
   }
+  NoteMoment(FileMoment::kReplaced, path_);
   if (!durable_) return true;
   // Make the rename itself durable; the data is already safe if this fails.
   int dirFd = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -253,11 +294,12 @@ void AtomicFileWrite::abandon() {
   fd_ = -1;
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size, bool durable) {
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, bool durable,
+                         const ReplaceCheck& mayReplace) {
   sLastFailure = FileFailure::kNone;
   if (path.empty() || (size > 0 && !data)) return Fail(FileFailure::kOther);
   AtomicFileWrite write;
-  if (!write.begin(path, durable)) return false;
+  if (!write.begin(path, durable, mayReplace)) return false;
   write.append(data, size);
   return write.commit();
 }
@@ -337,6 +379,7 @@ bool ReadFileAfterHeadInto(const std::string& path, Bytes& bytes, size_t headByt
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   ::close(fd);
+  NoteMoment(FileMoment::kRead, path);
   return true;
 }
 }  // namespace

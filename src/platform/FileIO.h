@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -28,7 +29,13 @@ FILE* FOpenNoFollow(const std::string& path, const char* mode);
 // saves left beside `path` are removed before the first save of `path` in each run
 // (RemoveAbandonedSaveFiles). Without `durable` nothing is flushed to disk (private scratch
 // files): the replacement is still atomic, but a system crash may lose the new contents.
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size, bool durable = true);
+//
+// `mayReplace` (when given) looks at the file at `path` at the last moment before the new
+// file takes its place, once the new bytes are written and flushed: false leaves that file as
+// it is and fails the write (kChangedMeanwhile).
+using ReplaceCheck = std::function<bool(const std::string& path)>;
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, bool durable = true,
+                         const ReplaceCheck& mayReplace = {});
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // The same replacement with the bytes handed over in pieces as they are made: `begin` makes
@@ -42,7 +49,7 @@ class AtomicFileWrite {
   AtomicFileWrite(const AtomicFileWrite&) = delete;
   AtomicFileWrite& operator=(const AtomicFileWrite&) = delete;
   ~AtomicFileWrite() { abandon(); }
-  bool begin(const std::string& path, bool durable = true);
+  bool begin(const std::string& path, bool durable = true, ReplaceCheck mayReplace = {});
   void append(const void* data, size_t size);
   bool commit();
   void abandon();
@@ -50,6 +57,7 @@ class AtomicFileWrite {
  private:
   void step(bool done);
   std::string path_, tempPath_;
+  ReplaceCheck mayReplace_;
   int fd_ = -1;
   bool durable_ = true;
   bool ok_ = true;
@@ -72,9 +80,24 @@ enum class FileFailure {
   kDiskFull,          // no space left (or quota used up)
   kReadOnlyFile,      // the file is write-protected
   kReadOnlyDisk,      // the disk or mount is read-only
+  kChangedMeanwhile,  // a replacing write's check found the file changed (ReplaceCheck)
   kOther
 };
 FileFailure LastFileFailure();
+
+// The path a chain of symbolic links at `path` ends in: `path` itself when it is no link, the
+// final target (which need not exist) when it is one; empty when the chain does not end.
+std::string FinalLinkTarget(const std::string& path);
+
+// The moments at which another program may come between the steps of a read or a write.
+// Tests set a hook to act at each (null: none); it is called on the thread reading or writing.
+enum class FileMoment {
+  kRead,      // a file was read whole (ReadFileAfterHead and the readers built on it)
+  kWritten,   // a replacing write's new bytes are in its temporary file, not yet in place
+  kReplaced,  // a replacing write has just put its new file in place
+};
+using FileMomentHook = std::function<void(FileMoment moment, const std::string& path)>;
+void SetFileMomentHook(FileMomentHook hook);
 
 // How the reading routines treat a file: whether symbolic links are followed and whether
 // the file must belong to the user (for files in our private folders).

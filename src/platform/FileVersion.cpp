@@ -48,3 +48,15 @@ FileVersion FileVersionAt(const std::string& path) {
   version.digest[1] = digest.high64;
   return version;
 }
+
+FileVersion FileVersionOf(const void* data, size_t size) {
+  FileVersion version;
+  if (size > 0 && !data) return version;
+  // The one-shot digest equals the piecewise one FileVersionAt takes of the same bytes.
+  const XXH128_hash_t digest = XXH3_128bits(data, size);
+  version.exists = true;
+  version.size = int64_t(size);
+  version.digest[0] = digest.low64;
+  version.digest[1] = digest.high64;
+  return version;
+}

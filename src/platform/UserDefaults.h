@@ -30,6 +30,9 @@ class UserDefaults {
   virtual void removeKey(const std::string& key) = 0;
   // True when the key holds a value of its own (not only a registered default).
   bool hasValue(const std::string& key) const { return lookup(key).has_value(); }
+  // Writes the changes a store could not write when they were made (the program calls it as it
+  // quits); nothing to do for a store that writes nothing.
+  virtual void synchronize() {}
 
  protected:
   virtual std::optional<UserDefaultValue> lookup(const std::string& key) const = 0;

@@ -15,6 +15,7 @@
 #include <vector>
 #include <string>
 
+#include "../platform/SettingsLockHolder.h"
 #include "AppTestSupport.h"
 #include "app/AppController.h"
 #include "app/EditToolPaletteController.h"
@@ -170,6 +171,34 @@ TEST_F(AppDelegate, NewDesignsReadOutAsThePreferencesShowDamagedCodes) {
     }
     defaults.removeKey(keys[i]);
   }
+}
+
+// Another program stuck in its write holds the settings file's lock while settings change (the
+// measurement system, a design opened) and dies holding it: Quit writes the changes kept, beside
+// what the other program wrote, and the program waited for the lock once.
+TEST_F(AppDelegate, QuitWritesTheSettingsAnotherProgramsLockHeldBack) {
+  QTemporaryDir dir;
+  const QString ini = dir.filePath("casavelt.conf");
+  QtUserDefaults settings(ini);
+  settings.setLockWait(50);
+  SetStandardUserDefaults(&settings);
+  {
+    SettingsLockHolder other(ini, "[General]\nOthers=kept\n");
+    ASSERT_TRUE(other.held());
+    other.stop();
+    settings.setInt(ZLKMeasurementSystemKey, 3);
+    ZLKDocumentController::sharedDocumentController().noteNewRecentDocument("/home/u/a.pro");
+    EXPECT_EQ(settings.lockWaits(), 1);
+    other.kill();
+  }
+  EXPECT_FALSE(QtUserDefaults(ini).hasValue(ZLKMeasurementSystemKey));
+  AppController::applicationWillTerminate();
+  SetStandardUserDefaults(&defaults);
+  QtUserDefaults after(ini);
+  EXPECT_EQ(after.getString("Others"), "kept");
+  EXPECT_EQ(after.getInt(ZLKMeasurementSystemKey), 3);
+  EXPECT_EQ(after.getString("RecentDocument 0"), "/home/u/a.pro");
+  EXPECT_EQ(settings.lockWaits(), 1);
 }
 
 TEST_F(AppDelegate, StartUpSetsTheGlobalsAndTheLaunchFlags) {

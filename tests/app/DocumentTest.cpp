@@ -877,8 +877,9 @@ TEST_F(Document, ObjectsLeftOutAreToldAndSavingOverTheFileAsksFirst) {
 // Another program writes the design file behind the open design, by its own save (a new file in
 // its place) or in place at the same size, after the design was opened or after it was saved as
 // a new file: Save asks first. Cancel, from Save or from the save of the close check, keeps the
-// other's bytes and the design edited; Save Anyway writes and asks no more until the next
-// change behind. Save As to a new file, or over a file that was removed, asks nothing.
+// other's bytes and the design edited; so does the default answer (Return); Save Anyway writes
+// and asks no more until the next change behind. Save As to a new file, or over a file that was
+// removed, asks nothing.
 TEST_F(Document, SavingOverADesignChangedOnDiskAsksFirst) {
   auto& controller = ZLKDocumentController::sharedDocumentController();
   struct Case {
@@ -923,22 +924,22 @@ TEST_F(Document, SavingOverADesignChangedOnDiskAsksFirst) {
     }
     ASSERT_EQ(ReadText(path), other);
 
-    alerts.answer = 1;
+    alerts.answer = 0;  // Cancel, the default (Return)
     EXPECT_FALSE(doc->saveDocument());
     ASSERT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(alerts.shown[0].message,
               "The file \"shared.pro\" has been changed by another program since it was opened or saved.");
-    EXPECT_EQ(alerts.shown[0].buttons, (std::vector<std::string>{"Save Anyway", "Cancel"}));
+    EXPECT_EQ(alerts.shown[0].buttons, (std::vector<std::string>{"Cancel", "Save Anyway"}));
     EXPECT_EQ(ReadText(path), other);
     EXPECT_TRUE(doc->isDocumentEdited());
     EXPECT_EQ(doc->fileName(), path);
 
-    // Closing: Save to the question about the changes, Cancel to this one.
+    // Closing: Save to the question about the changes, Return to this one.
     {
       struct Answering : ScopedAlertRecorder {
         void present(const AlertRequest& request, std::function<void(int)> done) override {
           shown.push_back(request);
-          done(request.buttons.front() == "Save Anyway" ? 1 : 0);
+          done(0);
         }
       } answering;
       bool mayClose = true;
@@ -950,7 +951,7 @@ TEST_F(Document, SavingOverADesignChangedOnDiskAsksFirst) {
     }
 
     alerts.shown.clear();
-    alerts.answer = 0;
+    alerts.answer = 1;  // Save Anyway
     EXPECT_TRUE(doc->saveDocument());
     EXPECT_EQ(alerts.shown.size(), 1u);
     EXPECT_NE(ReadText(path), other);
@@ -973,6 +974,203 @@ TEST_F(Document, SavingOverADesignChangedOnDiskAsksFirst) {
     EXPECT_EQ(alerts.shown.size(), 1u);
     doc->setFileName("");
   }
+}
+
+// Another program that saves its own design over `path` (a file of its own renamed into place)
+// the first time the reads and writes reach `moment` on `at`.
+class OtherWriter {
+ public:
+  OtherWriter(FileMoment moment, const std::string& at, const std::string& path, const std::string& bytes) {
+    SetFileMomentHook([=, this](FileMoment now, const std::string& on) {
+      if (landed || now != moment || fs::path(on).lexically_normal() != fs::path(at).lexically_normal()) return;
+      landed = true;
+      std::ofstream(path + ".other", std::ios::binary) << bytes;
+      fs::rename(path + ".other", path);
+    });
+  }
+  ~OtherWriter() { SetFileMomentHook(nullptr); }
+  bool landed = false;
+};
+
+// The designs of the race report: the one the program has open and another writer's.
+std::string KeptRaceDesign(const char* name) {
+  return ReadText((fs::path(__FILE__).parent_path() / "data" / "regressions" / name).string());
+}
+
+// Another program's save landing at each moment of an open and of a Save: just after the design
+// was read, once Save has written its new bytes but before they take the file's place, and just
+// after they took it. The next Save asks each time; Cancel, the default, keeps the other's design
+// on disk and this one edited; Save Anyway writes this one. Through a symbolic link as well.
+TEST_F(Document, AnotherProgramsSaveAtAnyMomentOfOpenOrSaveIsAskedAbout) {
+  auto& controller = ZLKDocumentController::sharedDocumentController();
+  const std::string ours = KeptRaceDesign("save-race-open-design.pro");
+  const std::string other = KeptRaceDesign("save-race-other-writer.pro");
+  ASSERT_FALSE(ours.empty());
+  ASSERT_GT(other.size(), ours.size());
+  const char* const changedText =
+      "The file \"d.pro\" has been changed by another program since it was opened or saved.";
+  for (const bool viaLink : {false, true}) {
+    for (const FileMoment moment : {FileMoment::kRead, FileMoment::kWritten, FileMoment::kReplaced}) {
+      SCOPED_TRACE(std::string(viaLink ? "through a link, " : "") +
+                   (moment == FileMoment::kRead ? "after the read" : moment == FileMoment::kWritten ? "before the rename" : "after the rename"));
+      ScopedAlertRecorder alerts;
+      const std::string target = file("d.pro");
+      fs::remove(target);
+      std::ofstream(target, std::ios::binary) << ours;
+      std::string path = target;
+      if (viaLink) {
+        fs::create_directories(file("links"));
+        path = file("links/d.pro");
+        fs::remove(path);
+        fs::create_symlink("../d.pro", path);
+      }
+      // The read goes through the name opened, the write into the link's target.
+      OtherWriter writer(moment, moment == FileMoment::kRead ? path : target, target, other);
+      bool opened = false;
+      controller.openDocumentWithContentsOfFile(path, [&](bool ok) { opened = ok; });
+      ASSERT_TRUE(opened);
+      ZLKDocument* doc = controller.currentDocument();
+      gCurDocument = doc->documentModel();
+      const int objects = CountObjects(doc->documentModel());
+      AddLine();
+      doc->setDocumentEdited(true);
+
+      if (moment == FileMoment::kReplaced) {
+        // This Save lands first; the other's comes just after it.
+        EXPECT_TRUE(doc->saveDocument());
+        EXPECT_TRUE(writer.landed);
+        EXPECT_TRUE(alerts.shown.empty());
+        AddLine();
+        doc->setDocumentEdited(true);
+      }
+      alerts.answer = 0;
+      EXPECT_FALSE(doc->saveDocument());
+      EXPECT_TRUE(writer.landed);
+      EXPECT_EQ(alerts.shown.size(), 1u);
+      for (const AlertRequest& asked : alerts.shown) {
+        EXPECT_EQ(asked.message, changedText);
+        EXPECT_EQ(asked.buttons.front(), "Cancel");
+      }
+      EXPECT_TRUE(ReadText(target) == other);  // the other's design kept
+      EXPECT_TRUE(doc->isDocumentEdited());
+      EXPECT_EQ(viaLink, fs::is_symlink(path));
+      for (const auto& entry : fs::directory_iterator(fs::path(target).parent_path()))
+        EXPECT_NE(entry.path().filename().string().rfind(".d.pro.", 0), 0u) << entry.path();  // no temporary file left
+
+      alerts.answer = 1;  // Save Anyway
+      EXPECT_TRUE(doc->saveDocument());
+      EXPECT_EQ(alerts.shown.size(), 2u);
+      EXPECT_FALSE(doc->isDocumentEdited());
+      EXPECT_EQ(viaLink, fs::is_symlink(path));
+      const std::string saved = ReadText(target);
+      EXPECT_TRUE(saved != other && saved != ours);
+      // Nothing more behind: the next Save asks nothing.
+      doc->setDocumentEdited(true);
+      EXPECT_TRUE(doc->saveDocument());
+      EXPECT_EQ(alerts.shown.size(), 2u);
+      doc->setFileName("");  // so that the file is read again
+      ZLKDocument* reopened = nullptr;
+      controller.openDocumentWithContentsOfFile(target, [&](bool ok) { if (ok) reopened = controller.currentDocument(); });
+      ASSERT_NE(reopened, nullptr);
+      EXPECT_EQ(CountObjects(reopened->documentModel()), objects + (moment == FileMoment::kReplaced ? 2 : 1));
+      reopened->setFileName("");
+    }
+  }
+}
+
+// Save from the question before another design opens replaces the file as Save does: it asks
+// first when another program changed the file, and Cancel keeps the other's file, this design
+// with its changes and its name, and the other design unopened.
+TEST_F(Document, SavingBeforeAnotherDesignOpensAsksAboutAChangedFile) {
+  auto& controller = ZLKDocumentController::sharedDocumentController();
+  ScopedAlertRecorder alerts;
+  const std::string path = writeDesignWithALine("shared.pro");
+  const std::string next = writeDesignWithALine("next.pro");
+  bool opened = false;
+  controller.openDocumentWithContentsOfFile(path, [&](bool ok) { opened = ok; });
+  ASSERT_TRUE(opened);
+  ZLKDocument* doc = controller.currentDocument();
+  gCurDocument = doc->documentModel();
+  AddLine();
+  doc->setDocumentEdited(true);
+  const std::string other = KeptRaceDesign("save-race-other-writer.pro");
+  std::ofstream(path + ".other", std::ios::binary) << other;
+  fs::rename(path + ".other", path);
+
+  alerts.answer = 0;  // Save, then Cancel
+  controller.openDocumentWithContentsOfFile(next, [&](bool ok) { opened = ok; });
+  EXPECT_FALSE(opened);
+  ASSERT_EQ(alerts.shown.size(), 2u);
+  EXPECT_EQ(alerts.shown[1].message,
+            "The file \"shared.pro\" has been changed by another program since it was opened or saved.");
+  EXPECT_TRUE(ReadText(path) == other);  // the other's design kept
+  EXPECT_EQ(controller.currentDocument(), doc);
+  EXPECT_TRUE(doc->isDocumentEdited());
+  EXPECT_EQ(doc->fileName(), path);
+  EXPECT_EQ(CountObjects(doc->documentModel()), 2);
+  doc->setFileName("");
+}
+
+// A design opened through a symbolic link, or a chain of them, is saved into the file the chain
+// ends in: every link stays as it was. Save As onto a link that points nowhere yet makes its
+// target; a chain that never ends is refused with a reason and nothing is written.
+TEST_F(Document, SavingThroughASymbolicLinkWritesItsTarget) {
+  auto& controller = ZLKDocumentController::sharedDocumentController();
+  ScopedAlertRecorder alerts;
+  fs::create_directories(file("real"));
+  const std::string target = writeDesignWithALine("real/plan.pro");
+  const std::string before = ReadText(target);
+  const std::string near = file("near.pro"), far = file("far.pro");
+  fs::create_symlink("real/plan.pro", near);  // relative to its folder
+  fs::create_symlink(near, far);              // absolute, to the other link
+  for (const std::string& link : {near, far}) {
+    SCOPED_TRACE(link);
+    bool opened = false;
+    controller.openDocumentWithContentsOfFile(link, [&](bool ok) { opened = ok; });
+    ASSERT_TRUE(opened);
+    ZLKDocument* doc = controller.currentDocument();
+    gCurDocument = doc->documentModel();
+    const int objects = CountObjects(doc->documentModel());
+    AddLine();
+    doc->setDocumentEdited(true);
+    ASSERT_TRUE(doc->saveDocument());
+    EXPECT_EQ(doc->fileName(), link);
+    EXPECT_TRUE(fs::is_symlink(near));
+    EXPECT_TRUE(fs::is_symlink(far));
+    EXPECT_EQ(fs::read_symlink(near), "real/plan.pro");
+    EXPECT_EQ(fs::read_symlink(far), near);
+    EXPECT_TRUE(ReadText(target) != before);
+    // No leftover temporary file in either folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(file("real")), fs::directory_iterator()), 1);
+    // The target holds the design as saved.
+    ZLKDocument* reopened = nullptr;
+    controller.openDocumentWithContentsOfFile(target, [&](bool ok) { if (ok) reopened = controller.currentDocument(); });
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(CountObjects(reopened->documentModel()), objects + 1);
+  }
+  EXPECT_TRUE(alerts.shown.empty());
+
+  // Save As onto a link whose target is not there yet.
+  ZLKDocument* doc = controller.currentDocument();
+  const std::string dangling = file("dangling.pro");
+  fs::create_symlink("real/new.pro", dangling);
+  savePath = dangling;
+  ASSERT_TRUE(doc->saveDocumentAs());
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_TRUE(fs::is_regular_file(file("real/new.pro")));
+
+  // Links that point at each other.
+  const std::string loopA = file("loop-a.pro"), loopB = file("loop-b.pro");
+  fs::create_symlink(loopB, loopA);
+  fs::create_symlink(loopA, loopB);
+  savePath = loopA;
+  EXPECT_FALSE(doc->saveDocumentAs());
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  EXPECT_EQ(alerts.shown[0].message, "The design could not be saved.");
+  EXPECT_EQ(alerts.shown[0].informative, "The item is not a file.");
+  EXPECT_TRUE(fs::is_symlink(loopA));
+  EXPECT_TRUE(fs::is_symlink(loopB));
+  doc->setFileName("");
 }
 
 }  // namespace

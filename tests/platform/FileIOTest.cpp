@@ -6,6 +6,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -216,6 +218,52 @@ TEST(AtomicWrite, FailureKeepsTheOldFile) {
     ::chmod(folder.path().c_str(), 0700);
     EXPECT_EQ(Contents(path), "old");
   }
+}
+
+// A replacing write's check looks at the file once the new bytes are written, immediately before
+// they take its place: what another writer put there meanwhile is seen, and a refusal leaves the
+// other's file and no temporary file. The check passed, the file is replaced.
+TEST(AtomicWrite, TheReplaceCheckSeesTheFileAsItIsJustBeforeTheReplacement) {
+  ScratchFolder folder;
+  const std::string path = folder.write("design", "old");
+  SetFileMomentHook([&](FileMoment moment, const std::string& on) {
+    if (moment == FileMoment::kWritten && on == path) std::ofstream(path, std::ios::trunc) << "theirs";
+  });
+  std::string seen;
+  const auto unchanged = [&](const std::string& at) {
+    seen = Contents(at);
+    return seen == "old";
+  };
+  EXPECT_FALSE(WriteFileAtomically(path, "ours", 4, /*durable=*/true, unchanged));
+  SetFileMomentHook(nullptr);
+  EXPECT_EQ(LastFileFailure(), FileFailure::kChangedMeanwhile);
+  EXPECT_EQ(seen, "theirs");
+  EXPECT_EQ(Contents(path), "theirs");
+  EXPECT_EQ(EntryCount(folder.path()), 1u);
+  EXPECT_TRUE(WriteFileAtomically(path, "ours", 4, /*durable=*/false,
+                                  [](const std::string& at) { return Contents(at) == "theirs"; }));
+  EXPECT_EQ(Contents(path), "ours");
+  EXPECT_EQ(EntryCount(folder.path()), 1u);
+}
+
+// The end of a chain of symbolic links: relative links from their own folder, absolute ones as
+// they stand, a target that is not there yet; no end for links that point at each other.
+TEST(FinalLinkTarget, FollowsEveryLinkToTheFileItEndsIn) {
+  ScratchFolder folder;
+  std::filesystem::create_directories(folder.file("sub"));
+  const std::string file = folder.write("sub/plan", "x");
+  EXPECT_EQ(FinalLinkTarget(file), file);
+  EXPECT_EQ(FinalLinkTarget(folder.file("none")), folder.file("none"));
+  ASSERT_EQ(::symlink("sub/plan", folder.file("near").c_str()), 0);
+  ASSERT_EQ(::symlink(folder.file("near").c_str(), folder.file("far").c_str()), 0);
+  ASSERT_EQ(::symlink("../missing", folder.file("sub/dangling").c_str()), 0);
+  EXPECT_EQ(FinalLinkTarget(folder.file("near")), folder.path() + "/sub/plan");
+  EXPECT_EQ(FinalLinkTarget(folder.file("far")), folder.path() + "/sub/plan");
+  EXPECT_EQ(FinalLinkTarget(folder.file("sub/dangling")), folder.path() + "/sub/../missing");
+  ASSERT_EQ(::symlink("b", folder.file("a").c_str()), 0);
+  ASSERT_EQ(::symlink("a", folder.file("b").c_str()), 0);
+  EXPECT_EQ(FinalLinkTarget(folder.file("a")), "");
+  EXPECT_EQ(FinalLinkTarget(""), "");
 }
 
 // The write in pieces: the pieces make the file, which keeps its permissions; a write that

@@ -15,6 +15,7 @@
 #include "platform/qt/QtUserDefaults.h"
 #include "QtTestApplication.h"
 #include "ScratchFolder.h"
+#include "SettingsLockHolder.h"
 
 namespace {
 
@@ -355,6 +356,70 @@ TEST(QtUserDefaults, TwoProgramsOnOneFileKeepEachOthersKeys) {
   first.setString("MeasurementSystem", "Metric");
   EXPECT_TRUE(WarningsSeen::seen.empty());
   EXPECT_EQ(QtUserDefaults(ini).getString("MeasurementSystem"), "Metric");
+}
+
+// Another program stuck in its write holds the file's lock across several changes: the first
+// change waits for it once, the others not at all, and each is kept; the first write that finds
+// the lock free (the other let go, or was killed and left its lock file) writes every change
+// kept, over what the other program wrote under its lock; or synchronize() does, as the program
+// quits. A lock held again later is waited for once again.
+TEST(QtUserDefaults, ChangesMadeWhileAnotherProgramHoldsTheLockAreWrittenLater) {
+  TestApplication();
+  for (const bool killed : {false, true}) {
+    for (const bool atQuit : {false, true}) {
+      SCOPED_TRACE(std::string(killed ? "killed" : "let go") + (atQuit ? ", then quit" : ", then a change"));
+      ScratchFolder folder;
+      const std::string path = folder.write("casavelt.conf", "[General]\nUndoLevels=50\nGone=1\n");
+      const QString ini = QString::fromStdString(path);
+      QtUserDefaults program(ini);
+      program.setLockWait(50);
+      program.setString("Before", "written");
+      EXPECT_EQ(program.lockWaits(), 0);
+      {
+        // The other program wrote its own key under the lock, then got stuck.
+        SettingsLockHolder other(ini, "[General]\nUndoLevels=50\nGone=1\nBefore=written\nOthers=kept\n");
+        ASSERT_TRUE(other.held());
+        other.stop();
+        WarningsSeen warnings;
+        program.setInt("UndoLevels", 20);
+        program.setBool("ShowGrid", false);
+        program.removeKey("Gone");
+        program.setString("MeasurementSystem", "Imperial");
+        program.synchronize();
+        EXPECT_EQ(program.lockWaits(), 1);
+        EXPECT_EQ(WarningsSeen::seen.size(), 1u);
+        EXPECT_EQ(program.getInt("UndoLevels"), 20);
+        QtUserDefaults onDisk(ini);
+        EXPECT_EQ(onDisk.getInt("UndoLevels"), 50);
+        EXPECT_FALSE(onDisk.hasValue("ShowGrid"));
+        if (killed) other.kill();
+        else other.letGo();
+      }
+      if (atQuit) program.synchronize();
+      else program.setString("Name", "last");
+      EXPECT_EQ(program.lockWaits(), 1);
+      QtUserDefaults after(ini);
+      EXPECT_EQ(after.getString("Before"), "written");
+      EXPECT_EQ(after.getString("Others"), "kept");
+      EXPECT_EQ(after.getInt("UndoLevels"), 20);
+      EXPECT_TRUE(after.hasValue("ShowGrid"));
+      EXPECT_FALSE(after.getBool("ShowGrid"));
+      EXPECT_FALSE(after.hasValue("Gone"));
+      EXPECT_EQ(after.getString("MeasurementSystem"), "Imperial");
+      EXPECT_EQ(after.hasValue("Name"), !atQuit);
+      EXPECT_FALSE(std::filesystem::exists(path + ".lock"));
+
+      // Held again: waited for once again.
+      SettingsLockHolder again(ini);
+      ASSERT_TRUE(again.held());
+      program.setInt("UndoLevels", 21);
+      program.setInt("UndoLevels", 22);
+      EXPECT_EQ(program.lockWaits(), 2);
+      again.letGo();
+      program.synchronize();
+      EXPECT_EQ(QtUserDefaults(ini).getInt("UndoLevels"), 22);
+    }
+  }
 }
 
 // Preferences whose folder is missing are written once it is made; a change that could not be

@@ -29,7 +29,7 @@ QString StandardPreferencesPath() {
 
 QtUserDefaults::QtUserDefaults() : QtUserDefaults(StandardPreferencesPath()) {}
 
-QtUserDefaults::QtUserDefaults(const QString& iniPath) : path_(iniPath) {
+QtUserDefaults::QtUserDefaults(const QString& iniPath) : path_(iniPath), lockWaitMs_(kPreferencesLockWaitMs) {
   seen_ = fileNow();
   if (auto read = readFile()) values_ = std::move(*read);
 }
@@ -87,12 +87,23 @@ void QtUserDefaults::write() {
   // Another program of the user may write the file at the same time: the lock makes the
   // read, the merge and the replacement one step. A lock whose program died is taken over.
   QLockFile lock(path_ + QStringLiteral(".lock"));
-  if (!lock.tryLock(kPreferencesLockWaitMs)) {
-    const char* why = lock.error() == QLockFile::LockFailedError ? "another program holds its lock"
-                                                                  : "its lock file cannot be made";
-    qWarning("The preferences could not be written to %s: %s", qPrintable(path_), why);
+  bool locked = lock.tryLock(0);
+  // Waited for once: while another program keeps the lock (stuck in its write), the changes
+  // wait for the next write that finds it free, or for synchronize() as the program quits.
+  if (!locked && lock.error() == QLockFile::LockFailedError && !lockBusy_) {
+    ++lockWaits_;
+    locked = lock.tryLock(lockWaitMs_);
+  }
+  if (!locked) {
+    const bool held = lock.error() == QLockFile::LockFailedError;
+    if (!held || !lockBusy_)
+      qWarning("The preferences could not be written to %s: %s", qPrintable(path_),
+               held ? "another program holds its lock; they are written once it lets go"
+                    : "its lock file cannot be made");
+    lockBusy_ = held;
     return;
   }
+  lockBusy_ = false;
   // What the file holds now, with this program's changes on top; a file that is missing or
   // cannot be read gives way to everything this program holds.
   std::map<std::string, UserDefaultValue> merged;

@@ -18,8 +18,15 @@ class QtUserDefaults : public UserDefaults {
   explicit QtUserDefaults(const QString& iniPath);
 
   void removeKey(const std::string& key) override;
-  // Writes pending changes to permanent storage.
-  void synchronize();
+  // Writes the changes not written yet (another program held the file's lock) to the file.
+  void synchronize() override;
+
+  // How long a write waits for another program that holds the file's lock. It waits once while
+  // the lock stays held: later changes are kept until a write finds the lock free, so that a
+  // program stuck in its write does not hold this one up at every change. Tests shorten it.
+  void setLockWait(int milliseconds) { lockWaitMs_ = milliseconds; }
+  // How many times a write waited for another program's lock so far.
+  int lockWaits() const { return lockWaits_; }
 
   const QString& filePath() const { return path_; }
 
@@ -54,4 +61,8 @@ class QtUserDefaults : public UserDefaults {
   std::map<std::string, std::optional<UserDefaultValue>> changes_;
   FileSeen seen_;
   bool dirty_ = false;
+  // The last write waited for the lock in vain: the next ones only try it.
+  bool lockBusy_ = false;
+  int lockWaitMs_;
+  int lockWaits_ = 0;
 };
