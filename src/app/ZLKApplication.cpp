@@ -79,7 +79,9 @@ void ZLKApplication::tellHowThisStartRuns(bool privateFolder, ProgramInstance::C
     return;
   }
   if (!note.empty()) informative += (informative.empty() ? "" : "\n\n") + note;
-  std::fprintf(stderr, "casavelt: %s %s\n", message.c_str(), informative.c_str());
+  // The claim told the standard error already why it runs alone.
+  if (!privateFolder || claim != ProgramInstance::Claim::kAlone)
+    std::fprintf(stderr, "casavelt: %s %s\n", message.c_str(), informative.c_str());
   ShowAlert(message, informative, /*sheet=*/false);
 }
 

@@ -74,9 +74,16 @@ void TellUnreadDesigns(const std::vector<UnreadDesign>& unread) {
     return;
   }
   constexpr size_t kNamed = 30;
+  // A name longer than a line keeps its start and its end.
+  auto line = [](const std::string& name) {
+    constexpr qsizetype kLongest = 80;
+    const QString text = QString::fromStdString(name);
+    if (text.size() <= kLongest) return name;
+    return (text.left(kLongest / 2 - 1) + QChar(0x2026) + text.right(kLongest / 2)).toStdString();
+  };
   std::string list;
   for (size_t i = 0; i < unread.size() && i < kNamed; ++i)
-    list += (i ? "\n" : "") + unread[i].name + (unread[i].reason.empty() ? "" : ": " + unread[i].reason);
+    list += (i ? "\n" : "") + line(unread[i].name) + (unread[i].reason.empty() ? "" : ": " + unread[i].reason);
   if (unread.size() > kNamed)
     list += "\n" + Substitute(LocalizedString("and %@ more."), std::to_string(unread.size() - kNamed));
   ShowAlert(Substitute(LocalizedString("%@ documents could not be loaded."), std::to_string(unread.size())), list,
