@@ -13,7 +13,8 @@ namespace {
 
 class CloseKeys : public QObject {
  public:
-  explicit CloseKeys(QWidget* window) : QObject(window), window_(window) {}
+  CloseKeys(QWidget* window, bool closeKeyOnly)
+      : QObject(window), window_(window), escapeCloses_(!closeKeyOnly && !qobject_cast<QDialog*>(window)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -22,19 +23,19 @@ class CloseKeys : public QObject {
     const bool escape = key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
     const bool closeKey = key->matches(QKeySequence::Close) ||
                           (key->key() == Qt::Key_W && key->modifiers() == Qt::ControlModifier);
-    // A dialog's own Escape cancels it.
-    if (!closeKey && !(escape && !qobject_cast<QDialog*>(window_))) return false;
+    if (!closeKey && !(escape && escapeCloses_)) return false;
     window_->close();
     return true;
   }
 
  private:
   QWidget* window_;
+  bool escapeCloses_;
 };
 
 }  // namespace
 
-void CloseFromKeyboard(QWidget* window) {
+void CloseFromKeyboard(QWidget* window, bool closeKeyOnly) {
   if (!window) return;
-  window->installEventFilter(new CloseKeys(window));
+  window->installEventFilter(new CloseKeys(window, closeKeyOnly));
 }

@@ -28,6 +28,7 @@
 #include "content/ContentProviderController.h"
 #include "content/PlantDetailsController.h"
 #include "inspectors/SheetController.h"
+#include "model/CommandCodes.h"
 
 namespace {
 
@@ -82,15 +83,15 @@ class KeyboardClose : public DesignWindowTest {
         ++modals;
         tries = 0;
       }
-      if (++tries > 20) {  // Escape did nothing: close it anyway, and tell
-        stuck.push_back(what + " (modal)");
+      if (++tries > 100) {  // Escape did nothing: close it anyway, and tell
+        stuck.push_back(what + " (modal " + modal->metaObject()->className() + ")");
         if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
         else modal->close();
         return;
       }
       QTest::keyClick(modal->windowHandle(), Qt::Key_Escape);
     });
-    answer.start(50);
+    answer.start(10);
     openIt();
     answer.stop();
     QApplication::processEvents();
@@ -121,14 +122,15 @@ TEST_F(KeyboardClose, EscapeClosesEveryWindowAndSheetAndCtrlWEveryWindow) {
       if (!ctrlW && (shown || modals > modalsBefore)) opened.push_back(title);
       if (!shown) continue;  // a panel run modally, answered above, or nothing to open now
       const bool sheetOrPanel = qobject_cast<QDialog*>(shown) && static_cast<QDialog*>(shown.data())->isModal();
-      if (ctrlW && sheetOrPanel) {  // Ctrl+W is for windows
-        press(shown, Qt::Key_Escape);
-      } else {
-        press(shown, ctrlW ? Qt::Key_W : Qt::Key_Escape, ctrlW ? Qt::ControlModifier : Qt::NoModifier);
-      }
-      if (shown && shown->isVisible()) {
-        stuck.push_back(how);
-        shown->close();
+      // In the 3D window Escape stops a render or a walk: Ctrl+W closes it.
+      const bool threeD = LiveViewController::exists() && shown == LiveViewController::sharedLiveViewController()->window();
+      if (!(threeD && !ctrlW)) {
+        if (ctrlW && sheetOrPanel) press(shown, Qt::Key_Escape);  // Ctrl+W is for windows
+        else press(shown, ctrlW ? Qt::Key_W : Qt::Key_Escape, ctrlW ? Qt::ControlModifier : Qt::NoModifier);
+        if (shown && shown->isVisible()) {
+          stuck.push_back(how);
+          shown->close();
+        }
       }
       // The 3D window a command brought up with its sheet is not what is tried here.
       if (LiveViewController::exists()) LiveViewController::closeSharedWindow();
@@ -140,6 +142,18 @@ TEST_F(KeyboardClose, EscapeClosesEveryWindowAndSheetAndCtrlWEveryWindow) {
   for (const char* title : {"Content Providers...", "About casavelt", "Preferences..."})
     EXPECT_NE(std::find(opened.begin(), opened.end(), title), opened.end()) << title << " did not open";
   EXPECT_GE(opened.size(), 20u) << ::testing::PrintToString(opened);
+
+  // The 3D window, shown from the Window menu.
+  for (QAction* item : window->planActions())
+    if (item->data().toInt() == kCmdToggleLiveViewPanel) {
+      std::vector<std::string> none;
+      int noModals = 0;
+      QPointer<QWidget> shown = open([item] { item->trigger(); }, noModals, none, "Show 3D View");
+      ASSERT_TRUE(LiveViewController::exists());
+      ASSERT_EQ(shown, LiveViewController::sharedLiveViewController()->window());
+      press(shown, Qt::Key_W, Qt::ControlModifier);
+      EXPECT_FALSE(LiveViewController::sharedLiveViewController()->isVisible());
+    }
 
   // The content library's plant details window, which no menu opens.
   for (const bool ctrlW : {false, true}) {
