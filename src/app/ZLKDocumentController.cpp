@@ -7,14 +7,17 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 
 #include "app/AppController.h"
 #include "app/ZLKDocument.h"
 #include "app/ZLKWindowController.h"
 #include "building3d/RepeatLimit.h"
+#include "files/ByteStream.h"
 #include "model/DocumentModel.h"
 #include "model/Services.h"
 #include "platform/Strings.h"
@@ -347,8 +350,17 @@ int openFilesFromArguments(const QStringList& files) {
   if (!outer) sUnreadDesigns = &unread;
   for (const QString& file : files) {
     if (file.isEmpty()) continue;
-    controller.openDocumentWithContentsOfFile(QFile::encodeName(file).toStdString(),
-                                              [opened](bool ok) { *opened += ok ? 1 : 0; });
+    const std::string path = QFile::encodeName(file).toStdString();
+    // A file that is not there is named with the others, with no question about the open
+    // design first.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+      FileProblemReport missing;
+      missing.problem = FileProblem::kNotFound;
+      sUnreadDesigns->push_back({ZLKDocumentController::fileDisplayName(path), FileProblemText(missing)});
+      continue;
+    }
+    controller.openDocumentWithContentsOfFile(path, [opened](bool ok) { *opened += ok ? 1 : 0; });
   }
   if (!outer) {
     sUnreadDesigns = nullptr;

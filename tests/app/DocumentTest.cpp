@@ -1066,6 +1066,18 @@ TEST_F(Document, DesignsThatCannotBeOpenedAreNamedInOneAlert) {
       EXPECT_NE(alert.informative.find("and " + std::to_string(unread - 30) + " more."), std::string::npos);
     }
   }
+
+  // Files that are not there ask nothing about an edited open design first.
+  ZLKDocument* open = ZLKDocumentController::sharedDocumentController().documents()[0];
+  open->setDocumentEdited(true);
+  ScopedAlertRecorder alerts;
+  QStringList missing;
+  for (int i = 0; i < 40; ++i) missing.append(QString::fromStdString(file("gone-" + std::to_string(i) + ".pro")));
+  OpenHandedOverFiles(missing);
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  EXPECT_EQ(alerts.shown[0].message, "40 documents could not be loaded.");
+  EXPECT_TRUE(open->isDocumentEdited());
+  EXPECT_EQ(open->fileName(), good);
 }
 
 // A huge file that is no design, given on the command line, is refused after its first bytes.
