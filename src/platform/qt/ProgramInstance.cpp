@@ -226,8 +226,7 @@ ProgramInstance::Claim ProgramInstance::claim(const QStringList& files, int answ
     }
     unheldFailures = 0;
     if (deadline.hasExpired())
-      return alone(QStringLiteral("casavelt already runs%1 but does not answer. This program runs on its own; "
-                                  "a design open in both is saved by whichever saves last.")
+      return alone(QStringLiteral("casavelt already runs%1 but does not answer. This program runs on its own.")
                        .arg(display));
     QLocalSocket socket;
     socket.connectToServer(socketPath_);
@@ -261,7 +260,7 @@ ProgramInstance::Claim ProgramInstance::claim(const QStringList& files, int answ
                          .arg(display, who));
       case Answer::kNoAnswer:
         return alone(QStringLiteral("The casavelt already running%1%2 does not answer. This program runs on its "
-                                    "own; a design open in both is saved by whichever saves last.")
+                                    "own.")
                          .arg(display, who));
       case Answer::kGone:
         break;  // it ended or died meanwhile: look again, and take its place when it is gone
