@@ -15,6 +15,7 @@
 #include "app/ZLKWindowController.h"
 #include "platform/Alerts.h"
 #include "platform/Strings.h"
+#include "platform/qt/WindowKeys.h"
 
 namespace {
 
@@ -197,6 +198,7 @@ void AddkitLauncherController::destroyShared() {
 AddkitLauncherController::AddkitLauncherController() {
   setWindowTitle(Localized("Addkits"));
   setModal(true);
+  CloseFromKeyboard(this);
   auto* layout = new QVBoxLayout(this);
   table_ = new QTableView(this);
   table_->horizontalHeader()->hide();

@@ -50,6 +50,7 @@
 #include "model/Records.h"
 #include "platform/Strings.h"
 #include "platform/UserDefaults.h"
+#include "platform/qt/WindowKeys.h"
 #include "render3d/Cutaway.h"
 #include "render3d/Navigation.h"
 #include "tools/ModalEvents.h"
@@ -216,6 +217,8 @@ LiveViewController::LiveViewController() {
   liveViewPanel_->setAttribute(Qt::WA_AlwaysShowToolTips);
   liveViewPanel_->setWindowTitle(Localized("3D View"));
   liveViewPanel_->installEventFilter(this);
+  // Escape stops a render or a walk here; Ctrl+W closes the window.
+  CloseFromKeyboard(liveViewPanel_, /*closeKeyOnly=*/true);
 
   auto* content = new QWidget(liveViewPanel_);
   auto* column = new QVBoxLayout(content);

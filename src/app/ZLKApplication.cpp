@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 #include <clocale>
+#include <cstdio>
+#include <string>
 
 #include "app/ZLKWindowController.h"
 #include "model/Globals.h"
@@ -51,6 +53,36 @@ bool ZLKApplication::startServices() {
     return false;
   }
   return true;
+}
+
+void ZLKApplication::tellHowThisStartRuns(bool privateFolder, ProgramInstance::Claim claim, const QString& outcome) {
+  const std::string note = ApplicationTemporaryPathNote();
+  if (claim == ProgramInstance::Claim::kHandedOver) {
+    std::fprintf(stdout, "casavelt: %s\n", qPrintable(outcome));
+    std::fflush(stdout);
+    if (!note.empty()) std::fprintf(stderr, "casavelt: %s\n", note.c_str());
+    return;
+  }
+  std::string message;
+  std::string informative;
+  if (!privateFolder) {
+    message = "casavelt cannot use its private folder and runs on its own.";
+    informative = "The folder " + ApplicationTemporaryPath() +
+                  " cannot be made, or is not a folder of yours that only you may use. Later starts cannot hand "
+                  "their designs to this program, and Undo keeps no steps.";
+  } else if (claim == ProgramInstance::Claim::kAlone) {
+    message = "casavelt runs on its own.";
+    informative = outcome.toStdString();
+  } else if (!note.empty()) {
+    message = "casavelt keeps its temporary files elsewhere.";
+  } else {
+    return;
+  }
+  if (!note.empty()) informative += (informative.empty() ? "" : "\n\n") + note;
+  // The claim told the standard error already why it runs alone.
+  if (!privateFolder || claim != ProgramInstance::Claim::kAlone)
+    std::fprintf(stderr, "casavelt: %s %s\n", message.c_str(), informative.c_str());
+  ShowAlert(message, informative, /*sheet=*/false);
 }
 
 ZLKWindowController* ZLKApplication::mainWindowController() {

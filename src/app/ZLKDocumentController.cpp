@@ -6,14 +6,18 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
+#include <string>
+#include <vector>
+#include <sys/stat.h>
 
 #include "app/AppController.h"
 #include "app/ZLKDocument.h"
 #include "app/ZLKWindowController.h"
 #include "building3d/RepeatLimit.h"
+#include "files/ByteStream.h"
 #include "model/DocumentModel.h"
 #include "model/Services.h"
 #include "platform/Strings.h"
@@ -54,6 +58,41 @@ std::string Substitute(std::string format, const std::string& value) {
 constexpr char kRecentCountKey[] = "RecentDocumentCount";
 std::string RecentKey(int i) { return "RecentDocument " + std::to_string(i); }
 
+// A design that could not be read, and why.
+struct UnreadDesign {
+  std::string name;
+  std::string reason;
+};
+// While files named at start or handed over are opened, those that cannot be read are
+// gathered here and told of in one alert.
+std::vector<UnreadDesign>* sUnreadDesigns = nullptr;
+
+// Names the designs that could not be read in one alert: one alone as the Open command tells
+// it, several by name with their reasons, the first few dozen of them.
+void TellUnreadDesigns(const std::vector<UnreadDesign>& unread) {
+  if (unread.empty()) return;
+  const std::string one = LocalizedString("The document \"%@\" could not be loaded.");
+  if (unread.size() == 1) {
+    ShowAlert(Substitute(one, unread[0].name), unread[0].reason, /*sheet=*/false);
+    return;
+  }
+  constexpr size_t kNamed = 30;
+  // A name longer than a line keeps its start and its end.
+  auto line = [](const std::string& name) {
+    constexpr qsizetype kLongest = 80;
+    const QString text = QString::fromStdString(name);
+    if (text.size() <= kLongest) return name;
+    return (text.left(kLongest / 2 - 1) + QChar(0x2026) + text.right(kLongest / 2)).toStdString();
+  };
+  std::string list;
+  for (size_t i = 0; i < unread.size() && i < kNamed; ++i)
+    list += (i ? "\n" : "") + line(unread[i].name) + (unread[i].reason.empty() ? "" : ": " + unread[i].reason);
+  if (unread.size() > kNamed)
+    list += "\n" + Substitute(LocalizedString("and %@ more."), std::to_string(unread.size() - kNamed));
+  ShowAlert(Substitute(LocalizedString("%@ documents could not be loaded."), std::to_string(unread.size())), list,
+            /*sheet=*/false);
+}
+
 // Reads the design file into the document in place of its design; on success the window is
 // re-initialised when asked, the document takes the file's name and the file becomes the
 // newest recent design.
@@ -61,9 +100,11 @@ bool ReadDesignInto(ZLKDocument* document, const std::string& path, bool reiniti
   // Parts cut to the builders' limit anywhere in the open are told of once, at its end.
   RepeatLimitReport repeatLimit;
   if (!document->readFromFile(path, ZLKDocument::kDesignFileType)) {
-    ShowAlert(Substitute(LocalizedString("The document \"%@\" could not be loaded."),
-                         ZLKDocumentController::fileDisplayName(path)),
-              document->failureReason(), /*sheet=*/false);
+    const std::string name = ZLKDocumentController::fileDisplayName(path);
+    if (sUnreadDesigns) sUnreadDesigns->push_back({name, document->failureReason()});
+    else
+      ShowAlert(Substitute(LocalizedString("The document \"%@\" could not be loaded."), name),
+                document->failureReason(), /*sheet=*/false);
     return false;
   }
   if (ZLKWindowController* window = WindowOf(document)) {
@@ -304,19 +345,31 @@ int openFilesFromArguments(const QStringList& files) {
   if (!controller.currentDocument() && !controller.makeUntitledDocument()) return 0;
   // A read waits for the save question when the open design is edited; it counts later.
   auto opened = std::make_shared<int>(0);
+  std::vector<UnreadDesign> unread;
+  std::vector<UnreadDesign>* outer = sUnreadDesigns;
+  if (!outer) sUnreadDesigns = &unread;
   for (const QString& file : files) {
     if (file.isEmpty()) continue;
-    controller.openDocumentWithContentsOfFile(QFile::encodeName(file).toStdString(),
-                                              [opened](bool ok) { *opened += ok ? 1 : 0; });
+    const std::string path = QFile::encodeName(file).toStdString();
+    // A file that is not there is named with the others, with no question about the open
+    // design first.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+      FileProblemReport missing;
+      missing.problem = FileProblem::kNotFound;
+      sUnreadDesigns->push_back({ZLKDocumentController::fileDisplayName(path), FileProblemText(missing)});
+      continue;
+    }
+    controller.openDocumentWithContentsOfFile(path, [opened](bool ok) { *opened += ok ? 1 : 0; });
+  }
+  if (!outer) {
+    sUnreadDesigns = nullptr;
+    TellUnreadDesigns(unread);
   }
   return *opened;
 }
 
 void OpenHandedOverFiles(const QStringList& files) {
-  if (QApplication::activeModalWidget()) {
-    QTimer::singleShot(250, qApp, [files] { OpenHandedOverFiles(files); });
-    return;
-  }
   openFilesFromArguments(files);
   if (ZLKWindowController* window = AppController::mainWindowController()) {
     window->show();

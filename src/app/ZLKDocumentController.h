@@ -92,10 +92,11 @@ class ZLKDocumentController {
 };
 
 // Opens the design files the program was started with, as the Open command would, making
-// the design window first when none is open. Returns how many were read.
+// the design window first when none is open. Those that cannot be read are named in one
+// alert at the end. Returns how many were read.
 int openFilesFromArguments(const QStringList& files);
 
 // Opens the design files another start of the program handed over, as those the program was
-// started with are opened, and brings the design window to the front. While a modal window
-// (a panel or a question) is up, they wait for it to close.
+// started with are opened, and brings the design window to the front. The caller holds them
+// back while a modal window (a panel or a question) is up.
 void OpenHandedOverFiles(const QStringList& files);

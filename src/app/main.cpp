@@ -8,6 +8,7 @@
 #include "inspectors/SmallControls.h"
 #include "platform/qt/ProgramInstance.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
@@ -20,7 +21,9 @@ int main(int argc, char** argv) {
   const bool privateFolder = app.startServices();
   const QStringList files = app.arguments().mid(1);
   ProgramInstance instance(ProgramSocketPath());
-  if (privateFolder && instance.claim(files) == ProgramInstance::Claim::kHandedOver) return 0;
+  const ProgramInstance::Claim claim = privateFolder ? instance.claim(files) : ProgramInstance::Claim::kAlone;
+  ZLKApplication::tellHowThisStartRuns(privateFolder, claim, instance.outcome());
+  if (claim == ProgramInstance::Claim::kHandedOver) return 0;
   // Shipped catalogues, plants, objects and components the user does not have yet.
   InstallShippedLibrary();
   AppController::initialize();
@@ -42,7 +45,8 @@ int main(int argc, char** argv) {
   openFilesFromArguments(files);
   AppController::applicationDidFinishLaunching();
   QObject::connect(&instance, &ProgramInstance::filesReceived, &app, OpenHandedOverFiles);
-  instance.setReady();
+  // Hand-overs wait while a modal window (a panel or a question) is up.
+  instance.setReady([] { return QApplication::activeModalWidget() == nullptr; });
   const int status = app.exec();
   AppController::applicationWillTerminate();
   return status;

@@ -2,11 +2,13 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "platform/IniFile.h"
 #include "platform/PathResolver.h"
 #include "platform/Strings.h"
+#include "platform/qt/WindowKeys.h"
 
 namespace {
 
@@ -119,6 +122,12 @@ ContentProviderController::ContentProviderController(QWidget* parent) : QWidget(
   grid->addWidget(contactText_, 2, 1);
   grid->addWidget(descriptionText_, 3, 1);
   grid->addWidget(urlText_, 4, 1);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  closeButton_ = buttons->button(QDialogButtonBox::Close);
+  closeButton_->setText(QString::fromStdString(LocalizedString("Close")));
+  connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
+  grid->addWidget(buttons, 5, 0, 1, 2);
+  CloseFromKeyboard(this);
   resize(520, 360);
   populateProviderList();
   for (const auto& entry : providerList_) table_->addItem(Latin1(entry->vendor));

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QListWidget;
+class QPushButton;
 
 struct ContentProviderEntry {
   // Reads the descriptor (section "Provider"); the logo from the descriptor's folder.
@@ -66,6 +67,7 @@ class ContentProviderController : public QWidget {
   QLabel* contactInfoText() const { return contactText_; }
   QLabel* descriptionText() const { return descriptionText_; }
   ZLKURLTextField* vendorURLText() const { return urlText_; }
+  QPushButton* closeButton() const { return closeButton_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -78,4 +80,5 @@ class ContentProviderController : public QWidget {
   QLabel* contactText_ = nullptr;
   QLabel* descriptionText_ = nullptr;
   ZLKURLTextField* urlText_ = nullptr;
+  QPushButton* closeButton_ = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "platform/IniFile.h"
 #include "platform/PathResolver.h"
 #include "platform/Strings.h"
+#include "platform/qt/WindowKeys.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ PlantDetailsController::PlantDetailsController(QWidget* owner) : QWidget(owner, 
   buttons->addWidget(done);
   column->addLayout(buttons);
   connect(done, &QPushButton::clicked, this, &PlantDetailsController::dismissWindow);
+  CloseFromKeyboard(this);
 }
 
 PlantDetailsController* PlantDetailsController::newPlantDetailsWindow(Objex* plant, QWidget* owner) {

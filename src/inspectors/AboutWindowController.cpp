@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Strings.h"
+#include "platform/qt/WindowKeys.h"
 
 AboutWindowController* aboutWindowController = nullptr;
 
@@ -34,6 +35,7 @@ AboutWindowController::AboutWindowController() : QWidget(nullptr, Qt::Dialog) {
   line->setAlignment(Qt::AlignCenter);
   layout->addWidget(line);
   setFixedSize(360, 200);
+  CloseFromKeyboard(this);
   windowDidLoad();
 }
 

@@ -24,6 +24,7 @@
 #include "platform/Alerts.h"
 #include "platform/Strings.h"
 #include "platform/UserDefaults.h"
+#include "platform/qt/WindowKeys.h"
 
 namespace {
 QString Text(const char* key) { return QString::fromStdString(LocalizedString(key)); }
@@ -79,6 +80,7 @@ PreferencesController& PreferencesController::sharedPreferencesController() {
 PreferencesController::PreferencesController() : QDialog(nullptr) {
   setObjectName("PreferencesWindow");
   setWindowTitle(Text("Preferences"));
+  CloseFromKeyboard(this);
   auto* layout = new QVBoxLayout(this);
   prefTabView = new QTabWidget(this);
   layout->addWidget(prefTabView);

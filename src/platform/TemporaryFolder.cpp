@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -10,24 +12,84 @@
 
 namespace {
 const char kBundleIdentifier[] = "com.zelkoworks.casavelt";
+std::string sUsersRuntimeRoot = "/run/user";
 
 std::string WithoutTrailingSlashes(std::string s) {
   while (s.size() > 1 && s.back() == '/') s.pop_back();
   return s;
 }
-}  // namespace
 
-std::string ApplicationTemporaryPath() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && runtime[0] == '/')
-    return WithoutTrailingSlashes(runtime) + "/" + kBundleIdentifier;
-  const char* tmp = std::getenv("TMPDIR");
-  std::string base = (tmp && tmp[0] == '/') ? WithoutTrailingSlashes(tmp) : "/tmp";
+std::string AbsoluteVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return value && value[0] == '/' ? WithoutTrailingSlashes(value) : std::string();
+}
+
+// Whether `path` is a folder (not a link) of the user's that nobody else may write in.
+bool IsOwnPrivateFolder(const std::string& path, bool onlyOwnerMayEnter) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
+  return (st.st_mode & (onlyOwnerMayEnter ? 077 : (S_IWGRP | S_IWOTH))) == 0;
+}
+
+std::string UserRuntimeFolder() {
+  if (sUsersRuntimeRoot.empty()) return {};
+  const std::string folder = sUsersRuntimeRoot + "/" + std::to_string(unsigned(::getuid()));
+  return IsOwnPrivateFolder(folder, true) ? folder : std::string();
+}
+
+std::string NamedTemporaryPath() {
+  std::string base = AbsoluteVariable("TMPDIR");
+  if (base.empty()) base = "/tmp";
   if (base == "/") base.clear();
   return base + "/" + kBundleIdentifier + "-" + std::to_string(unsigned(::getuid()));
 }
 
-bool CreateApplicationTemporaryFolder() { return CreatePrivateFolder(ApplicationTemporaryPath()); }
+// Something other than the user's own private folder at the named temp location.
+bool NamedTemporaryPathTaken(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && !IsOwnPrivateFolder(path, false);
+}
+
+std::string CacheFolder() {
+  std::string cache = AbsoluteVariable("XDG_CACHE_HOME");
+  if (!cache.empty()) return cache;
+  const std::string home = AbsoluteVariable("HOME");
+  return home.empty() || home == "/" ? std::string() : home + "/.cache";
+}
+}  // namespace
+
+void SetUsersRuntimeRootForTesting(const std::string& root) { sUsersRuntimeRoot = WithoutTrailingSlashes(root); }
+
+std::string ApplicationTemporaryPath() {
+  const std::string runtime = AbsoluteVariable("XDG_RUNTIME_DIR");
+  if (!runtime.empty()) return (runtime == "/" ? std::string() : runtime) + "/" + kBundleIdentifier;
+  const std::string own = UserRuntimeFolder();
+  if (!own.empty()) return own + "/" + kBundleIdentifier;
+  const std::string named = NamedTemporaryPath();
+  const std::string cache = CacheFolder();
+  if (!NamedTemporaryPathTaken(named) || cache.empty()) return named;
+  return cache + "/" + kBundleIdentifier + "-runtime";
+}
+
+std::string ApplicationTemporaryPathNote() {
+  if (!AbsoluteVariable("XDG_RUNTIME_DIR").empty() || !UserRuntimeFolder().empty()) return {};
+  const std::string named = NamedTemporaryPath();
+  if (!NamedTemporaryPathTaken(named)) return {};
+  if (CacheFolder().empty())
+    return "The folder " + named + " was made by another user, or is not private, and no cache folder is known.";
+  return "The folder " + named + " was made by another user, or is not private; casavelt keeps its temporary files "
+         "in " + ApplicationTemporaryPath() + " instead.";
+}
+
+bool CreateApplicationTemporaryFolder() {
+  const std::string path = ApplicationTemporaryPath();
+  const std::string cache = CacheFolder();
+  if (!cache.empty() && path.rfind(cache + "/", 0) == 0) {
+    std::error_code ec;
+    std::filesystem::create_directories(cache, ec);
+  }
+  return CreatePrivateFolder(path);
+}
 
 int64_t FreeBytesInFolder(const std::string& path) {
   struct statvfs fs;

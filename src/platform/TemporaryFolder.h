@@ -4,11 +4,22 @@
 #include <cstdint>
 #include <string>
 
-// $XDG_RUNTIME_DIR/com.zelkoworks.casavelt, or, without a usable runtime folder,
-// <temp>/com.zelkoworks.casavelt-<uid>. Does not create the folder.
+// $XDG_RUNTIME_DIR/com.zelkoworks.casavelt. Without the variable, the same folder in the
+// runtime folder the system made for the user (/run/user/<uid>, a folder of the user's with
+// mode 0700), so that starts with and without the variable meet; without that either,
+// <temp>/com.zelkoworks.casavelt-<uid>, unless something not the user's own private folder
+// is there already (another user may make it first): then
+// <cache>/com.zelkoworks.casavelt-runtime, in $XDG_CACHE_HOME or ~/.cache. Does not create
+// the folder.
 std::string ApplicationTemporaryPath();
+// Why the folder lies elsewhere than the temp location named after the user, in a sentence for
+// the user; empty when it does not.
+std::string ApplicationTemporaryPathNote();
+// For tests: the folder holding the users' runtime folders ("/run/user").
+void SetUsersRuntimeRootForTesting(const std::string& root);
 
-// Creates ApplicationTemporaryPath() (see CreatePrivateFolder).
+// Creates ApplicationTemporaryPath() (see CreatePrivateFolder), and the cache folder it lies
+// in when that is missing.
 bool CreateApplicationTemporaryFolder();
 
 // Bytes the user may still write in the file system of the folder at `path`; -1 when that

@@ -5,9 +5,11 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QPointer>
+#include <QString>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
 
 #include "AppTestSupport.h"
@@ -18,6 +20,7 @@
 #include "platform/Alerts.h"
 #include "platform/TemporaryFolder.h"
 #include "platform/UserDefaults.h"
+#include "platform/qt/ProgramInstance.h"
 #include "platform/qt/SystemLocale.h"
 
 namespace {
@@ -55,6 +58,36 @@ TEST(ZLKApplication, StartsServicesWithTheCNumericLocale) {
   else ::setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
   std::error_code ec;
   std::filesystem::remove_all(scratch, ec);
+}
+
+// How a start runs is told: one that runs alone though another program may run says why in an
+// application-modal alert (and on the standard error); one that hands over says where on its
+// standard output and shows nothing; one without its private folder says so in an alert; the
+// first start of a normal session says nothing.
+TEST(ZLKApplication, AStartThatRunsAloneSaysWhyInAWindowAndOneThatHandsOverSaysWhere) {
+  TestApplication();
+  ScopedAlertRecorder alerts;
+  const QString frozen = QStringLiteral("The casavelt already running on display :5 (process 42) does not answer.");
+  ZLKApplication::tellHowThisStartRuns(true, ProgramInstance::Claim::kAlone, frozen);
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  EXPECT_EQ(alerts.shown[0].message, "casavelt runs on its own.");
+  EXPECT_EQ(alerts.shown[0].informative, frozen.toStdString());
+  EXPECT_FALSE(alerts.shown[0].sheet);
+
+  alerts.shown.clear();
+  testing::internal::CaptureStdout();
+  const QString handed = QStringLiteral("The casavelt already running on display :5 (process 42) opens the design.");
+  ZLKApplication::tellHowThisStartRuns(true, ProgramInstance::Claim::kHandedOver, handed);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "casavelt: " + handed.toStdString() + "\n");
+  EXPECT_TRUE(alerts.shown.empty());
+
+  ZLKApplication::tellHowThisStartRuns(true, ProgramInstance::Claim::kFirst, {});
+  EXPECT_TRUE(alerts.shown.empty());
+
+  ZLKApplication::tellHowThisStartRuns(false, ProgramInstance::Claim::kAlone, {});
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  EXPECT_EQ(alerts.shown[0].message, "casavelt cannot use its private folder and runs on its own.");
+  EXPECT_NE(alerts.shown[0].informative.find(ApplicationTemporaryPath()), std::string::npos);
 }
 
 // Readouts keep '.' only for a locale whose separator is exactly "."; any other separator,

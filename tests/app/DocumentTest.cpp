@@ -8,10 +8,12 @@
 #include <QDir>
 #include <QImage>
 #include <QMenuBar>
+#include <QStringList>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +44,7 @@
 #include "model/Selection.h"
 #include "model/StairFields.h"
 #include "platform/Alerts.h"
+#include "platform/qt/ProgramInstance.h"
 #include "platform/FileIO.h"
 #include "platform/UserDefaults.h"
 
@@ -1210,6 +1213,69 @@ TEST_F(Document, RefusedFilesAndFailedSavesSayWhy) {
   EXPECT_EQ(ReadText(design), before);
   EXPECT_TRUE(doc->isDocumentEdited());
   chmod(design.c_str(), 0644);
+}
+
+// Files named at start or handed over that cannot be read are named in one alert, however many:
+// one alone as the Open command tells it; many by name with the reason, the first thirty and a
+// count of the rest; a design among them opens all the same.
+TEST_F(Document, DesignsThatCannotBeOpenedAreNamedInOneAlert) {
+  const std::string good = writeDesignWithALine("good.pro");
+  const std::string notADesign = file("notes.pro");
+  std::ofstream(notADesign, std::ios::binary) << "just some words, no design";
+  struct Case {
+    size_t missing;
+    bool withNotADesign;
+  };
+  for (const Case c : {Case{1, false}, Case{2, false}, Case{30, true}, Case{31, false}, Case{kMaxHandedOverFiles - 1, true}}) {
+    const size_t unread = c.missing + (c.withNotADesign ? 1 : 0);
+    SCOPED_TRACE(unread);
+    ScopedAlertRecorder alerts;
+    QStringList files;
+    for (size_t i = 0; i < c.missing; ++i) files.append(QString::fromStdString(file("missing-" + std::to_string(i) + ".pro")));
+    if (c.withNotADesign) files.insert(1, QString::fromStdString(notADesign));
+    // A name as long as a path may be is cut to a line, its start and end kept.
+    if (c.missing > 2) files[2] = QString::fromStdString(folder + "/" + std::string(kMaxHandedOverPathBytes - folder.size() - 5, 'n') + "z.pro");
+    files.append(QString::fromStdString(good));
+    OpenHandedOverFiles(files);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    const AlertRequest& alert = alerts.shown[0];
+    EXPECT_FALSE(alert.sheet);
+    auto& controller = ZLKDocumentController::sharedDocumentController();
+    ASSERT_EQ(controller.documents().size(), 1u);
+    EXPECT_EQ(controller.documents()[0]->fileName(), good);
+    if (unread == 1) {
+      EXPECT_EQ(alert.message, "The document \"missing-0\" could not be loaded.");
+      continue;
+    }
+    EXPECT_EQ(alert.message, std::to_string(unread) + " documents could not be loaded.");
+    EXPECT_NE(alert.informative.find("missing-0: "), std::string::npos) << alert.informative;
+    if (c.missing > 2) {
+      EXPECT_NE(alert.informative.find(std::string(39, 'n') + "\u2026" + std::string(39, 'n') + "z: "), std::string::npos)
+          << alert.informative;
+      EXPECT_EQ(alert.informative.find(std::string(100, 'n')), std::string::npos);
+    }
+    EXPECT_EQ(alert.informative.find("good"), std::string::npos) << alert.informative;
+    EXPECT_EQ(alert.informative.find("notes: ") != std::string::npos, c.withNotADesign) << alert.informative;
+    const size_t lines = size_t(std::count(alert.informative.begin(), alert.informative.end(), '\n')) + 1;
+    if (unread <= 30) {
+      EXPECT_EQ(lines, unread);
+    } else {
+      EXPECT_EQ(lines, 31u);
+      EXPECT_NE(alert.informative.find("and " + std::to_string(unread - 30) + " more."), std::string::npos);
+    }
+  }
+
+  // Files that are not there ask nothing about an edited open design first.
+  ZLKDocument* open = ZLKDocumentController::sharedDocumentController().documents()[0];
+  open->setDocumentEdited(true);
+  ScopedAlertRecorder alerts;
+  QStringList missing;
+  for (int i = 0; i < 40; ++i) missing.append(QString::fromStdString(file("gone-" + std::to_string(i) + ".pro")));
+  OpenHandedOverFiles(missing);
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  EXPECT_EQ(alerts.shown[0].message, "40 documents could not be loaded.");
+  EXPECT_TRUE(open->isDocumentEdited());
+  EXPECT_EQ(open->fileName(), good);
 }
 
 // A huge file that is no design, given on the command line, is refused after its first bytes.

@@ -22,6 +22,7 @@
 
 #include "AppTestSupport.h"
 #include "app/UserDefaultKeys.h"
+#include "platform/qt/ProgramInstance.h"
 #include "platform/qt/QtUserDefaults.h"
 
 namespace {
@@ -67,9 +68,14 @@ struct UserSession {
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   }
+  // The socket of the session's program on this test's display.
   QString socketPath() const {
-    return home.filePath(QStringLiteral("run/com.zelkoworks.casavelt/com.zelkoworks.casavelt-")) +
-           QString::number(unsigned(::getuid()));
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(environment.value(QStringLiteral("XDG_RUNTIME_DIR"))));
+    const QString path = ProgramSocketPath();
+    hadRuntime ? qputenv("XDG_RUNTIME_DIR", runtime) : qunsetenv("XDG_RUNTIME_DIR");
+    return path;
   }
   QString settingsPath() const { return home.filePath(QStringLiteral("config/zelkoworks.com/casavelt.conf")); }
   // Starts the program; what it writes goes to the file `log` names in the session.

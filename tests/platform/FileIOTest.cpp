@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,7 +58,14 @@ class ScopedEnv {
   bool hadOld_ = false;
 };
 
+// Points the users' runtime folders at `root` for the life of the object.
+struct ScopedUsersRuntimeRoot {
+  explicit ScopedUsersRuntimeRoot(const std::string& root) { SetUsersRuntimeRootForTesting(root); }
+  ~ScopedUsersRuntimeRoot() { SetUsersRuntimeRootForTesting("/run/user"); }
+};
+
 TEST(TemporaryFolder, LiesInTheRuntimeFolderOrIsNamedForTheUser) {
+  ScopedUsersRuntimeRoot noUsersFolders("/nonexistent-users-runtime");
   {
     ScopedEnv runtime("XDG_RUNTIME_DIR", "/run/user/1000//");
     EXPECT_EQ(ApplicationTemporaryPath(), "/run/user/1000/com.zelkoworks.casavelt");
@@ -65,7 +74,75 @@ TEST(TemporaryFolder, LiesInTheRuntimeFolderOrIsNamedForTheUser) {
   ScopedEnv tmp("TMPDIR", "/var/tmp//");
   EXPECT_EQ(ApplicationTemporaryPath(),
             "/var/tmp/com.zelkoworks.casavelt-" + std::to_string(unsigned(::getuid())));
+  EXPECT_EQ(ApplicationTemporaryPathNote(), "");
   EXPECT_EQ(SessionID(), int32_t(::getuid()));
+}
+
+// Without XDG_RUNTIME_DIR a start uses the runtime folder the system made for the user, where
+// a start with the variable set looks too; without that, the folder named for the user in the
+// temp folder, unless something not the user's own private folder is there first (another
+// user made it, a link, a file, one others may write in): then a folder in the user's cache
+// folder, and the user is told why. A private folder of the user's there is used as before.
+TEST(TemporaryFolder, WithoutTheRuntimeVariableAStartMeetsTheOthersAndKeepsClearOfAnotherUsersFolder) {
+  ScratchFolder folder;
+  const std::string uid = std::to_string(unsigned(::getuid()));
+  const std::string users = folder.file("users");
+  ASSERT_EQ(::mkdir(users.c_str(), 0755), 0);
+  ScopedUsersRuntimeRoot usersRoot(users);
+  ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+  ScopedEnv tmp("TMPDIR", folder.path().c_str());
+  ScopedEnv cache("XDG_CACHE_HOME", folder.file("cache").c_str());
+  const std::string named = folder.file("com.zelkoworks.casavelt-" + uid);
+  const std::string fallback = folder.file("cache/com.zelkoworks.casavelt-runtime");
+
+  // The user's runtime folder only when it is the user's, private and not a link.
+  const std::string own = users + "/" + uid;
+  ASSERT_EQ(::mkdir(own.c_str(), 0755), 0);
+  EXPECT_EQ(ApplicationTemporaryPath(), named) << "a runtime folder others may enter";
+  ASSERT_EQ(::chmod(own.c_str(), 0700), 0);
+  EXPECT_EQ(ApplicationTemporaryPath(), own + "/com.zelkoworks.casavelt");
+  {
+    ScopedEnv set("XDG_RUNTIME_DIR", own.c_str());
+    EXPECT_EQ(ApplicationTemporaryPath(), own + "/com.zelkoworks.casavelt");
+  }
+  ASSERT_EQ(::rename(own.c_str(), (own + "-real").c_str()), 0);
+  ASSERT_EQ(::symlink((own + "-real").c_str(), own.c_str()), 0);
+  EXPECT_EQ(ApplicationTemporaryPath(), named) << "a link in the runtime folder's place";
+  EXPECT_EQ(ApplicationTemporaryPathNote(), "");
+
+  struct Squatter {
+    const char* what;
+    std::function<void()> make;
+  };
+  const std::vector<Squatter> squatters = {
+      {"a folder others may write in", [&] { ::mkdir(named.c_str(), 0700), ::chmod(named.c_str(), 0777); }},
+      {"a link to a folder", [&] { ::symlink(folder.path().c_str(), named.c_str()); }},
+      {"a file", [&] { folder.write("com.zelkoworks.casavelt-" + uid, "x"); }},
+      {"another user's folder",
+       [&] {
+         ::mkdir(named.c_str(), 0700);
+         if (::geteuid() == 0) (void)::chown(named.c_str(), 12345, 12345);
+         else ::chmod(named.c_str(), 0777);  // only root can hand a folder to someone else
+       }},
+  };
+  for (const Squatter& squatter : squatters) {
+    SCOPED_TRACE(squatter.what);
+    std::error_code ec;
+    std::filesystem::remove_all(named, ec);
+    std::filesystem::remove_all(folder.file("cache"), ec);
+    squatter.make();
+    EXPECT_EQ(ApplicationTemporaryPath(), fallback);
+    EXPECT_NE(ApplicationTemporaryPathNote().find(named), std::string::npos) << ApplicationTemporaryPathNote();
+    EXPECT_NE(ApplicationTemporaryPathNote().find(fallback), std::string::npos) << ApplicationTemporaryPathNote();
+    ASSERT_TRUE(CreateApplicationTemporaryFolder());  // the cache folder is made with it
+    EXPECT_EQ(ModeOf(fallback), 0700u);
+  }
+  // The user's own private folder there is kept.
+  std::error_code ec;
+  std::filesystem::remove_all(named, ec);
+  ASSERT_EQ(::mkdir(named.c_str(), 0700), 0);
+  EXPECT_EQ(ApplicationTemporaryPath(), named);
+  EXPECT_EQ(ApplicationTemporaryPathNote(), "");
 }
 
 TEST(TemporaryFolder, CreatedPrivateAndRefusedWhenNotOurs) {

@@ -1,4 +1,4 @@
-// The user's one running program: the claim at start, the hand-over message and the listener.
+// The user's one running program on a display: the claim at start, the hand-over message and the listener.
 #include "platform/qt/ProgramInstance.h"
 
 #include <QDeadlineTimer>
@@ -14,7 +14,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include "platform/FileIO.h"
@@ -23,12 +26,19 @@
 namespace {
 
 constexpr char kHandOverHead[8] = {'C', 'S', 'V', 'O', 'P', 'E', 'N', '1'};
+// The running program's answers to a message, and the start's word that it ends: the files
+// are opened only once the start said so, so that a start that gave up waiting and runs alone
+// never has its design opened by a second program as well.
 constexpr char kTaken = 'A';
 constexpr char kRefused = 'R';
-// How long a connection may take to send its message before it is dropped.
+constexpr char kBusy = 'B';
+constexpr char kEnding = 'C';
+// How long a connection may take to send its message and its last word before it is dropped.
 constexpr int kReceiveWaitMs = 10000;
-// How long a start waits for another start that is claiming at the same moment.
-constexpr int kClaimLockWaitMs = 15000;
+// How often a start looks again at a program that is starting or ending, and how often a
+// running program looks whether it may pass waiting hand-overs on.
+constexpr int kLookAgainMs = 20;
+constexpr int kPassOnRetryMs = 250;
 
 void AppendLength(QByteArray& bytes, uint32_t n) {
   char be[4];
@@ -38,16 +48,79 @@ void AppendLength(QByteArray& bytes, uint32_t n) {
 
 uint32_t LengthAt(const QByteArray& bytes, qsizetype at) { return qFromBigEndian<uint32_t>(bytes.constData() + at); }
 
-void Tell(const char* what, const QString& socketPath, const QString& why = {}) {
-  std::fprintf(stderr, "casavelt: %s (%s)%s%s\n", what, qPrintable(socketPath), why.isEmpty() ? "" : ": ",
-               qPrintable(why));
+// The process at the other end of a connected local socket, and whether it is the user's.
+struct Peer {
+  bool known = false;
+  pid_t pid = 0;
+  uid_t uid = 0;
+};
+Peer PeerOf(const QLocalSocket& socket) {
+  Peer peer;
+  ucred credentials{};
+  socklen_t size = sizeof credentials;
+  const int fd = int(socket.socketDescriptor());
+  if (fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0) {
+    peer.known = true;
+    peer.pid = credentials.pid;
+    peer.uid = credentials.uid;
+  }
+  return peer;
 }
+
+enum class Answer { kTaken, kRefused, kBusy, kNoAnswer, kGone };
+
+int Slice(const QDeadlineTimer& deadline) { return int(std::clamp<qint64>(deadline.remainingTime(), 1, 100)); }
+
+// Sends the message and waits, until the deadline, for the running program's answer; a taken
+// hand-over is confirmed. Gone: the program closed the connection without an answer (it ended
+// or died).
+Answer SendAndWait(QLocalSocket& socket, const QByteArray& message, const QDeadlineTimer& deadline) {
+  socket.write(message);
+  while (socket.bytesToWrite() > 0) {
+    if (deadline.hasExpired()) return Answer::kNoAnswer;
+    if (!socket.waitForBytesWritten(Slice(deadline)) && socket.state() != QLocalSocket::ConnectedState)
+      return Answer::kGone;
+  }
+  while (socket.bytesAvailable() < 1) {
+    if (socket.state() != QLocalSocket::ConnectedState) return Answer::kGone;
+    if (deadline.hasExpired()) return Answer::kNoAnswer;
+    socket.waitForReadyRead(Slice(deadline));
+  }
+  char answer = 0;
+  socket.getChar(&answer);
+  if (answer == kRefused) return Answer::kRefused;
+  if (answer == kBusy) return Answer::kBusy;
+  if (answer != kTaken) return Answer::kRefused;
+  // Taken: this start ends once its word is with the program.
+  socket.putChar(kEnding);
+  while (socket.bytesToWrite() > 0)
+    if (!socket.waitForBytesWritten(1000)) return Answer::kGone;
+  return Answer::kTaken;
+}
+
+void Tell(const QString& what) { std::fprintf(stderr, "casavelt: %s\n", qPrintable(what)); }
 
 }  // namespace
 
+QString ProgramDisplayName() {
+  const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+  if (!wayland.isEmpty()) return wayland;
+  QString x = qEnvironmentVariable("DISPLAY");
+  // The screen number names a screen of the same display.
+  const qsizetype colon = x.lastIndexOf(u':');
+  const qsizetype dot = x.indexOf(u'.', colon + 1);
+  if (colon >= 0 && dot > colon) x.truncate(dot);
+  return x;
+}
+
 QString ProgramSocketPath() {
-  return QFile::decodeName(ApplicationTemporaryPath().c_str()) + QStringLiteral("/com.zelkoworks.casavelt-") +
-         QString::number(unsigned(::getuid()));
+  QString path = QFile::decodeName(ApplicationTemporaryPath().c_str()) + QStringLiteral("/com.zelkoworks.casavelt-") +
+                 QString::number(unsigned(::getuid()));
+  const QString display = ProgramDisplayName();
+  if (display.isEmpty()) return path;
+  path += u'@';
+  for (QChar c : display) path += (c.isLetterOrNumber() && c.unicode() < 128) || c == u'.' || c == u'-' ? c : u'_';
+  return path;
 }
 
 QByteArray HandOverMessage(const std::vector<std::string>& absolutePaths) {
@@ -98,9 +171,17 @@ ProgramInstance::ProgramInstance(const QString& socketPath, QObject* parent)
 
 ProgramInstance::~ProgramInstance() {
   if (server_) server_->close();  // removes the socket file
+  DropOwnershipLock(ownerLock_, QFile::encodeName(socketPath_).toStdString() + ".lock");
+}
+
+ProgramInstance::Claim ProgramInstance::alone(const QString& why) {
+  outcome_ = why;
+  Tell(why);
+  return Claim::kAlone;
 }
 
 ProgramInstance::Claim ProgramInstance::claim(const QStringList& files, int answerWaitMs) {
+  outcome_.clear();
   std::vector<std::string> paths;
   bool handable = size_t(files.size()) <= kMaxHandedOverFiles;
   for (const QString& file : files) {
@@ -108,73 +189,107 @@ ProgramInstance::Claim ProgramInstance::claim(const QStringList& files, int answ
     paths.push_back(QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString());
     handable = handable && paths.back().size() <= kMaxHandedOverPathBytes;
   }
-
-  // Starts take turns: one that finds no program listening becomes it before the next looks.
+  const QString display =
+      ProgramDisplayName().isEmpty() ? QString() : QStringLiteral(" on display %1").arg(ProgramDisplayName());
   const std::string lockPath = QFile::encodeName(socketPath_).toStdString() + ".lock";
-  QDeadlineTimer lockDeadline(kClaimLockWaitMs);
-  int lock = -1;
+  const QDeadlineTimer deadline(std::max(answerWaitMs, 1));
   int unheldFailures = 0;
-  while ((lock = HoldOwnershipLock(lockPath)) < 0) {
-    // A lock that nobody holds but cannot be taken: the folder is not usable.
-    if ((!IsHeldByRunningCopy(lockPath) && ++unheldFailures > 3) || lockDeadline.hasExpired()) {
-      Tell("cannot tell whether the program already runs; this one runs alone", socketPath_);
-      return Claim::kAlone;
+  for (;;) {
+    // The lock's holder is the running program: a start that takes it is the first.
+    const int lock = HoldOwnershipLock(lockPath);
+    if (lock >= 0) {
+      // A socket file left by a program that died goes.
+      QLocalServer::removeServer(socketPath_);
+      server_ = new QLocalServer(this);
+      server_->setSocketOptions(QLocalServer::UserAccessOption);
+      if (!server_->listen(socketPath_)) {
+        const QString why = server_->errorString();
+        delete server_;
+        server_ = nullptr;
+        DropOwnershipLock(lock, lockPath);
+        return alone(QStringLiteral("This program cannot be found by later starts (%1: %2); each of them will run "
+                                    "on its own.")
+                         .arg(socketPath_, why));
+      }
+      ownerLock_ = lock;
+      connect(server_, &QLocalServer::newConnection, this, &ProgramInstance::acceptConnections);
+      return Claim::kFirst;
     }
-    QThread::msleep(20);
-  }
-  struct LockHeld {
-    int fd;
-    const std::string& path;
-    ~LockHeld() { DropOwnershipLock(fd, path); }
-  } held{lock, lockPath};
-
-  QLocalSocket socket;
-  socket.connectToServer(socketPath_);
-  if (socket.waitForConnected(2000)) {
-    if (!handable) {
-      Tell("too many files, or a file name too long, to hand to the running program; this one runs alone",
-           socketPath_);
-      return Claim::kAlone;
+    if (!IsHeldByRunningCopy(lockPath)) {
+      // A lock that nobody holds but that cannot be taken: the folder is not usable.
+      if (++unheldFailures > 3)
+        return alone(QStringLiteral("Whether casavelt already runs cannot be told: its lock file %1 cannot be made. "
+                                    "This program runs on its own.")
+                         .arg(QFile::decodeName(lockPath.c_str())));
+      QThread::msleep(kLookAgainMs);
+      continue;
     }
-    socket.write(HandOverMessage(paths));
-    QDeadlineTimer answerDeadline(answerWaitMs);
-    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(int(answerDeadline.remainingTime()))) {
+    unheldFailures = 0;
+    if (deadline.hasExpired())
+      return alone(QStringLiteral("casavelt already runs%1 but does not answer. This program runs on its own.")
+                       .arg(display));
+    QLocalSocket socket;
+    socket.connectToServer(socketPath_);
+    if (!socket.waitForConnected(int(std::clamp<qint64>(deadline.remainingTime(), 1, 1000)))) {
+      // The program holding the lock is not listening yet, or is ending.
+      QThread::msleep(kLookAgainMs);
+      continue;
     }
-    while (socket.bytesAvailable() < 1 && socket.state() == QLocalSocket::ConnectedState &&
-           !answerDeadline.hasExpired())
-      socket.waitForReadyRead(int(std::max<qint64>(1, answerDeadline.remainingTime())));
-    char answer = 0;
-    if (socket.bytesAvailable() >= 1 && socket.getChar(&answer) && answer == kTaken) return Claim::kHandedOver;
-    Tell(answer == kRefused ? "the running program refused the files; this one runs alone"
-                            : "the running program does not answer; this one runs alone",
-         socketPath_);
-    return Claim::kAlone;
+    const Peer peer = PeerOf(socket);
+    if (peer.known && peer.uid != ::getuid())
+      return alone(QStringLiteral("The socket %1 belongs to another user. This program runs on its own.").arg(socketPath_));
+    if (!handable)
+      return alone(QStringLiteral("Too many files, or a file name too long, to hand to the casavelt already running"
+                                  "%1. This program runs on its own.")
+                       .arg(display));
+    const QString who = peer.known ? QStringLiteral(" (process %1)").arg(qint64(peer.pid)) : QString();
+    switch (SendAndWait(socket, HandOverMessage(paths), deadline)) {
+      case Answer::kTaken:
+        outcome_ = paths.empty()
+                       ? QStringLiteral("casavelt already runs%1%2; its window was brought to the front.")
+                             .arg(display, who)
+                       : QStringLiteral("The casavelt already running%1%2 opens the design.").arg(display, who);
+        return Claim::kHandedOver;
+      case Answer::kRefused:
+        return alone(QStringLiteral("The casavelt already running%1%2 refused the files. This program runs on "
+                                    "its own.")
+                         .arg(display, who));
+      case Answer::kBusy:
+        return alone(QStringLiteral("The casavelt already running%1%2 still has designs waiting to open (a "
+                                    "window there waits for an answer). This program runs on its own.")
+                         .arg(display, who));
+      case Answer::kNoAnswer:
+        return alone(QStringLiteral("The casavelt already running%1%2 does not answer. This program runs on its "
+                                    "own.")
+                         .arg(display, who));
+      case Answer::kGone:
+        break;  // it ended or died meanwhile: look again, and take its place when it is gone
+    }
   }
-
-  // Nobody listens: a socket file left by a program that ended without removing it goes.
-  QLocalServer::removeServer(socketPath_);
-  server_ = new QLocalServer(this);
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server_->listen(socketPath_)) {
-    Tell("cannot listen for later starts; they will run alone", socketPath_, server_->errorString());
-    delete server_;
-    server_ = nullptr;
-    return Claim::kAlone;
-  }
-  connect(server_, &QLocalServer::newConnection, this, &ProgramInstance::acceptConnections);
-  return Claim::kFirst;
 }
 
-void ProgramInstance::setReady() {
+void ProgramInstance::setReady(std::function<bool()> mayPassOn) {
   ready_ = true;
-  std::vector<QStringList> waiting;
-  waiting.swap(waiting_);
-  for (const QStringList& paths : waiting) Q_EMIT filesReceived(paths);
+  mayPassOn_ = std::move(mayPassOn);
+  passOnWaiting();
 }
 
-void ProgramInstance::deliver(const QStringList& paths) {
-  if (ready_) Q_EMIT filesReceived(paths);
-  else waiting_.push_back(paths);
+void ProgramInstance::passOnWaiting() {
+  if (!ready_) return;
+  while (!waiting_.empty()) {
+    if (mayPassOn_ && !mayPassOn_()) {
+      if (!retry_) {
+        retry_ = new QTimer(this);
+        retry_->setSingleShot(true);
+        connect(retry_, &QTimer::timeout, this, &ProgramInstance::passOnWaiting);
+      }
+      if (!retry_->isActive()) retry_->start(kPassOnRetryMs);
+      return;
+    }
+    const QStringList paths = waiting_.front();
+    waiting_.erase(waiting_.begin());
+    Q_EMIT filesReceived(paths);
+  }
 }
 
 void ProgramInstance::acceptConnections() {
@@ -185,27 +300,54 @@ void ProgramInstance::acceptConnections() {
     timeout->setSingleShot(true);
     connect(timeout, &QTimer::timeout, socket, [socket] { socket->abort(); });
     timeout->start(kReceiveWaitMs);
-    auto bytes = std::make_shared<QByteArray>();
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket, bytes] {
-      // Never more than the longest message (and one byte to tell it was longer).
-      const qint64 room = qint64(kMaxHandOverMessageBytes) + 1 - bytes->size();
-      bytes->append(socket->read(std::max<qint64>(0, room)));
-      const HandOverRead read = ReadHandOverMessage(*bytes);
-      if (read.state == HandOverRead::State::kIncomplete) return;
-      socket->disconnect(this);
-      if (read.state == HandOverRead::State::kRefused) {
-        qWarning("A hand-over from another start was refused: %s.", read.problem.c_str());
-        socket->putChar(kRefused);
-        socket->flush();
+    struct Exchange {
+      QByteArray bytes;
+      bool answered = false;  // taken: the paths wait for the start's last word
+      QStringList paths;
+    };
+    auto exchange = std::make_shared<Exchange>();
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, exchange] {
+      if (exchange->answered) {
+        char word = 0;
+        const bool ending = socket->getChar(&word) && word == kEnding;
+        socket->setProperty("casavelt.taken", false);
+        socket->disconnect(this);
         socket->disconnectFromServer();
+        if (!ending) return;
+        waiting_.push_back(exchange->paths);
+        passOnWaiting();
         return;
       }
+      // Never more than the longest message (and one byte to tell it was longer).
+      const qint64 room = qint64(kMaxHandOverMessageBytes) + 1 - exchange->bytes.size();
+      exchange->bytes.append(socket->read(std::max<qint64>(0, room)));
+      const HandOverRead read = ReadHandOverMessage(exchange->bytes);
+      if (read.state == HandOverRead::State::kIncomplete) return;
+      exchange->bytes.clear();
+      auto refuse = [this, socket](char answer) {
+        socket->disconnect(this);
+        socket->putChar(answer);
+        socket->flush();
+        socket->disconnectFromServer();
+      };
+      if (read.state == HandOverRead::State::kRefused) {
+        qWarning("A hand-over from another start was refused: %s.", read.problem.c_str());
+        refuse(kRefused);
+        return;
+      }
+      // Hand-overs answered and not yet passed on are bounded.
+      size_t held = waiting_.size();
+      for (QLocalSocket* other : server_->findChildren<QLocalSocket*>())
+        if (other != socket && other->property("casavelt.taken").toBool()) ++held;
+      if (held >= kMaxWaitingHandOvers) {
+        refuse(kBusy);
+        return;
+      }
+      for (const std::string& path : read.paths) exchange->paths.append(QFile::decodeName(path.c_str()));
+      exchange->answered = true;
+      socket->setProperty("casavelt.taken", true);
       socket->putChar(kTaken);
       socket->flush();
-      socket->disconnectFromServer();
-      QStringList paths;
-      for (const std::string& path : read.paths) paths.append(QFile::decodeName(path.c_str()));
-      deliver(paths);
     });
   }
 }

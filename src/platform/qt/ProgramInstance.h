@@ -1,20 +1,27 @@
-// One running program per user. The first start listens on a local socket in the user's
-// private temporary folder; a later start hands the design files it was given to that program
-// and ends, and the running program opens them.
+// One running program per user and display. The first start listens on a local socket in the
+// user's private temporary folder; a later start on the same display hands the design files it
+// was given to that program and ends, and the running program opens them.
 #pragma once
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
-// The socket of the user's running program: "com.zelkoworks.casavelt-<uid>" in
-// ApplicationTemporaryPath().
+// The display this start shows its windows on: $WAYLAND_DISPLAY, else $DISPLAY without its
+// screen number ("host:0.1" is "host:0"); empty without either.
+QString ProgramDisplayName();
+
+// The socket of the user's running program on this display: "com.zelkoworks.casavelt-<uid>"
+// in ApplicationTemporaryPath(), followed by "@" and the display name (its characters other
+// than letters, digits, '.' and '-' made '_') when there is a display.
 QString ProgramSocketPath();
 
 // The message a start hands over: a fixed head, the count of files, then each file's path
@@ -35,6 +42,10 @@ struct HandOverRead {
 // relative path, a NUL in a path, or bytes after the message's end.
 HandOverRead ReadHandOverMessage(const QByteArray& bytes);
 
+// Hand-overs a running program holds before it has passed them on (it passes one on only
+// while no modal window waits for an answer); a start beyond them is answered "busy".
+inline constexpr size_t kMaxWaitingHandOvers = 8;
+
 class ProgramInstance : public QObject {
   Q_OBJECT
  public:
@@ -42,20 +53,26 @@ class ProgramInstance : public QObject {
   ~ProgramInstance() override;
 
   enum class Claim {
-    kFirst,       // no program of the user ran: this one listens for later starts
+    kFirst,       // no program of the user ran on this display: this one listens for later starts
     kHandedOver,  // the running program took the files: this start ends
-    kAlone,       // neither could be done (told on the standard error): the program runs alone
+    kAlone,       // neither could be done (see outcome()): the program runs alone
   };
   // Hands the files (relative paths are taken from the working folder) to the running
-  // program, or becomes the program later starts hand theirs to. Starts take turns under a
-  // lock file beside the socket, so that two at once cannot both become the first; a socket
-  // left behind by a program that ended without removing it is replaced. A running program
-  // that takes no files within `answerWaitMs` leaves this one running alone.
+  // program, or becomes the program later starts hand theirs to. The running program holds a
+  // lock file beside the socket for its whole life; the start that takes the lock is the
+  // first, so that two at once cannot both be, and a program that died (its lock went with
+  // it) is replaced by the next start, the one waiting for its answer included. A running
+  // program that takes no files within `answerWaitMs` leaves this one running alone.
   Claim claim(const QStringList& files, int answerWaitMs = 20000);
+  // What the claim did, in a sentence for the user: why this start runs alone, or which
+  // program took the files; empty for the first.
+  const QString& outcome() const { return outcome_; }
 
-  // Files handed over wait until the program can open them; from then on each hand-over is
-  // passed on at once.
-  void setReady();
+  // Files handed over wait until the program can open them and `mayPassOn` (when set) allows;
+  // from then on each hand-over is passed on as soon as it allows.
+  void setReady(std::function<bool()> mayPassOn = {});
+  // Hand-overs taken and not yet passed on.
+  size_t waitingHandOvers() const { return waiting_.size(); }
 
  Q_SIGNALS:
   // Absolute paths another start handed over (possibly none: it asks to be shown).
@@ -63,10 +80,15 @@ class ProgramInstance : public QObject {
 
  private:
   void acceptConnections();
-  void deliver(const QStringList& paths);
+  void passOnWaiting();
+  Claim alone(const QString& why);
 
   QString socketPath_;
+  QString outcome_;
   QLocalServer* server_ = nullptr;
+  int ownerLock_ = -1;
   bool ready_ = false;
+  std::function<bool()> mayPassOn_;
+  QTimer* retry_ = nullptr;
   std::vector<QStringList> waiting_;
 };
