@@ -543,6 +543,7 @@ void InitializeUndo() {
 void NoteEditWithoutStep(ZLKDocumentModel* doc) {
   if (!doc) return;
   MarkDesignEdited(doc, true);
+  if (doc->itsDocState) doc->itsDocState->documentChanged = 1;
   if (!gUndoActive || doc != gCurDocument || !doc->itsDocState) return;
   if (auto* standing = SlotDigest(doc, doc->itsCurrentUndo, false); standing && standing->known) {
     const OutputDigestValue now = DesignDigest();

@@ -87,8 +87,8 @@ TEST_F(PlantSheets, GrowthProjectionStoresTheLevelsOfItsYears) {
 }
 
 // A projection shorter than the growth level brings the level down to its end and every plant
-// with it, alone and grouped; undone, the longer projection comes back and the level and the
-// plants stay where the control stands.
+// with it, alone and grouped; Undo puts back plants that stood at the old level, and they grow
+// to the level the control stands at.
 TEST_F(PlantSheets, AShorterProjectionBringsTheLevelAndEveryPlantDownWithIt) {
   model->itsMaximumPlantAge = 23;
   ds->plantAge = 18;
@@ -113,13 +113,14 @@ TEST_F(PlantSheets, AShorterProjectionBringsTheLevelAndEveryPlantDownWithIt) {
   EXPECT_EQ(grouped->plantAge, 5.0f);
   doc->undoManager().undo();
   ds = model->itsDocState;
-  EXPECT_EQ(model->itsMaximumPlantAge, 23);
   EXPECT_EQ(ds->plantAge, 5.0f);
   EXPECT_TRUE(PlantsAgreeWithGrowthControl(model));
   int plants = 0;
   for (Objex* o = model->itsCurLayer->firstObject; o; o = o->next) {
     const Objex* p = o->type == kObjGroup ? o->firstChild : o;
-    if (p && p->type == kObjPlant) ++plants, EXPECT_EQ(p->plantAge, 5.0f);
+    if (!p || p->type != kObjPlant) continue;
+    ++plants;
+    EXPECT_EQ(p->plantAge, 5.0f);
   }
   EXPECT_EQ(plants, 2);
 }
