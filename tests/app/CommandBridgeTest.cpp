@@ -425,19 +425,39 @@ TEST_F(CommandBridge, GroupSaysWhenItTakesWholeWhatTheSelectionHoldsPartOf) {
       ASSERT_EQ(selectedPoints, partly ? 2 : int(points.size()));
       Objex* other = line(0, 100);
       SelectObj(other, kSelectOn, 0);
+      // At odd depths a fixture on a wall that is not selected is selected too: it stays.
+      const bool loneFixture = partly && depth % 2 == 1;
+      const Objex* lone = nullptr;
+      if (loneFixture) {
+        Objex* inner = wall(2000, false);
+        lone = component(inner, 95, 20);
+        SelectObj(inner, kSelectOff, 0);
+        for (Poinz* p = lone->firstPoint; p; p = p->next) SelectPoint(p, kSelectOn, 0);
+        ASSERT_FALSE(IsObjectSelected(inner));
+        ASSERT_TRUE(HasSelectedPointInTree(inner));
+      }
       handler().groupObjects();
 
       EXPECT_EQ(undoName(), "Group");
       ASSERT_NE(other->parent, nullptr);
       EXPECT_EQ(GetRootObject(outline), other->parent) << "the whole outline goes into the group";
       for (const Objex* f : fixtures) EXPECT_EQ(f->parent, outline);
-      if (partly) {
+      const std::string takenWhole =
+          "Part of an object was selected, and Group takes whole objects: all the walls joined to a selected wall, "
+          "with the doors, windows and components on them, and every member of a group that holds a selected "
+          "object went into the group.";
+      if (loneFixture) {
+        EXPECT_EQ(lone->parent->parent, nullptr);
+        ASSERT_EQ(alerts.shown.size(), 1u);
+        EXPECT_EQ(alerts.shown[0].message, "Some of the selected objects were not grouped.");
+        EXPECT_EQ(alerts.shown[0].informative,
+                  "The selected parts of walls, decks or roofs that are not selected were left out. Doors, windows, "
+                  "components and the other parts of a wall, deck or roof go only with it: select the wall, deck or "
+                  "roof itself to group it with its parts. " + takenWhole);
+      } else if (partly) {
         ASSERT_EQ(alerts.shown.size(), 1u);
         EXPECT_EQ(alerts.shown[0].message, "More was grouped than was selected.");
-        EXPECT_EQ(alerts.shown[0].informative,
-                  "Part of an object was selected, and Group takes whole objects: all the walls joined to a selected "
-                  "wall, with the doors, windows and components on them, and every member of a group that holds a "
-                  "selected object went into the group.");
+        EXPECT_EQ(alerts.shown[0].informative, takenWhole);
       } else {
         EXPECT_TRUE(alerts.shown.empty());
       }
