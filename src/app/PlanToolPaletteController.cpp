@@ -18,6 +18,7 @@
 #include "app/ZLKDocumentView.h"
 #include "app/ZLKWindowController.h"
 #include "content/ContentPaletteController.h"
+#include "files/Undo.h"
 #include "model/ToolCodes.h"
 #include "model/DocState.h"
 #include "model/DocumentModel.h"
@@ -320,7 +321,11 @@ void PlanToolPaletteController::plantGrowthRightButtonChanged() { stepPlantGrowt
 void PlanToolPaletteController::stepPlantGrowth(int16_t step) {
   if (!gCurDocument || !gCurDocument->itsDocState) return;
   DocState* ds = gCurDocument->itsDocState;
+  const float before = ds->plantAge;
   RealTimePlantGrowthD3D(RoundedPlantAge(ds), step);
+  // The level is saved with the design but stores no undo step: the design is edited all the
+  // same, and Undo and Redo bring the plants they put back to it.
+  if (!(ds->plantAge == before)) NoteEditWithoutStep(gCurDocument);
   updatePlantGrowthIndicatorLevel();
   const float age = ds->plantAge;
   const int n = std::isfinite(age) && std::fabs(age) < 32768.0f ? static_cast<int>(age) : 1;

@@ -365,18 +365,43 @@ namespace {
 // What Plan > Group would take from the selection on the shown floors: whole objects at the
 // top of a floor, and selected parts (a door, window or component, a deck's stairs, a roof's
 // skylight) of a wall, deck or roof that is not itself selected, which go only with it.
+// An object that holds any selected point goes whole: `partlyTaken` counts those of which the
+// selection shows only part (one segment of joined walls, one member of a group).
 struct SelectionToGroup {
   int whole = 0;
   int partsLeft = 0;
+  int partlyTaken = 0;
 };
+
+// Parts that go with the wall, deck or roof they hang on, selected or not.
+bool GoesWithItsHost(int16_t type) {
+  return type == kObjDoor || type == kObjWindow || type == kObjComponent || type == kObjAccessory ||
+         type == kObjDeckSteps || type == kObjRoofSlopeArrow || type == kObjSkylight || type == kObjDormerCutout;
+}
+
+// Whether a point of the object, or of an object under it (the parts that go with their host
+// left out), is not selected.
+bool HoldsUnselectedPoint(const Objex* obj, int depth) {
+  // Deeper than any design nests: no more is looked at.
+  if (depth > 64) return false;
+  for (const Poinz* p = obj->firstPoint; p; p = p->next)
+    if (!p->selected) return true;
+  for (const Objex* c = obj->firstChild; c; c = c->next)
+    if (!GoesWithItsHost(c->type) && HoldsUnselectedPoint(c, depth + 1)) return true;
+  return false;
+}
 
 SelectionToGroup SurveySelectionToGroup(Layer* layers) {
   SelectionToGroup survey;
   for (Layer* l = layers; l; l = l->next) {
     if (!l->visible) continue;
     for (const Objex* obj = l->firstObject; obj; obj = obj->next) {
-      if (IsObjectSelected(obj)) ++survey.whole;
-      else if (HasSelectedPointInTree(obj)) ++survey.partsLeft;
+      if (IsObjectSelected(obj)) {
+        ++survey.whole;
+        if (HoldsUnselectedPoint(obj, 0)) ++survey.partlyTaken;
+      } else if (HasSelectedPointInTree(obj)) {
+        ++survey.partsLeft;
+      }
     }
   }
   return survey;
@@ -386,6 +411,10 @@ constexpr const char* kUnableToGroup = "Unable to group the selected objects.";
 constexpr const char* kPartsStayText =
     "Doors, windows, components and the other parts of a wall, deck or roof go only with it: select the wall, "
     "deck or roof itself to group it with its parts.";
+constexpr const char* kTakenWholeText =
+    "Part of an object was selected, and Group takes whole objects: all the walls joined to a selected wall, with "
+    "the doors, windows and components on them, and every member of a group that holds a selected object went "
+    "into the group.";
 }  // namespace
 
 void Win32EventHandler::groupNoRedraw() {
@@ -433,7 +462,9 @@ void Win32EventHandler::groupObjects() {
   if (selection.partsLeft > 0)
     ShowAlert("Some of the selected objects were not grouped.",
               std::string("The selected parts of walls, decks or roofs that are not selected were left out. ") +
-                  kPartsStayText);
+                  kPartsStayText + (selection.partlyTaken > 0 ? std::string(" ") + kTakenWholeText : std::string()));
+  else if (selection.partlyTaken > 0)
+    ShowAlert("More was grouped than was selected.", kTakenWholeText);
 }
 
 void Win32EventHandler::ungroupObjects() {

@@ -23,6 +23,7 @@
 #include "model/PaletteLinks.h"
 #include "model/ParallelObjects.h"
 #include "model/PlanarTransforms.h"
+#include "model/Plants.h"
 #include "model/Services.h"
 #include "model/Records.h"
 #include "model/Selection.h"
@@ -258,6 +259,8 @@ void DoPasteObjects() {
   MovedWallDimensions* released = nullptr;
   if (pasted) {
     SettlePastedObjects(target, tail);
+    // Pasted plants grow with this design's growth control, as new plants do.
+    BringPlantsToGrowthLevel(tail ? tail->next : target->firstObject, ds->plantAge);
     AddPastedObjects(&selection, target, tail);
     if (!gMirroring) {
       // Only the pasted objects move (nothing else on the floor is left selected): the floor's

@@ -25,6 +25,7 @@
 #include "model/DocState.h"
 #include "model/DocumentModel.h"
 #include "model/HitTest.h"
+#include "model/Plants.h"
 #include "model/Services.h"
 #include "model/Records.h"
 #include "model/Selection.h"
@@ -362,6 +363,8 @@ int RestoreStep(const char* path, const std::vector<uint8_t>* beside) {
   if (!ReplaceDesign(doc, &fresh, palettesRead) && restoredGround) SetLotElevation();
   floors.putOn(doc, ReadSawSelection());
   DocState* ds = doc->itsDocState;
+  // The growth level is kept as it stands: the restored plants grow to it.
+  if (settingsKept) BringPlantsToGrowthControl(doc);
   if (settingsKept && doc->itsCurLayer) {
     const float base = GetLayerAbsBaseHeight(doc->itsCurLayer);
     // On a floor other than the one worked on (gone from the restored design), work starts at
@@ -535,6 +538,18 @@ void InitializeUndo() {
   StoreUndo(" ");
   // A design as saved stays so at its first step.
   if (!gCurDocument->itsEdited) MarkDesignEdited(gCurDocument, false);
+}
+
+void NoteEditWithoutStep(ZLKDocumentModel* doc) {
+  if (!doc) return;
+  MarkDesignEdited(doc, true);
+  if (doc->itsDocState) doc->itsDocState->documentChanged = 1;
+  if (!gUndoActive || doc != gCurDocument || !doc->itsDocState) return;
+  if (auto* standing = SlotDigest(doc, doc->itsCurrentUndo, false); standing && standing->known) {
+    const OutputDigestValue now = DesignDigest();
+    standing->design = now.counted;
+    standing->selection = now.selection;
+  }
 }
 
 void MarkDesignEdited(ZLKDocumentModel* doc, bool edited) {

@@ -41,6 +41,10 @@ void InitializeUndo();
 // stands at holds it as saved: Undo and Redo leave the design edited at every other step and
 // unedited back at that one. Edited outside the steps, no step holds the saved design.
 void MarkDesignEdited(ZLKDocumentModel* doc, bool edited);
+// An edit of what Undo and Redo keep as it stands (the growth control, which moves every plant
+// with it): the design is marked edited, so that closing it asks, and the step it stands at is
+// compared as the design now stands, so that a click that changes nothing stores no step for it.
+void NoteEditWithoutStep(ZLKDocumentModel* doc);
 void DoUndo();
 void DoRedo();
 

@@ -13,6 +13,7 @@
 #include "model/CommandWalkers.h"
 #include "model/DocState.h"
 #include "model/DocumentModel.h"
+#include "model/Plants.h"
 #include "model/Services.h"
 #include "platform/Strings.h"
 
@@ -78,6 +79,8 @@ void PlantGrowthProjController::applySheet(ZLKDocumentModel* doc, DocState*) {
   const int16_t most = MaximumPlantAgeForProjection(years);
   if (most == doc->itsMaximumPlantAge) return;
   doc->itsMaximumPlantAge = most;
+  // A level beyond the new maximum comes down to it, and the plants with it.
+  BringPlantsToGrowthControl(doc);
   if (TheSheetHooks().updatePlantGrowthIndicator) TheSheetHooks().updatePlantGrowthIndicator();
   StoreUndo(LocalizedString("Plant Growth Projection"));
 }

@@ -1,6 +1,7 @@
 // Plant records read from plant information files, and plant growth.
 #include "model/Plants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "model/DocState.h"
 #include "model/DocumentModel.h"
@@ -299,6 +301,74 @@ void GetPlantBounds(Objex* plant, float* outWidth, float* outHeight, int resize)
   xform.centre[2] = (box.floatBack + box.floatFront) / 2;
   ScaleObject(plant, &xform);
   ReRenderObject(plant);
+}
+
+namespace {
+
+// Deeper than any design nests groups and attachments.
+constexpr int kMaxPlantWalkDepth = 64;
+
+bool PlantsStandAt(const Objex* first, float level, int depth) {
+  if (depth > kMaxPlantWalkDepth) return true;
+  for (const Objex* o = first; o; o = o->next) {
+    if (o->type == kObjPlant && o->plantAge != level) return false;
+    if (o->firstChild && !PlantsStandAt(o->firstChild, level, depth + 1)) return false;
+  }
+  return true;
+}
+
+size_t BringPlants(Objex* first, float level, int depth) {
+  if (depth > kMaxPlantWalkDepth) return 0;
+  size_t changed = 0;
+  std::vector<uint8_t> selected;
+  for (Objex* o = first; o; o = o->next) {
+    if (o->type == kObjPlant && o->plantAge != level) {
+      o->plantAge = level;
+      ++changed;
+      // Resizing selects the plant: what was selected stays so, and only that.
+      selected.clear();
+      for (const Poinz* p = o->firstPoint; p; p = p->next) selected.push_back(p->selected);
+      float width = 0, height = 0;
+      GetPlantBounds(o, &width, &height, 1);
+      size_t i = 0;
+      for (Poinz* p = o->firstPoint; p && i < selected.size(); p = p->next) p->selected = selected[i++];
+    }
+    if (o->firstChild) changed += BringPlants(o->firstChild, level, depth + 1);
+  }
+  return changed;
+}
+
+int16_t MaximumOf(const ZLKDocumentModel* doc) {
+  return doc->itsMaximumPlantAge > 0 ? doc->itsMaximumPlantAge : 1;
+}
+
+}  // namespace
+
+int16_t PlantGrowthControlLevel(float plantAge, int16_t maximum) {
+  if (maximum < 1) maximum = 1;
+  if (!std::isfinite(plantAge) || plantAge < 1.0f) return 1;
+  if (plantAge >= static_cast<float>(maximum)) return maximum;
+  return static_cast<int16_t>(std::min<int32_t>(static_cast<int32_t>(plantAge + 0.5f), maximum));
+}
+
+bool PlantsAgreeWithGrowthControl(const ZLKDocumentModel* doc) {
+  if (!doc || !doc->itsDocState) return false;
+  const float level = doc->itsDocState->plantAge;
+  if (level != static_cast<float>(PlantGrowthControlLevel(level, MaximumOf(doc)))) return false;
+  for (const Layer* l = doc->itsLayers; l; l = l->next)
+    if (!PlantsStandAt(l->firstObject, level, 0)) return false;
+  return true;
+}
+
+size_t BringPlantsToGrowthLevel(Objex* first, float level) { return BringPlants(first, level, 0); }
+
+size_t BringPlantsToGrowthControl(ZLKDocumentModel* doc) {
+  if (!doc || !doc->itsDocState) return 0;
+  DocState* ds = doc->itsDocState;
+  ds->plantAge = static_cast<float>(PlantGrowthControlLevel(ds->plantAge, MaximumOf(doc)));
+  size_t changed = 0;
+  for (Layer* l = doc->itsLayers; l; l = l->next) changed += BringPlants(l->firstObject, ds->plantAge, 0);
+  return changed;
 }
 
 void UpdateMatchingPlantsInfo(int32_t textureID, const char* userImagePath) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+class ZLKDocumentModel;
 struct Objex;
 
 // Owned by its plant object; never written into any file. Allocated zeroed.
@@ -64,6 +65,23 @@ void RefillPlantInfo(Objex* plant);
 // is a plant with a record and there is a current document. With resize set, the footprint
 // is scaled to the width about its centre, the plant is re-rendered and left selected.
 void GetPlantBounds(Objex* plant, float* width, float* height, int resize);
+
+// The plants of a design grow with its growth control: every plant, on every floor and at every
+// depth of its groups, stands at the level the control shows, a whole level from 1 to the
+// design's maximum (DocState.plantAge rounded; not a number counts as 1). A growth step moves the
+// control and every plant together and stores no undo step; every road that sets the level or
+// brings plants back from elsewhere (Undo and Redo, a paste, a new maximum) ends by bringing the
+// plants to it, so that the two never part.
+int16_t PlantGrowthControlLevel(float plantAge, int16_t maximum);
+// Whether DocState.plantAge is the level the control shows and every plant stands at it. False
+// without a design.
+bool PlantsAgreeWithGrowthControl(const ZLKDocumentModel* doc);
+// Brings every plant among the objects from `first` on along their list (and every plant under
+// them) to `level`, resized; their selection stays as it was. How many plants changed.
+size_t BringPlantsToGrowthLevel(Objex* first, float level);
+// Puts DocState.plantAge at the level the control shows and brings every plant of the design to
+// it (the design must be the current one). How many plants changed.
+size_t BringPlantsToGrowthControl(ZLKDocumentModel* doc);
 
 // Re-reads the record of every plant of the current document that shows the stock texture id
 // or, for user plants, the image path (case ignored), and resizes it.

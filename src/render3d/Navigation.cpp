@@ -14,6 +14,7 @@
 #include "model/DocumentModel.h"
 #include "model/HitTest.h"
 #include "model/LineGeometry.h"
+#include "model/Plants.h"
 #include "model/Records.h"
 #include "model/Services.h"
 #include "plandraw/PlanPoints.h"
@@ -582,6 +583,9 @@ void RealTimePlantGrowthD3D(int16_t level, int16_t delta) {
     }
   }
   gRealTimeDraw = 0;
+  // Plants the step left elsewhere (none stood at the level before, or none has a picture in
+  // the 3D window) come to the level too.
+  BringPlantsToGrowthControl(gCurDocument);
   if (layers) {
     SelectedObjectAllLayers(layers, 0, kCmdPlantGrowth, CommandArg::None());
     SelectAllLayers(layers, kSelectOff, 1);

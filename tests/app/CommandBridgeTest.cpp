@@ -47,6 +47,7 @@
 #include "inspectors/MoveObjectsController.h"
 #include "plandraw/PlanDrawSettings.h"
 #include "platform/Alerts.h"
+#include "model/ToolCodes.h"
 #include "platform/UserDefaults.h"
 
 namespace fs = std::filesystem;
@@ -360,6 +361,107 @@ TEST_F(CommandBridge, GroupSaysWhyTheSelectionOrPartOfItStaysUngrouped) {
     ASSERT_EQ(TopLevel(model->itsCurLayer).size(), 1u);
     EXPECT_EQ(TopLevel(model->itsCurLayer)[0]->type, kObjGroup);
     EXPECT_EQ(GroupNesting(TopLevel(model->itsCurLayer)[0]), depth);
+  }
+}
+
+// Plan > Group takes whole objects, and says so when the selection shows only part of one. A
+// click on one wall of a closed outline (one wall object holding four walls and the fixtures on
+// them) selects that wall's two ends; grouped with a line, the whole outline goes into the group
+// with every fixture on it, and Group tells that the joined walls and what hangs on them went
+// too: alone and with the outline nested one to three groups deep. The whole outline selected
+// is grouped the same, untold.
+TEST_F(CommandBridge, GroupSaysWhenItTakesWholeWhatTheSelectionHoldsPartOf) {
+  const std::string design = std::string(CASA_SOURCE_DIR) + "/tests/app/data/regressions/group-one-wall-of-outline.pro";
+  for (int depth = 0; depth <= 3; ++depth) {
+    for (bool partly : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "groups around the outline: " << depth << (partly ? ", one wall" : ", whole"));
+      doc = ZLKDocumentController::sharedDocumentController().makeUntitledDocument(false);
+      ASSERT_NE(doc, nullptr);
+      ASSERT_TRUE(doc->readFromFile(design, "pro"));
+      gCurDocument = model = doc->documentModel();
+      ds = model->itsDocState;
+      gCurTool = kToolSelection;
+      Objex* outline = nullptr;
+      for (Objex* o : TopLevel(model->itsCurLayer))
+        if (o->type == kObjWall) outline = o;
+      ASSERT_NE(outline, nullptr);
+      // A sink, a WC and a shower on its first wall.
+      for (int16_t kind : {95, 90, 97}) component(outline, kind, 20.0f + 60.0f * float(kind % 5));
+      std::vector<const Objex*> fixtures;
+      for (const Objex* c = outline->firstChild; c; c = c->next) fixtures.push_back(c);
+      ASSERT_FALSE(fixtures.empty());
+      ScopedAlertRecorder alerts;
+      for (int level = 0; level < depth; ++level) {
+        SelectAllLayers(model->itsLayers, kSelectOff, 0);
+        SelectObj(GetRootObject(outline), kSelectOn, 0);
+        SelectObj(line(0, 10.0f * float(level + 1)), kSelectOn, 0);
+        handler().groupObjects();
+      }
+      int groupsAround = 0;
+      for (const Objex* o = outline->parent; o; o = o->parent) ++groupsAround;
+      ASSERT_EQ(groupsAround, depth);
+      ASSERT_TRUE(alerts.shown.empty());
+
+      // The east wall: the segment (the closing one included) farthest east.
+      std::vector<Poinz*> points;
+      for (Poinz* p = outline->firstPoint; p; p = p->next) points.push_back(p);
+      ASSERT_GE(points.size(), 3u);
+      size_t east = 0;
+      const auto middle = [&](size_t i) { return points[i]->position[0] + points[(i + 1) % points.size()]->position[0]; };
+      for (size_t i = 1; i < points.size(); ++i)
+        if (middle(i) > middle(east)) east = i;
+      SelectAllLayers(model->itsLayers, kSelectOff, 0);
+      if (!partly) {
+        SelectObj(GetRootObject(outline), kSelectOn, 0);
+      } else if (depth == 0) {
+        // What a click on the wall selects.
+        SelectObjectSpline(points[east], points[(east + 1) % points.size()], outline, kSelectOn, 1);
+      } else {
+        SelectPoint(points[east], kSelectOn, 0);
+        SelectPoint(points[(east + 1) % points.size()], kSelectOn, 0);
+      }
+      int selectedPoints = 0;
+      for (const Poinz* p : points) selectedPoints += p->selected;
+      ASSERT_EQ(selectedPoints, partly ? 2 : int(points.size()));
+      Objex* other = line(0, 100);
+      SelectObj(other, kSelectOn, 0);
+      // At odd depths a fixture on a wall that is not selected is selected too: it stays.
+      const bool loneFixture = partly && depth % 2 == 1;
+      const Objex* lone = nullptr;
+      if (loneFixture) {
+        Objex* inner = wall(2000, false);
+        lone = component(inner, 95, 20);
+        SelectObj(inner, kSelectOff, 0);
+        for (Poinz* p = lone->firstPoint; p; p = p->next) SelectPoint(p, kSelectOn, 0);
+        ASSERT_FALSE(IsObjectSelected(inner));
+        ASSERT_TRUE(HasSelectedPointInTree(inner));
+      }
+      handler().groupObjects();
+
+      EXPECT_EQ(undoName(), "Group");
+      ASSERT_NE(other->parent, nullptr);
+      EXPECT_EQ(GetRootObject(outline), other->parent) << "the whole outline goes into the group";
+      for (const Objex* f : fixtures) EXPECT_EQ(f->parent, outline);
+      const std::string takenWhole =
+          "Part of an object was selected, and Group takes whole objects: all the walls joined to a selected wall, "
+          "with the doors, windows and components on them, and every member of a group that holds a selected "
+          "object went into the group.";
+      if (loneFixture) {
+        EXPECT_EQ(lone->parent->parent, nullptr);
+        ASSERT_EQ(alerts.shown.size(), 1u);
+        EXPECT_EQ(alerts.shown[0].message, "Some of the selected objects were not grouped.");
+        EXPECT_EQ(alerts.shown[0].informative,
+                  "The selected parts of walls, decks or roofs that are not selected were left out. Doors, windows, "
+                  "components and the other parts of a wall, deck or roof go only with it: select the wall, deck or "
+                  "roof itself to group it with its parts. " + takenWhole);
+      } else if (partly) {
+        ASSERT_EQ(alerts.shown.size(), 1u);
+        EXPECT_EQ(alerts.shown[0].message, "More was grouped than was selected.");
+        EXPECT_EQ(alerts.shown[0].informative, takenWhole);
+      } else {
+        EXPECT_TRUE(alerts.shown.empty());
+      }
+    }
   }
 }
 

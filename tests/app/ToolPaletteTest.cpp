@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -24,12 +26,19 @@
 #include "app/ZLKDocument.h"
 #include "app/ZLKDocumentController.h"
 #include "app/ZLKDocumentScrollView.h"
+#include "app/Win32EventHandler.h"
 #include "app/ZLKWindowController.h"
+#include "building3d/Plants3D.h"
+#include "files/Undo.h"
 #include "inspectors/SnapPaletteController.h"
 #include "model/DocState.h"
 #include "model/DocumentModel.h"
 #include "model/Globals.h"
+#include "model/CommandCodes.h"
+#include "model/CommandWalkers.h"
+#include "model/Grouping.h"
 #include "model/HitTest.h"
+#include "model/Plants.h"
 #include "model/Services.h"
 #include "model/Records.h"
 #include "model/Selection.h"
@@ -268,6 +277,203 @@ TEST_F(ToolPalettes, GrowthStepperStaysWithinTheDesignsAges) {
   calls.calls.clear();
   plan().plantGrowthRightButtonChanged();
   EXPECT_FALSE(calls.called("SetStatusBar"));
+}
+
+// The width of a plant's square footprint in the plan.
+float FootprintWidth(const Objex* plant) {
+  float lo = INFINITY, hi = -INFINITY;
+  for (const Poinz* p = plant->firstPoint; p; p = p->next) {
+    lo = std::min(lo, p->position[0]);
+    hi = std::max(hi, p->position[0]);
+  }
+  return hi - lo;
+}
+
+void CollectPlants(Objex* first, std::vector<Objex*>* plants) {
+  for (Objex* o = first; o; o = o->next) {
+    if (o->type == kObjPlant) plants->push_back(o);
+    CollectPlants(o->firstChild, plants);
+  }
+}
+
+class GardenGrowth : public ToolPalettes {
+ protected:
+  std::vector<Objex*> plants() {
+    std::vector<Objex*> found;
+    for (Layer* l = model->itsLayers; l; l = l->next) CollectPlants(l->firstObject, &found);
+    return found;
+  }
+  // A plant that grows a fifth a year up to far above the plan, at the design's level.
+  Objex* plant(float x) {
+    Objex* p = BuildLandscapePlant(model->itsCurLayer, 1, 3001);
+    EXPECT_NE(p, nullptr);
+    if (!p) return nullptr;
+    p->plantInfo->annualGrowthRate = 20;
+    p->plantInfo->maximumGrowthHeight = 30000;
+    for (Poinz* pt = p->firstPoint; pt; pt = pt->next) pt->position[0] += x;
+    UpdateObjectBounds(p);
+    float width = 0, height = 0;
+    GetPlantBounds(p, &width, &height, 1);
+    SelectAllLayers(model->itsLayers, kSelectOff, 0);
+    return p;
+  }
+  // A plant alone and one in a group one, two and three deep, each group made by Plan > Group.
+  void plantGarden() {
+    plant(0);
+    for (int depth = 1; depth <= 3; ++depth) {
+      Objex* held = plant(400.0f * float(depth));
+      for (int level = 0; level < depth; ++level) {
+        SelectAllLayers(model->itsLayers, kSelectOff, 0);
+        SelectObj(GetRootObject(held), kSelectOn, 0);
+        SelectObj(AddPlanLine(model->itsCurLayer, 0, 900.0f + 50.0f * float(level), 100, 900), kSelectOn, 0);
+        Win32EventHandler::sharedEventHandler()->groupObjects();
+      }
+      ASSERT_EQ(GroupNesting(GetRootObject(held)), depth - 1);  // groups in the outermost
+    }
+    SelectAllLayers(model->itsLayers, kSelectOff, 0);
+  }
+  // Every plant stands at the level the growth control shows, drawn at that level's size.
+  void expectGardenAtControl(const std::string& where) {
+    SCOPED_TRACE(where);
+    EXPECT_TRUE(PlantsAgreeWithGrowthControl(model));
+    EXPECT_EQ(plan().plantGrowthLevelIndicator()->value(), static_cast<int>(ds->plantAge));
+    for (Objex* p : plants()) {
+      EXPECT_EQ(p->plantAge, ds->plantAge);
+      float width = 0, height = 0;
+      GetPlantBounds(p, &width, &height, 0);
+      EXPECT_NEAR(FootprintWidth(p), width, width * 1e-4f);
+    }
+  }
+  // Undo and Redo put in the restored design's state.
+  void undo(int times) {
+    for (int i = 0; i < times; ++i) doc->undoManager().undo();
+    ds = model->itsDocState;
+  }
+  void redo(int times) {
+    for (int i = 0; i < times; ++i) doc->undoManager().redo();
+    ds = model->itsDocState;
+  }
+  void step(int levels) {
+    for (int i = 0; i < std::abs(levels); ++i) {
+      if (levels > 0) plan().plantGrowthRightButtonChanged();
+      else plan().plantGrowthLeftButtonChanged();
+    }
+  }
+};
+
+// The growth steps store no undo step and are kept by Undo and Redo: whatever a step puts back,
+// its plants grow to the level the control shows, with growth steps taken before and after
+// stored steps, Undo and Redo past both ends, a paste of plants copied at another level, and in
+// both unit systems.
+TEST_F(GardenGrowth, UndoAndRedoShowTheGardenAtTheControlsAge) {
+  Win32EventHandler& handler = *Win32EventHandler::sharedEventHandler();
+  for (bool metric : {true, false}) {
+    SCOPED_TRACE(metric ? "metric" : "imperial");
+    showNewDesign(metric);
+    plan().updatePlantGrowthIndicatorLevel();
+    model->itsMaximumPlantAge = 23;
+    ds->plantAge = 18;  // 15 years
+    InitializeUndo();
+    plantGarden();
+    expectGardenAtControl("planted");
+    // Age Planted 5, then four steps down to 11 years.
+    handler.selectAllObjects();
+    SelectedObjectAllLayers(model->itsLayers, 1, kCmdSetPlantingAge, CommandArg::Value(5));
+    StoreUndo("Planting Age");
+    SelectAllLayers(model->itsLayers, kSelectOff, 0);
+    step(-4);
+    EXPECT_EQ(ds->plantAge, 14.0f);
+    expectGardenAtControl("stepped down");
+    undo(1);
+    EXPECT_EQ(ds->plantAge, 14.0f);
+    expectGardenAtControl("planting age undone");
+    redo(1);
+    expectGardenAtControl("planting age redone");
+    for (int i = 0; i < 12; ++i) {
+      undo(1);
+      expectGardenAtControl("undone " + std::to_string(i + 1));
+    }
+    step(3);
+    expectGardenAtControl("stepped up at the first step");
+    for (int i = 0; i < 12; ++i) {
+      redo(1);
+      expectGardenAtControl("redone " + std::to_string(i + 1));
+    }
+    // A stored step after growth steps, then growth steps after it.
+    undo(2);
+    step(2);
+    SelectObj(GetRootObject(plants().front()), kSelectOn, 1);
+    handler.nudgeObjectsUsingCommand(kCmdNudgeRight);
+    SelectAllLayers(model->itsLayers, kSelectOff, 0);
+    step(-5);
+    EXPECT_EQ(ds->plantAge, 14.0f);
+    undo(1);
+    expectGardenAtControl("nudge undone");
+    redo(1);
+    expectGardenAtControl("nudge redone");
+    // Plants copied at one level and pasted at another grow with this design.
+    Objex* copied = GetRootObject(plants().back());
+    ASSERT_EQ(copied->type, kObjGroup);
+    SelectAllLayers(model->itsLayers, kSelectOff, 0);
+    SelectObj(copied, kSelectOn, 1);
+    std::vector<Objex*> inCopied;
+    CollectPlants(copied->firstChild, &inCopied);
+    const size_t before = plants().size();
+    handler.copyObjects();
+    step(4);
+    handler.pasteObjects();
+    EXPECT_EQ(plants().size(), before + inCopied.size());
+    expectGardenAtControl("pasted");
+    undo(1);
+    expectGardenAtControl("paste undone");
+    redo(1);
+    expectGardenAtControl("paste redone");
+  }
+}
+
+// A growth step edits the design (its level is saved with it): a saved design asks before it
+// closes once stepped, and opens again at that age; a step at an end that changes nothing
+// leaves it as saved.
+TEST_F(GardenGrowth, AGrowthStepEditsTheDesignSavedAtItsAge) {
+  showNewDesign(true);
+  model->itsMaximumPlantAge = 23;
+  ds->plantAge = 8;  // 5 years
+  InitializeUndo();
+  plantGarden();
+  const std::string path = file("garden.pro");
+  doc->setFileName(path);
+  ASSERT_TRUE(doc->saveDocument());
+  ASSERT_FALSE(doc->isDocumentEdited());
+  step(15);  // 20 years
+  EXPECT_EQ(ds->plantAge, 23.0f);
+  EXPECT_TRUE(doc->isDocumentEdited());
+  // Undo and Redo leave it edited: no step holds the level saved.
+  undo(1);
+  EXPECT_TRUE(doc->isDocumentEdited());
+  redo(1);
+  EXPECT_TRUE(doc->isDocumentEdited());
+  expectGardenAtControl("stepped after saving");
+  ASSERT_TRUE(doc->saveDocument());
+  EXPECT_FALSE(doc->isDocumentEdited());
+  step(1);  // at the most already: nothing changes
+  EXPECT_FALSE(doc->isDocumentEdited());
+  // A click that changes nothing after growth steps stores no step for them.
+  step(-2);
+  const std::string stepBefore = doc->undoManager().undoActionName();
+  const size_t steps = static_cast<size_t>(CountUndos(model->itsFirstUndo, model->itsCurrentUndo));
+  EXPECT_FALSE(StoreUndoIfChanged("Select"));
+  EXPECT_EQ(static_cast<size_t>(CountUndos(model->itsFirstUndo, model->itsCurrentUndo)), steps);
+  EXPECT_EQ(doc->undoManager().undoActionName(), stepBefore);
+  step(2);
+
+  ZLKDocument* reopened = ZLKDocumentController::sharedDocumentController().makeUntitledDocument(false);
+  ASSERT_NE(reopened, nullptr);
+  ASSERT_TRUE(reopened->readFromFile(path, "pro"));
+  gCurDocument = model = reopened->documentModel();
+  ds = model->itsDocState;
+  EXPECT_EQ(ds->plantAge, 23.0f);
+  EXPECT_TRUE(PlantsAgreeWithGrowthControl(model));
+  EXPECT_EQ(plants().size(), 4u);
 }
 
 TEST_F(ToolPalettes, EditToolsSetCursorAndSelection) {

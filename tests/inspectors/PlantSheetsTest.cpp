@@ -86,6 +86,45 @@ TEST_F(PlantSheets, GrowthProjectionStoresTheLevelsOfItsYears) {
   }
 }
 
+// A projection shorter than the growth level brings the level down to its end and every plant
+// with it, alone and grouped; Undo puts back plants that stood at the old level, and they grow
+// to the level the control stands at.
+TEST_F(PlantSheets, AShorterProjectionBringsTheLevelAndEveryPlantDownWithIt) {
+  model->itsMaximumPlantAge = 23;
+  ds->plantAge = 18;
+  Objex* alone = addPlant(false);
+  Objex* grouped = addPlant(false);
+  RGBColor black{};
+  Objex* group = CreateObject(kObjGroup, 0, 1, &black, &black, 1, 6, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr);
+  AppendObjectToLayer(group, model->itsCurLayer);
+  UnlinkObject(grouped);
+  AppendChildToObject(grouped, group);
+  for (Objex* p : {alone, grouped}) p->plantAge = 18;
+  ASSERT_TRUE(PlantsAgreeWithGrowthControl(model));
+  InitializeUndo();
+  choose(kTagSetPlantGrowthProjection);
+  sheet<PlantGrowthProjController>()->maxAgeText->setText("2");
+  ok();
+  EXPECT_EQ(model->itsMaximumPlantAge, 5);
+  EXPECT_EQ(ds->plantAge, 5.0f);
+  EXPECT_TRUE(PlantsAgreeWithGrowthControl(model));
+  EXPECT_EQ(alone->plantAge, 5.0f);
+  EXPECT_EQ(grouped->plantAge, 5.0f);
+  doc->undoManager().undo();
+  ds = model->itsDocState;
+  EXPECT_EQ(ds->plantAge, 5.0f);
+  EXPECT_TRUE(PlantsAgreeWithGrowthControl(model));
+  int plants = 0;
+  for (Objex* o = model->itsCurLayer->firstObject; o; o = o->next) {
+    const Objex* p = o->type == kObjGroup ? o->firstChild : o;
+    if (!p || p->type != kObjPlant) continue;
+    ++plants;
+    EXPECT_EQ(p->plantAge, 5.0f);
+  }
+  EXPECT_EQ(plants, 2);
+}
+
 TEST_F(PlantSheets, FillWithoutAPlantSaysSoAndWithOneFillsEverySelectedObject) {
   RecordingAlertPresenter alerts;
   SetAlertPresenter(&alerts);

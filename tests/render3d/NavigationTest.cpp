@@ -540,15 +540,15 @@ TEST_F(Navigation, PlantGrowthKeepsTheAgeWithinOneAndTheMaximum) {
     bool visible;
     int16_t level, delta;
     float age;
-    float plantAge;  // the plant's own age after (from 5)
+    float plantAge;  // the plant's own age after (from 5): whatever it stood at, the control's
     size_t grown;    // GrowPlantVisuals calls
   };
   const Row rows[] = {
       {"hidden window: the plants grow in the model", false, 5, 1, 6, 6, 0},
       {"hidden, back a year", false, 5, -1, 4, 4, 0},
-      {"at the maximum nothing grows", false, 23, 1, 23, 5, 0},
-      {"below one stays at one", false, 1, -1, 1, 5, 0},
-      {"shown window: the 3D pictures grow", true, 5, 1, 6, 5, 1},
+      {"at the maximum nothing grows, a plant elsewhere comes to it", false, 23, 1, 23, 23, 0},
+      {"below one stays at one, a plant elsewhere comes to it", false, 1, -1, 1, 1, 0},
+      {"shown window: the 3D pictures grow, a plant without one too", true, 5, 1, 6, 6, 1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
