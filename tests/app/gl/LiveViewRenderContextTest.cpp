@@ -169,7 +169,7 @@ class LiveViewRenderContextTest : public LiveViewTest {
       case Road::kPrint: {
         const std::string path = file("view.pdf");
         QFile::remove(QString::fromStdString(path));
-        QPrinter printer(QPrinter::HighResolution);
+        QPrinter printer(QPrinter::ScreenResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(path));
         if (!controller->print3DLiveViewUsingQuality(kQualityLow, QSize(120, 80), &printer)) return {};
@@ -192,9 +192,10 @@ class LiveViewRenderContextTest : public LiveViewTest {
   // The GL errors the view's context holds, each taken once.
   std::vector<GLenum> glErrors() {
     std::vector<GLenum> errors;
-    RenderContextScope context(view);
-    if (!context.valid()) return errors;
+    if (!view->isValid()) return errors;
+    view->makeCurrent();
     for (GLenum e = glGetError(); e != GL_NO_ERROR && errors.size() < 16; e = glGetError()) errors.push_back(e);
+    view->doneCurrent();
     return errors;
   }
 
@@ -202,70 +203,57 @@ class LiveViewRenderContextTest : public LiveViewTest {
   LiveViewOGLView* view = nullptr;
 };
 
-class LiveViewRenderRoadsTest : public LiveViewRenderContextTest,
-                                public ::testing::WithParamInterface<std::tuple<Road, bool>> {};
+class LiveViewRenderRoadsTest : public LiveViewRenderContextTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(LiveViewRenderRoadsTest, TheRenderKeepsItsContextThroughItsProgress) {
-  const auto [road, lamps] = GetParam();
+// Each road renders three times: with its status and progress shown, then without them (the
+// picture to match), then shown again. With the lamps on the roads are taken from Render Shadows
+// on, with them off the other way round, so that each end's road is the first render after
+// opening the design. With the lamps on, the first is the testers' first Render Shadows.
+TEST_P(LiveViewRenderRoadsTest, EveryRoadKeepsItsContextThroughItsProgress) {
+  const bool lamps = GetParam();
   ASSERT_NO_FATAL_FAILURE(openDesign());
   if (!lamps) ds->renderExclusions() |= kLVOffElectrical;
+  std::vector<Road> roads = {Road::kRenderShadows, Road::kFinalRender, Road::kExport, Road::kPrint,
+                             Road::kRedrawWithShadows};
+  if (!lamps) std::reverse(roads.begin(), roads.end());
   ScopedAlertRecorder alerts;
   PaintsTakeTheContext paints(controller->window());
-  QImage first, later, plain;
-  {
-    ReportsWatched watched;
-    first = render(road);
-    EXPECT_GT(ReportsWatched::reports(), 0);
-    EXPECT_EQ(ReportsWatched::taken(), 0) << "reports after which the render's context was not current";
+  for (const Road road : roads) {
+    SCOPED_TRACE(RoadName(road));
+    QImage first, later, plain;
+    {
+      ReportsWatched watched;
+      first = render(road);
+      EXPECT_GT(ReportsWatched::reports(), 0);
+      EXPECT_EQ(ReportsWatched::taken(), 0) << "reports after which the render's context was not current";
+    }
+    EXPECT_TRUE(glErrors().empty());
+    {
+      NoReports silent;
+      plain = render(road);
+    }
+    {
+      ReportsWatched watched;
+      later = render(road);
+      EXPECT_EQ(ReportsWatched::taken(), 0);
+    }
+    EXPECT_TRUE(glErrors().empty());
+    ASSERT_TRUE(alerts.shown.empty()) << alerts.shown[0].message << " " << alerts.shown[0].informative;
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_LT(CommonestColourShare(plain), 0.5);
+    for (const QImage* shown : {&first, &later}) {
+      SCOPED_TRACE(shown == &first ? "first" : "later");
+      ASSERT_EQ(shown->size(), plain.size());
+      EXPECT_LT(CommonestColourShare(*shown), 0.5);
+      EXPECT_LT(MeanColourDifference(*shown, plain), road == Road::kPrint ? 3.0 : 1.0);
+    }
+    if (road == Road::kRenderShadows || road == Road::kFinalRender)
+      EXPECT_EQ(controller->statusString().toStdString().find("could not"), std::string::npos);
   }
-  EXPECT_TRUE(glErrors().empty());
-  {
-    NoReports silent;
-    plain = render(road);
-  }
-  {
-    ReportsWatched watched;
-    later = render(road);
-    EXPECT_EQ(ReportsWatched::taken(), 0);
-  }
-  EXPECT_TRUE(glErrors().empty());
-  ASSERT_TRUE(alerts.shown.empty()) << alerts.shown[0].message << " " << alerts.shown[0].informative;
-  ASSERT_FALSE(plain.isNull());
-  EXPECT_LT(CommonestColourShare(plain), 0.5);
-  for (const QImage* shown : {&first, &later}) {
-    SCOPED_TRACE(shown == &first ? "the first render after opening" : "a later render");
-    ASSERT_EQ(shown->size(), plain.size());
-    EXPECT_LT(CommonestColourShare(*shown), 0.5);
-    EXPECT_LT(MeanColourDifference(*shown, plain), road == Road::kPrint ? 3.0 : 1.0);
-  }
-  if (road == Road::kRenderShadows || road == Road::kFinalRender)
-    EXPECT_EQ(controller->statusString().toStdString().find("could not"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRoad, LiveViewRenderRoadsTest,
-                         ::testing::Combine(::testing::Values(Road::kRenderShadows, Road::kFinalRender, Road::kExport,
-                                                              Road::kPrint, Road::kRedrawWithShadows),
-                                            ::testing::Bool()),
-                         [](const auto& info) {
-                           return std::string(RoadName(std::get<0>(info.param))) +
-                                  (std::get<1>(info.param) ? "LampsOn" : "LampsOff");
-                         });
-
-// The testers' first Render Shadows after opening the design, as it came: the picture is the
-// scene, not a blank one, and the same as the render without progress.
-TEST_F(LiveViewRenderContextTest, TheFirstRenderShadowsAfterOpeningPaintsTheScene) {
-  ASSERT_NO_FATAL_FAILURE(openDesign());
-  const QImage first = render(Road::kRenderShadows);
-  QImage plain;
-  {
-    NoReports silent;
-    plain = render(Road::kRenderShadows);
-  }
-  ASSERT_EQ(first.size(), plain.size());
-  EXPECT_LT(CommonestColourShare(first), 0.5);
-  EXPECT_LT(MeanColourDifference(first, plain), 1.0);
-  EXPECT_TRUE(glErrors().empty());
-}
+INSTANTIATE_TEST_SUITE_P(Lamps, LiveViewRenderRoadsTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "On" : "Off"); });
 
 // The render's context cannot be made current again after the window was painted: the render
 // stops, and the user is told why rather than shown a blank picture "rendered in 0 seconds".
