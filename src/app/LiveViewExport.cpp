@@ -244,9 +244,11 @@ bool PrepareLiveViewUsingQuality(int16_t quality, int32_t width, int32_t height)
     if (scope.valid()) {
       RefreshGLScene();
       // The frame is taken now, before the view can draw itself again at its own size; it
-      // must be the one just rendered at the asked size.
-      sExportImage = KeptFrameImage();
-      kept = sExportImage.width() == width && sExportImage.height() == height;
+      // must be the one just rendered at the asked size (and in the render's own context).
+      if (scope.valid()) {
+        sExportImage = KeptFrameImage();
+        kept = sExportImage.width() == width && sExportImage.height() == height;
+      }
       // The buffers of a render at the export's size are of no use to the view's renders: they
       // go now rather than stay beside the next export's.
       ReleaseFrameScratch();
@@ -267,7 +269,7 @@ bool PrepareLiveViewUsingQuality(int16_t quality, int32_t width, int32_t height)
   // The view renders again at its own size when it is next drawn.
   gRefreshRender = 1;
   controller->resetLVLightProgress();
-  return !interrupted && kept;
+  return sRenderFailure.empty() && !interrupted && kept;
 }
 
 

@@ -1,4 +1,4 @@
-// Key presses queued for the Escape poll of the 3D renders.
+// Key presses queued for the Escape poll of the 3D renders, and the GL context the renders keep.
 #include "app/RenderKeyWatch.h"
 
 #include <GL/gl.h>

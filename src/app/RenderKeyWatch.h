@@ -1,6 +1,6 @@
 // The keyboard during a long render in the 3D window: key presses are queued for the
 // renderer's Escape poll, other input is held back, and the status line and progress
-// indicator still repaint at every poll.
+// indicator still repaint at every poll, the render keeping its own GL context throughout.
 #pragma once
 #include <QObject>
 #include <QPointer>
