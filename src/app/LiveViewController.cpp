@@ -48,6 +48,7 @@
 #include "model/Services.h"
 #include "model/PlanarTransforms.h"
 #include "model/Records.h"
+#include "platform/Alerts.h"
 #include "platform/Strings.h"
 #include "platform/UserDefaults.h"
 #include "platform/qt/WindowKeys.h"
@@ -179,12 +180,22 @@ class StatusLine : public QLabel {
 
 DocState* CurrentDocState() { return gCurDocument ? gCurDocument->itsDocState : nullptr; }
 
-// One refresh of the scene in the 3D view's context, the keyboard watched while it runs.
-void RefreshSceneWatchingKeys(LiveViewOGLView* view) {
+// One refresh of the scene in the 3D view's context, the keyboard watched while it runs; why
+// it could not paint (empty when it could).
+std::string RefreshSceneWatchingKeys(LiveViewOGLView* view) {
   RenderKeyWatchScope keys(view);
-  view->makeCurrent();
-  RefreshGLScene();
-  view->doneCurrent();
+  RenderContextScope context(view);
+  if (context.valid()) RefreshGLScene();
+  return context.failure();
+}
+
+// A render of the 3D window that could not paint: the view renders again when next drawn, and
+// the user is told why.
+void TellRenderFailed(LiveViewController* controller, const std::string& why) {
+  gBreakOpenGLRender = 0;
+  gRefreshRender = 1;
+  controller->setLVStatusString(Localized("The render could not be finished"));
+  ShowAlert("Unable to render the 3D view.", why);
 }
 
 }  // namespace
@@ -492,48 +503,61 @@ void LiveViewController::setupToolbar() {
 
 QString LiveViewController::statusString() const { return liveViewStatusText_->text(); }
 
+// Each shows at once: the render that reports through them goes on in its own GL context.
 void LiveViewController::setLVStatusString(const QString& text) {
   if (liveViewStatusText_->text().compare(text, Qt::CaseInsensitive) == 0) return;
-  liveViewStatusText_->setText(text);
+  KeepRenderContext([this, &text] {
+    liveViewStatusText_->setText(text);
+    liveViewStatusText_->repaint();
+  });
   ++statusDisplayCount_;
-  RepaintKeepingGLContext(liveViewStatusText_);
 }
 
 void LiveViewController::initializeAnimatedLVStatus() {
-  liveViewProgressIndicator_->setRange(0, 0);  // indeterminate: the bar animates
-  liveViewProgressIndicator_->show();
-  RepaintKeepingGLContext(liveViewProgressIndicator_);
+  KeepRenderContext([this] {
+    liveViewProgressIndicator_->setRange(0, 0);  // indeterminate: the bar animates
+    liveViewProgressIndicator_->show();
+    liveViewProgressIndicator_->repaint();
+  });
 }
 
 void LiveViewController::resetAnimatedLVStatus() {
   // Stops the animation; the light progress of a shadow render keeps its count (the renders
   // inside a shadow render stop the animation too).
-  if (progressHiddenWhenStopped_ || liveViewProgressIndicator_->maximum() == 0) {
-    liveViewProgressIndicator_->setRange(0, 100);
-    liveViewProgressIndicator_->setValue(0);
-  }
-  if (progressHiddenWhenStopped_) liveViewProgressIndicator_->hide();
-  RepaintKeepingGLContext(liveViewProgressIndicator_);
+  KeepRenderContext([this] {
+    if (progressHiddenWhenStopped_ || liveViewProgressIndicator_->maximum() == 0) {
+      liveViewProgressIndicator_->setRange(0, 100);
+      liveViewProgressIndicator_->setValue(0);
+    }
+    if (progressHiddenWhenStopped_) liveViewProgressIndicator_->hide();
+    liveViewProgressIndicator_->repaint();
+  });
 }
 
 void LiveViewController::initializeLVLightProgressUsingLightCount(int count) {
   progressHiddenWhenStopped_ = false;
-  liveViewProgressIndicator_->setRange(0, count < 0 ? 0 : count);
-  liveViewProgressIndicator_->setValue(0);
-  liveViewProgressIndicator_->show();
-  RepaintKeepingGLContext(liveViewProgressIndicator_);
+  KeepRenderContext([this, count] {
+    liveViewProgressIndicator_->setRange(0, count < 0 ? 0 : count);
+    liveViewProgressIndicator_->setValue(0);
+    liveViewProgressIndicator_->show();
+    liveViewProgressIndicator_->repaint();
+  });
 }
 
 void LiveViewController::updateLVLightProgressWithLightCount(int index) {
-  liveViewProgressIndicator_->setValue(index);
-  RepaintKeepingGLContext(liveViewProgressIndicator_);
+  KeepRenderContext([this, index] {
+    liveViewProgressIndicator_->setValue(index);
+    liveViewProgressIndicator_->repaint();
+  });
 }
 
 void LiveViewController::resetLVLightProgress() {
-  liveViewProgressIndicator_->setValue(0);
   progressHiddenWhenStopped_ = true;
-  liveViewProgressIndicator_->hide();
-  RepaintKeepingGLContext(liveViewProgressIndicator_);
+  KeepRenderContext([this] {
+    liveViewProgressIndicator_->setValue(0);
+    liveViewProgressIndicator_->hide();
+    liveViewProgressIndicator_->repaint();
+  });
 }
 
 // ---- Rendering ----
@@ -547,10 +571,15 @@ void LiveViewController::renderFinal() {
   gRenderGL = 1;
   gRenderDirty = 1;
   gRefreshRender = 1;
-  RefreshSceneWatchingKeys(liveViewOGLView_);
+  const std::string failure = RefreshSceneWatchingKeys(liveViewOGLView_);
   gRenderOpenGLAntiAlias = 0;
   gRenderGL = 0;
   ds->shadowRender() = shadows;
+  if (!failure.empty()) {
+    TellRenderFailed(this, failure);
+    resetLVLightProgress();
+    return;
+  }
   // An interrupted render is replaced by a plain one (gRefreshRender is still set); the
   // status keeps telling that the final render was interrupted.
   if (gBreakOpenGLRender) {
@@ -573,12 +602,13 @@ void LiveViewController::renderShadows() {
   gRenderDirty = 1;
   gRenderGL = 1;
   gRefreshRender = 1;
-  RefreshSceneWatchingKeys(liveViewOGLView_);
+  const std::string failure = RefreshSceneWatchingKeys(liveViewOGLView_);
   // The shadowed frame is the one kept: the view shows it rather than rendering again.
   gRefreshRender = 0;
-  liveViewOGLView_->update();
   gRenderGL = 0;
   ds->shadowRender() = 0;
+  if (!failure.empty()) TellRenderFailed(this, failure);
+  liveViewOGLView_->update();
   resetLVLightProgress();
 }
 
@@ -805,9 +835,10 @@ void LiveViewController::cutAwaySliderChanged(bool mouseDown, bool mouseUp) {
   ds->cutAwayPosition() = cutAwaySlider_->sliderPosition();
   // The real-time frame; at the end of a drag it asks for the full render itself.
   currentMouseEvent_ = mouseDown ? kLiveViewLeftMouseDown : mouseUp ? kLiveViewLeftMouseUp : 0;
-  liveViewOGLView_->makeCurrent();
-  RealTimeCutawayOpenGL();
-  liveViewOGLView_->doneCurrent();
+  {
+    RenderContextScope context(liveViewOGLView_);
+    if (context.valid()) RealTimeCutawayOpenGL();
+  }
   currentMouseEvent_ = 0;
   liveViewOGLView_->update();
 }

@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QImageWriter>
-#include <QOpenGLContext>
 #include <algorithm>
 #include <cmath>
 
@@ -59,20 +58,8 @@ int32_t sExportWidth = 0, sExportHeight = 0;
 // The image of the last export render, top row first.
 QImage sExportImage;
 
-// The 3D view's context made current for the time of a scope.
-class ViewContextScope {
- public:
-  explicit ViewContextScope(LiveViewOGLView* view) : view_(view) {
-    if (view_) view_->makeCurrent();
-  }
-  ~ViewContextScope() {
-    if (view_) view_->doneCurrent();
-  }
-  bool valid() const { return view_ && view_->context() && view_->context()->isValid(); }
-
- private:
-  LiveViewOGLView* view_;
-};
+// Why the last size check or export render had no context (empty when it had one).
+std::string sRenderFailure;
 
 LiveViewOGLView* ExportView() {
   if (!LiveViewController::exists()) return nullptr;
@@ -124,7 +111,8 @@ bool ExportSizeFits(int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) return false;
   GLint limits[2] = {0, 0};
   {
-    ViewContextScope scope(ExportView());
+    RenderContextScope scope(ExportView());
+    sRenderFailure = scope.failure();
     if (!scope.valid()) return false;
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, limits);
     GLint texture = 0;
@@ -180,6 +168,8 @@ ExportRefusal ExportRefusalOfWrite(FileFailure failure) {
 
 QImage LiveViewOGLViewBitmapImage() { return sExportImage; }
 
+std::string LiveViewRenderFailure() { return sRenderFailure; }
+
 namespace {
 QImage KeptFrameImage() {
   int32_t w = 0, h = 0;
@@ -214,7 +204,7 @@ bool PrepareLiveViewUsingQuality(int16_t quality, int32_t width, int32_t height)
   // (a shadow render's, say), which a new render would not give back. It is taken as it is
   // when it has the size asked for.
   if (quality == kQualityCurrentImage && !gRefreshRender && HasKeptFrame()) {
-    ViewContextScope scope(view);
+    RenderContextScope scope(view);
     int32_t keptWidth = 0, keptHeight = 0;
     if (scope.valid()) KeptFrame(&keptWidth, &keptHeight);
     if (keptWidth == width && keptHeight == height) {
@@ -247,20 +237,24 @@ bool PrepareLiveViewUsingQuality(int16_t quality, int32_t width, int32_t height)
     ds->antiAliasPasses() = AntiAliasPassesForQuality(quality);
   }
   bool kept = false;
+  sRenderFailure.clear();
   {
     RenderKeyWatchScope keys(view);
-    ViewContextScope scope(view);
+    RenderContextScope scope(view);
     if (scope.valid()) {
       RefreshGLScene();
       // The frame is taken now, before the view can draw itself again at its own size; it
-      // must be the one just rendered at the asked size.
-      sExportImage = KeptFrameImage();
-      kept = sExportImage.width() == width && sExportImage.height() == height;
+      // must be the one just rendered at the asked size (and in the render's own context).
+      if (scope.valid()) {
+        sExportImage = KeptFrameImage();
+        kept = sExportImage.width() == width && sExportImage.height() == height;
+      }
       // The buffers of a render at the export's size are of no use to the view's renders: they
       // go now rather than stay beside the next export's.
       ReleaseFrameScratch();
       shadow::ReleaseSpareBuffers();
     }
+    sRenderFailure = scope.failure();
   }
   gRenderOpenGLAntiAlias = 0;
   gRenderGL = 0;
@@ -268,13 +262,14 @@ bool PrepareLiveViewUsingQuality(int16_t quality, int32_t width, int32_t height)
   ds->antiAliasPasses() = passes;
   gLightViewLotOff = lotOff;
   gLiveViewHost.viewBounds = viewBounds;
-  const bool interrupted = g3DViewPrintInterrupted || gBreakOpenGLRender;
-  if (interrupted) g3DViewPrintInterrupted = 1;
+  // A render that lost its context stopped as Escape stops one, but was not interrupted.
+  const bool interrupted = sRenderFailure.empty() && (g3DViewPrintInterrupted || gBreakOpenGLRender);
+  g3DViewPrintInterrupted = interrupted ? 1 : 0;
   gBreakOpenGLRender = 0;
   // The view renders again at its own size when it is next drawn.
   gRefreshRender = 1;
   controller->resetLVLightProgress();
-  return !interrupted && kept;
+  return sRenderFailure.empty() && !interrupted && kept;
 }
 
 
@@ -306,7 +301,11 @@ bool ExportLiveViewImage(const std::string& path, int formatTag, int16_t quality
   width = std::max(16, width);
   height = std::max(16, height);
   auto fail = [width, height](ExportRefusal why) {
-    ShowAlert("Unable to export the 3D image.", ExportRefusalText(why, width, height));
+    // A view without its GL context says so rather than blame the size.
+    const std::string context = why == ExportRefusal::kTooLarge || why == ExportRefusal::kNotRendered
+                                    ? LiveViewRenderFailure()
+                                    : std::string();
+    ShowAlert("Unable to export the 3D image.", context.empty() ? ExportRefusalText(why, width, height) : context);
     return false;
   };
   if (path.empty()) return fail(ExportRefusal::kNoName);
@@ -431,15 +430,19 @@ QSize LiveViewController::liveViewOGLViewPixelSize() const {
 bool LiveViewController::print3DLiveViewUsingQuality(int16_t quality, QSize size, QPrinter* printer, bool fitToPage) {
   const int32_t width = std::max(16, size.width()), height = std::max(16, size.height());
   if (!ExportSizeFits(width, height)) {
-    ShowAlert("Unable to export the 3D image.", ExportRefusalText(ExportRefusal::kTooLarge, width, height));
+    const std::string context = LiveViewRenderFailure();
+    if (!context.empty()) ShowAlert("Unable to print the 3D view.", context);
+    else ShowAlert("Unable to export the 3D image.", ExportRefusalText(ExportRefusal::kTooLarge, width, height));
     return false;
   }
   if (!PrepareLiveViewUsingQuality(quality, width, height)) {
     liveViewOGLView_->display();
+    const std::string context = LiveViewRenderFailure();
     if (g3DViewPrintInterrupted)
       ShowAlert("Exporting interrupted.", "The scene must be fully rendered before it can be printed.");
     else
-      ShowAlert("Unable to print the 3D view.", "The scene could not be rendered at the size to print.");
+      ShowAlert("Unable to print the 3D view.",
+                context.empty() ? "The scene could not be rendered at the size to print." : context);
     return false;
   }
   const QImage image = LiveViewOGLViewBitmapImage();

@@ -77,6 +77,9 @@ ExportRefusal ExportRefusalOfWrite(FileFailure failure);
 // quality; the design's shadow and pass settings are restored after. False when the render
 // was interrupted (Escape) or could not be made.
 bool PrepareLiveViewUsingQuality(int16_t quality, int32_t width, int32_t height);
+// Why the last size check or export render could not use the 3D view's GL context, in words
+// for the user; empty when it could.
+std::string LiveViewRenderFailure();
 // The image of the last export render, top row first (opaque RGB); null when there is none.
 QImage LiveViewOGLViewBitmapImage();
 // The image encoded in the format of the tag; empty for an unknown tag or a failed encoding.

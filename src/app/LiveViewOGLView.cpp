@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <string>
 
 #include "app/LiveViewController.h"
 #include "app/LiveViewEventSource.h"
@@ -168,11 +169,7 @@ void LiveViewOGLView::initializeGL() {
 
 void LiveViewOGLView::display() {
   // The render runs now into the kept image; showing it follows with the next paint.
-  if (!autoClick3DActive_ && isValid() && isVisible()) {
-    makeCurrent();
-    renderIfStale();
-    doneCurrent();
-  }
+  if (!autoClick3DActive_ && isValid() && isVisible()) renderIfStale();
   update();
 }
 
@@ -188,10 +185,22 @@ void LiveViewOGLView::renderIfStale() {
   gRenderGL = 1;
   ++renderCount_;
   lastRenderPollingOff_ = gDisableRenderInterrupt != 0;
-  RefreshGLScene();
+  std::string failure;
+  {
+    // In the view's context (already current in a paint), kept through the status it shows.
+    RenderContextScope context(this);
+    if (context.valid()) RefreshGLScene();
+    failure = context.failure();
+  }
   gRenderGL = 0;
   gRefreshRender = 0;
   rendering_ = false;
+  // A redraw that could not paint says so in the status line (an alert from inside a paint
+  // would come back with every paint); the view keeps the last frame it finished.
+  if (!failure.empty()) {
+    gBreakOpenGLRender = 0;
+    SetLVStatusString(LocalizedString("The render could not be finished").c_str());
+  }
 }
 
 void LiveViewOGLView::paintGL() {
