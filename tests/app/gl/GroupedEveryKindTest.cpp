@@ -644,28 +644,54 @@ TEST_F(GroupedEveryKindTest, AUsersGroupsAroundAnySelectionChangeNothingTheMembe
     std::vector<std::string> pane;
     std::vector<std::string> written;
   };
-  // The fields a pane writes, of every object of the floor (groups left out, so that how the
-  // members are nested does not count), in order.
-  auto fields = [&] {
-    std::vector<std::string> objects;
-    auto walk = [&](auto&& self, const Objex* o) -> void {
+  // The fields a pane writes, of every object of the floor and below it (groups left out, so
+  // that how the members are nested does not count).
+  struct Fields {
+    Objex* object;
+    int32_t extraLong, extraFlags, textureID;
+    float plantAge;
+    std::array<uint16_t, 3> options;
+    std::array<float, 5> params;
+    std::string text() const {
+      std::string f = std::to_string(object->type) + ":" + std::to_string(extraLong) + "," +
+                      std::to_string(extraFlags) + "," + std::to_string(plantAge) + "," + std::to_string(textureID);
+      for (const uint16_t v : options) f += "," + std::to_string(v);
+      for (const float v : params) f += "," + std::to_string(v);
+      return f;
+    }
+  };
+  auto fieldsNow = [&] {
+    std::vector<Fields> all;
+    auto walk = [&](auto&& self, Objex* o) -> void {
       for (; o; o = o->next) {
         if (o->type != kObjGroup) {
-          std::string f = std::to_string(o->type) + ":" + std::to_string(o->extraLong) + "," +
-                          std::to_string(o->extraFlags) + "," + std::to_string(o->plantAge) + "," +
-                          std::to_string(o->textureID) + ",";
-          for (const uint16_t v : o->options) f += std::to_string(v) + ",";
-          for (const float v : o->params) f += std::to_string(v) + ",";
-          objects.push_back(f);
+          Fields f{o, o->extraLong, o->extraFlags, o->textureID, o->plantAge, {}, {}};
+          std::copy(std::begin(o->options), std::end(o->options), f.options.begin());
+          std::copy(std::begin(o->params), std::end(o->params), f.params.begin());
+          all.push_back(f);
         }
         self(self, o->firstChild);
       }
     };
     walk(walk, second->firstObject);
-    // A group made puts its members after the floor's other objects: the order does not count.
-    std::sort(objects.begin(), objects.end());
+    return all;
+  };
+  // What changed since `before`, in order of the text (a group made puts its members after the
+  // floor's other objects); the fields put back as they were.
+  auto changedSince = [&](const std::vector<Fields>& before) {
+    const std::vector<Fields> now = fieldsNow();
+    std::vector<std::string> changed;
+    for (size_t i = 0; i < now.size() && i < before.size(); ++i)
+      if (now[i].text() != before[i].text()) changed.push_back(before[i].text() + " -> " + now[i].text());
+    std::sort(changed.begin(), changed.end());
+    for (const Fields& f : before) {
+      Objex* o = f.object;
+      o->extraLong = f.extraLong, o->extraFlags = f.extraFlags, o->textureID = f.textureID, o->plantAge = f.plantAge;
+      std::copy(f.options.begin(), f.options.end(), std::begin(o->options));
+      std::copy(f.params.begin(), f.params.end(), std::begin(o->params));
+    }
     std::string all;
-    for (const std::string& f : objects) all += f + ";";
+    for (const std::string& c : changed) all += c + "; ";
     return all;
   };
   // What shows: `selected` stands for the selection (the objects alone, or the group round them).
@@ -697,22 +723,23 @@ TEST_F(GroupedEveryKindTest, AUsersGroupsAroundAnySelectionChangeNothingTheMembe
         seen.pane.push_back(c->objectName().toStdString() + (c->isChecked() ? " on" : " off"));
       for (const QLineEdit* c : pane->findChildren<QLineEdit*>())
         seen.pane.push_back(c->objectName().toStdString() + " " + c->text().toStdString());
-      // What the pane writes: each box ticked the other way, each slider moved a step, the
-      // floor's fields then; each put back as it was.
+      // What the pane writes: each box ticked the other way, each slider moved a step; the
+      // fields that changed, then put back.
       for (QCheckBox* c : pane->findChildren<QCheckBox*>()) {
         if (!c->isEnabled()) continue;
+        const std::vector<Fields> before = fieldsNow();
         c->click();
-        seen.written.push_back(c->objectName().toStdString() + " " + fields());
-        c->click();
+        seen.written.push_back(c->objectName().toStdString() + ": " + changedSince(before));
+        UpdateInspectorPropertiesState(true);
       }
       for (QAbstractSlider* c : pane->findChildren<QAbstractSlider*>()) {
         if (!c->isEnabled()) continue;
+        const std::vector<Fields> before = fieldsNow();
         const int was = c->value();
         c->setValue(was > c->minimum() ? was - c->singleStep() : was + c->singleStep());
         Q_EMIT c->sliderReleased();
-        seen.written.push_back(c->objectName().toStdString() + " " + fields());
-        c->setValue(was);
-        Q_EMIT c->sliderReleased();
+        seen.written.push_back(c->objectName().toStdString() + ": " + changedSince(before));
+        UpdateInspectorPropertiesState(true);
       }
     }
     SelectAllLayers(model->itsLayers, kSelectOff, 0);
@@ -748,7 +775,10 @@ TEST_F(GroupedEveryKindTest, AUsersGroupsAroundAnySelectionChangeNothingTheMembe
     // Half the members or more are hit at their centres (an L-shaped wall, an open outline are not).
     EXPECT_GE(members.size() - std::count(alone.hits.begin(), alone.hits.end(), nullptr), members.size() / 2);
     if (!everything) EXPECT_EQ(alone.pane.front(), "LightObjectInspector");
-    if (!everything) EXPECT_FALSE(alone.written.empty()) << "the light pane writes nothing";
+    if (!everything)
+      EXPECT_TRUE(std::any_of(alone.written.begin(), alone.written.end(),
+                              [](const std::string& w) { return w.find("->") != std::string::npos; }))
+          << "the light pane writes nothing";
     std::vector<Objex*> top = grouped;
     for (int depth = 1; depth <= 3; ++depth) {
       SCOPED_TRACE(testing::Message() << depth << " deep");
