@@ -1782,9 +1782,9 @@ TEST_F(EveryWallKind, EveryRoadThatReadsAWallInPlacesEachDepthPointAtItsWall) {
 // The status line's size of every wall attachment with a size (each component kind, the flood
 // light, an accessory), selected alone as a click leaves it: the box of the rectangle it is drawn
 // over, turned with its wall, so its own width and depth on a wall along either axis and
-// (width + depth) times cos 45 degrees both ways on a wall at 45; on either face, on a wall
-// flipped with Flip Horizontal, alone and in a user's group one to three deep, in inches and in
-// metres.
+// (width + depth) times cos 45 degrees both ways on a wall at 45; on either face, copied and
+// pasted, on a wall flipped with Flip Horizontal, alone and in a user's group one to three deep,
+// in inches and in metres.
 TEST_F(EveryWallKind, TheSizeReadoutOfAWallAttachmentIsTheBoxItIsDrawnOver) {
   Layer* layers = doc.model.itsLayers;
   DocState* ds = doc.ds();
@@ -1818,10 +1818,10 @@ TEST_F(EveryWallKind, TheSizeReadoutOfAWallAttachmentIsTheBoxItIsDrawnOver) {
                                   : d->height;
           return std::pair<float, float>{ConvertScreenToWorld(d->width, ds, 0), ConvertScreenToWorld(depth, ds, 0)};
         };
-        auto expectEveryReadout = [&](const char* when) {
+        auto expectEveryReadout = [&](const char* when, Objex* of) {
           SCOPED_TRACE(when);
           int read = 0;
-          for (Objex* o = wall->firstChild; o; o = o->next) {
+          for (Objex* o = of->firstChild; o; o = o->next) {
             if (o->type == kObjComponent && o->subtype == kSubDimensionAttachment) continue;
             SCOPED_TRACE(testing::Message() << "kind " << o->type << "/" << o->subtype);
             const auto [width, depth] = ownSize(o);
@@ -1833,7 +1833,25 @@ TEST_F(EveryWallKind, TheSizeReadoutOfAWallAttachmentIsTheBoxItIsDrawnOver) {
           }
           EXPECT_EQ(read, hung - 1);
         };
-        expectEveryReadout("as hung");
+        expectEveryReadout("as hung", wall);
+        {
+          // Copied and pasted: the copies read as the attachments they were copied from.
+          SelectAllLayers(layers, kSelectOff, 1);
+          SetObjectSelectFlags(wall, 1);
+          gMirroring = 0;
+          gCurTool = kToolSelection;
+          DoCopyObjects();
+          DoPasteObjects();
+          ForgetPasteCarry();
+          FreeClipBoardPaletteList();
+          Objex* pasted = doc.model.itsCurLayer->firstObject;
+          while (pasted && pasted->next) pasted = pasted->next;
+          ASSERT_NE(pasted, wall);
+          ASSERT_EQ(pasted->type, kObjWall);
+          expectEveryReadout("pasted", pasted);
+          UnlinkObject(pasted);
+          DeleteObj(pasted);
+        }
         // Flipped with its attachments about a middle of its own.
         SelectAllLayers(layers, kSelectOff, 1);
         SetObjectSelectFlags(wall, 1);
@@ -1846,14 +1864,14 @@ TEST_F(EveryWallKind, TheSizeReadoutOfAWallAttachmentIsTheBoxItIsDrawnOver) {
         t.centre[2] = gFlipCenterY;
         ASSERT_TRUE(SelectedObjectAllLayers(layers, 1, kCmdFlipHorizontal, CommandArg::Transform(&t)));
         SelectAllLayers(layers, kSelectOff, 1);
-        expectEveryReadout("flipped");
+        expectEveryReadout("flipped", wall);
         for (int depth = 1; depth <= 3; ++depth) {
           SelectAllLayers(layers, kSelectOn, 1);
           gGroupLeader = nullptr;
           TopLevelObjectAllLayers(layers, kCmdGroup, CommandArg::None());
           ASSERT_NE(gGroupLeader, nullptr);
           gGroupLeader = nullptr;
-          expectEveryReadout(depth == 1 ? "in a group" : depth == 2 ? "two groups deep" : "three groups deep");
+          expectEveryReadout(depth == 1 ? "in a group" : depth == 2 ? "two groups deep" : "three groups deep", wall);
         }
         Objex* top = GetRootObject(wall);
         UnlinkObject(top);
