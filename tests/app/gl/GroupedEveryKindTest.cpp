@@ -594,9 +594,9 @@ TEST_F(GroupedEveryKindTest, ALightOnEveryFloorMovedAndRotatedInGroupsHangsWhere
 // Every kind the tools make on the Second Floor, with a ceiling light and a ceiling fan placed
 // with their tools. Put in groups made with Plan > Group one to three deep (all of them, then
 // the two fixtures alone), the members show and do what they do alone: the 3D parts of each
-// (coordinates and normals), the 3D frame with the glows and light pools, the shots of a shadow
-// render, what a click at each member's centre hits, and what the inspector shows for the
-// selection.
+// (coordinates and normals), the 3D frame with the glows and light pools, the shots a shadow
+// render's walk takes, what a click at each member's centre hits, what the inspector shows for
+// the selection and what its pane writes when each box and slider is changed.
 TEST_F(GroupedEveryKindTest, AUsersGroupsAroundAnySelectionChangeNothingTheMembersShowOrDo) {
   open("every-kind-grouped-before-copy.pro");
   if (HasFailure()) return;
