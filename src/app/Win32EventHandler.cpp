@@ -87,13 +87,14 @@ void MoveObjectsToPlan(int32_t command, const char* undoName) {
   Undo(undoName);
 }
 
-// The size of the selection in the status line: the extents of the selected objects' stored
-// 3D boxes in world units (width, depth, height); zeros when nothing measurable is selected.
+// The size of the selection in the status line: the extents of the selected objects' size
+// boxes (GetAllLayersSize3DBounds) in world units (width, depth, height); zeros when nothing
+// measurable is selected.
 void ShowSelectionSize(Layer* layers, const DocState* ds) {
   Float3DRect box;
   box.floatTop = box.floatLeft = box.floatBack = 32000;
   box.floatBottom = box.floatRight = box.floatFront = -32000;
-  GetAllLayersObj3DBounds(layers, 1, &box, 0);
+  GetAllLayersSize3DBounds(layers, 1, &box);
   const bool measured = box.floatLeft < 30000 && box.floatTop < 30000 && box.floatBack < 30000 &&
                         box.floatRight > -30000 && box.floatBottom > -30000 && box.floatFront > -30000;
   gWidthHeightDepth = Float3DPoint{};

@@ -167,7 +167,7 @@ Objex* BuildUserPlantOfEntry(Layer* layer, const SymEntryInfo& entry) {
 // The selection's 3D size on the layer as the size readout; false when nothing is selected.
 bool SizeReadoutOfSelection(Layer* layer, DocState* ds) {
   Float3DRect box{32000, 32000, 32000, -32000, -32000, -32000};
-  GetLayerObj3DBounds(layer, 1, &box, 0);
+  GetLayerSize3DBounds(layer, 1, &box);
   const bool valid = box.floatLeft < 30000 && box.floatTop < 30000 && box.floatBack < 30000 &&
                      box.floatRight > -30000 && box.floatBottom > -30000 && box.floatFront > -30000;
   if (!valid) return false;

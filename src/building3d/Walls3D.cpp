@@ -1,7 +1,6 @@
 // The generated parts of walls: body, quick wall, walkers and the working length of a segment.
 #include "building3d/Walls3D.h"
 
-#include <cfloat>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "model/DocState.h"
 #include "model/DocumentModel.h"
 #include "model/Duplicate.h"
+#include "model/Floors2D.h"
 #include "model/Grouping.h"
 #include "model/HitTest.h"
 #include "model/LineGeometry.h"
@@ -117,16 +117,6 @@ Ring ReadRing(const Objex* outline) {
   return r;
 }
 
-// The smallest base elevation of the segment start points (the last point only when closed).
-void SetWallBaseElevation(Objex* wall) {
-  float lowest = FLT_MAX;
-  for (Poinz* p = wall->firstPoint; p; p = p->next) {
-    if (!p->next && !wall->closed) break;
-    if (BaseElevationOf(p) < lowest) lowest = BaseElevationOf(p);
-  }
-  wall->baseElevation = lowest;
-}
-
 // Takes the finished outline off its layer and gives it the wall's colours.
 void Detach(Objex* part, const Objex* wall) {
   part->penColor = wall->penColor;
@@ -198,7 +188,7 @@ Objex* Construct3DWall(Objex* wall) {
   }
   if (!body) return nullptr;
   body->type = closed ? kObjWallFace : kObjWallEdge;
-  SetWallBaseElevation(wall);
+  WallBaseFromSegments(wall);
   Detach(body, wall);
   body->capped = 0;
   body->subtype = kSubWallBody;

@@ -2,6 +2,9 @@
 // (projected for 2D, model coordinates for 3D) or combined from the stored boxes.
 #include "model/Bounds.h"
 
+#include <cmath>
+
+#include "model/Attachments.h"
 #include "model/DocState.h"
 #include "model/DocumentModel.h"
 #include "model/Globals.h"
@@ -495,7 +498,11 @@ void GetAllLayersObjBounds(Layer* firstLayer, uint8_t selectedOnly, FloatRect* r
   for (Layer* l = firstLayer; l; l = l->next) GetLayerObjBounds(l, selectedOnly, rect, pointsOnly, withPen);
 }
 
-void GetObjectObj3DBounds(Objex* obj, uint8_t selectedOnly, Float3DRect* box, uint8_t pointsOnly) {
+namespace {
+
+// The stored family's walk in 3D: `measure` grows the box by one measured object's stored box.
+template <typename Measure>
+void GrowByStored3D(Objex* obj, uint8_t selectedOnly, Float3DRect* box, const Measure& measure) {
   if (!obj || !box) return;
   Objex* childrenOf = obj;
   if (obj->type != kObjGroup && (!selectedOnly || IsObjectSelected(obj))) {
@@ -504,11 +511,65 @@ void GetObjectObj3DBounds(Objex* obj, uint8_t selectedOnly, Float3DRect* box, ui
       measured = WallOutline(obj);
       if (!measured) return;
     }
-    if (!IsEmptyBounds(measured->bounds3D)) BoxCorners3D(measured->bounds3D, box);
+    if (!IsEmptyBounds(measured->bounds3D)) measure(measured, box);
     childrenOf = measured;
   }
   for (Objex* child = childrenOf->firstChild; child; child = child->next)
-    GetObjectObj3DBounds(child, selectedOnly, box, pointsOnly);
+    GrowByStored3D(child, selectedOnly, box, measure);
+}
+
+// The rectangle a wall component (not an attached dimension) or an accessory covers as drawn:
+// from its two ends on the wall's centre line, across towards its depth point, from the wall's
+// face to its depth (a component's own depth past the face; an accessory's depth point stands
+// at its far side), at the heights of its stored box. False, growing nothing, for any other
+// object and for one whose points or wall give no such rectangle.
+bool GrowByDrawnFootprint(const Objex* o, Float3DRect* box) {
+  const bool component = o->type == kObjComponent && o->subtype != kSubDimensionAttachment;
+  if (!component && o->type != kObjAccessory) return false;
+  const DoorWindowData* data = AttachmentData(o);
+  const Objex* wall = o->parent;
+  const DocState* ds = CurDocState();
+  const Poinz* a = o->firstPoint;
+  const Poinz* b = a ? a->next : nullptr;
+  const Poinz* c = b ? b->next : nullptr;
+  if (!data || !c || !wall || wall->type != kObjWall || !ds) return false;
+  const float vx = c->position[0] - (a->position[0] + b->position[0]) / 2;
+  const float vz = c->position[2] - (a->position[2] + b->position[2]) / 2;
+  const float reach = std::hypot(vx, vz);
+  if (!(reach > 0) || !std::isfinite(reach)) return false;
+  const float ux = vx / reach, uz = vz / reach;
+  const float face = ConvertWorldToScreen(wall->width, ds, 0) / 2;
+  const float out = component ? face + data->height : reach;
+  if (!std::isfinite(face) || !std::isfinite(out)) return false;
+  const Float3DRect& stored = o->bounds3D;
+  for (const Poinz* end : {a, b})
+    for (const float across : {face, out})
+      for (const float y : {stored.floatTop, stored.floatBottom})
+        Refine3DBounds(end->position[0] + ux * across, y, end->position[2] + uz * across, box);
+  return true;
+}
+
+}  // namespace
+
+void GetObjectObj3DBounds(Objex* obj, uint8_t selectedOnly, Float3DRect* box, uint8_t) {
+  GrowByStored3D(obj, selectedOnly, box, [](const Objex* measured, Float3DRect* b) {
+    BoxCorners3D(measured->bounds3D, b);
+  });
+}
+
+void GetObjectSize3DBounds(Objex* obj, uint8_t selectedOnly, Float3DRect* box) {
+  GrowByStored3D(obj, selectedOnly, box, [](const Objex* measured, Float3DRect* b) {
+    if (!GrowByDrawnFootprint(measured, b)) BoxCorners3D(measured->bounds3D, b);
+  });
+}
+
+void GetLayerSize3DBounds(Layer* layer, uint8_t selectedOnly, Float3DRect* box) {
+  if (!layer || !box || !layer->visible) return;
+  for (Objex* obj = layer->firstObject; obj; obj = obj->next) GetObjectSize3DBounds(obj, selectedOnly, box);
+}
+
+void GetAllLayersSize3DBounds(Layer* firstLayer, uint8_t selectedOnly, Float3DRect* box) {
+  for (Layer* l = firstLayer; l; l = l->next) GetLayerSize3DBounds(l, selectedOnly, box);
 }
 
 void GetLayerObj3DBounds(Layer* layer, uint8_t selectedOnly, Float3DRect* box, uint8_t pointsOnly) {

@@ -62,3 +62,12 @@ void GetAllLayersObjBounds(Layer* firstLayer, uint8_t selectedOnly, FloatRect* r
 void GetObjectObj3DBounds(Objex* obj, uint8_t selectedOnly, Float3DRect* box, uint8_t pointsOnly);
 void GetLayerObj3DBounds(Layer* layer, uint8_t selectedOnly, Float3DRect* box, uint8_t pointsOnly);
 void GetAllLayersObj3DBounds(Layer* firstLayer, uint8_t selectedOnly, Float3DRect* box, uint8_t pointsOnly);
+
+// The size the status line reads for a selection: the stored 3D boxes as GetObjectObj3DBounds
+// combines them, except that a wall component or accessory counts by the rectangle it covers in
+// the plan as drawn (along its wall between its two ends, from the wall's face out to its depth,
+// on its depth point's side, turned with its wall), as a free object counts by its drawn box;
+// its heights are those of its stored box. Layer forms: visible layers only.
+void GetObjectSize3DBounds(Objex* obj, uint8_t selectedOnly, Float3DRect* box);
+void GetLayerSize3DBounds(Layer* layer, uint8_t selectedOnly, Float3DRect* box);
+void GetAllLayersSize3DBounds(Layer* firstLayer, uint8_t selectedOnly, Float3DRect* box);

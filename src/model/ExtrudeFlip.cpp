@@ -19,6 +19,7 @@
 #include "model/Selection.h"
 #include "model/TextureFace.h"
 #include "model/ViewProjection.h"
+#include "model/WallFields.h"
 
 float gFlipCenterX = 0;
 float gFlipCenterY = 0;
@@ -129,6 +130,15 @@ void RevolveObject(Objex* object, DragTransformInfo* xform) {
   UpdateObjectBounds(object);
 }
 
+void MirrorWallSegmentSides(Poinz* p) {
+  if (!p) return;
+  std::swap(p->textureID[0], p->textureID[1]);
+  std::swap(p->textureScale[0], p->textureScale[1]);
+  std::swap(p->color[0], p->color[1]);
+  std::swap(p->trim1, p->trim2);
+  FlipDimensionOf(p) = FlipDimensionOf(p) ? 0 : 1;
+}
+
 void FlipObject(Objex* object, int16_t horizontal) {
   DocState* ds = CurDocState();
   if (!object || !ds) return;
@@ -162,12 +172,7 @@ void FlipObject(Objex* object, int16_t horizontal) {
   // Outside a working plane nothing is mirrored, so wall sides stay as they are too.
   for (Poinz* p = object->firstPoint; k >= 0 && p; p = p->next) {
     if (!p->selected) continue;
-    if (object->type == kObjWall) {
-      std::swap(p->textureID[0], p->textureID[1]);
-      std::swap(p->textureScale[0], p->textureScale[1]);
-      std::swap(p->color[0], p->color[1]);
-      std::swap(p->trim1, p->trim2);
-    }
+    if (object->type == kObjWall) MirrorWallSegmentSides(p);
     p->position[k] = centre - (p->position[k] - centre);
     p->inHandle[k] = -p->inHandle[k];
     p->outHandle[k] = -p->outHandle[k];

@@ -18,6 +18,10 @@ void ExtrudeObject(Objex* object, float height);
 void RevolveObject(Objex* object, DragTransformInfo* xform);
 // Mirrors the selected points about the flip centre; nonzero = left-right.
 void FlipObject(Objex* object, int16_t horizontal);
+// What a mirror does to the sides of the wall segment that starts at the point: its two sides'
+// textures, scales, colours and trims change places, and its dimensions go to the other side
+// (so that they stand outside a room whose walls stood so before).
+void MirrorWallSegmentSides(Poinz* p);
 // Reverses the first n points of a chain in place and returns the new head; the
 // points after the n-th stay linked behind the old first point.
 Poinz* ReverseSegmentDirection(Poinz* first, int32_t n);

@@ -114,13 +114,6 @@ void RotateDirections(Objex* obj, float angle, bool panelAlways) {
     RoofData(obj)->angle() += static_cast<float>(angle * 180.0 / std::numbers::pi);
 }
 
-void SwapWallSides(Poinz* p) {
-  std::swap(p->textureID[0], p->textureID[1]);
-  std::swap(p->textureScale[0], p->textureScale[1]);
-  std::swap(p->color[0], p->color[1]);
-  std::swap(p->trim1, p->trim2);
-}
-
 // Grows the box by the object and its children (not roof slope arrows) with every
 // point turned in the plan about (cx, cz); the model is not touched.
 void RotatedObject3DBounds(const Objex* obj, float cx, float cz, float angle, Float3DRect* box) {
@@ -312,7 +305,7 @@ void FlipPlanObject(Objex* object, int32_t command) {
   int a, b;
   bool mirrored = WorkingPlaneAxes(ds->viewPlane, &a, &b);
   for (Poinz* p = object->firstPoint; mirrored && p; p = p->next) {
-    if (object->type == kObjWall) SwapWallSides(p);
+    if (object->type == kObjWall) MirrorWallSegmentSides(p);
     switch (ds->viewPlane) {
       case 2: {
         int k = horizontal ? 0 : 2;

@@ -154,7 +154,7 @@ namespace {
 void GatherObjectReadouts(Objex* obj, const CommandArg& arg, FloatRect* rect, Float3DRect* box) {
   if (!HasSelectedPointInTree(obj)) return;
   GetObjectObjBounds(obj, 1, rect, 0, 0);
-  GetObjectObj3DBounds(obj, 1, box, 0);
+  GetObjectSize3DBounds(obj, 1, box);
   if (IsAnyObjectSelected(obj)) TopLevelObject(obj, kCmdUpdateSelectionState40, arg);
 }
 

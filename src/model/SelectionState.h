@@ -18,7 +18,7 @@ void UpdateSelectionState40(SelectionState40* ss40, Objex* obj);
 void UpdateSelectionState40Controls(const SelectionState40* ss40);
 
 // The readouts a click ends with, in one walk of the visible floors: the bounds of the selected
-// objects (as GetAllLayersObjBounds and GetAllLayersObj3DBounds with selectedOnly give them,
+// objects (as GetAllLayersObjBounds and GetAllLayersSize3DBounds with selectedOnly give them,
 // grown into rect and box) and the base-elevation summary, cleared and folded as
 // TopLevelObjectAllLayers with kCmdUpdateSelectionState40 folds it. Objects with no selected
 // point anywhere in them add nothing and are passed over after one look at their points.

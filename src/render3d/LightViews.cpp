@@ -420,6 +420,8 @@ void RenderLightView(DocState* ds, float height, float x, float y, float vertica
   std::fill_n(gLightMapAA, n, 0.0f);
 }
 
+LightViewShot gAmbientShot = &RenderLightView;
+
 void RenderAmbient(DocState* ds, float height, float x, float y, float intensity, int16_t up,
                    int16_t down) {
   NoteServiceCall("RenderAmbient", nullptr);
@@ -430,7 +432,7 @@ void RenderAmbient(DocState* ds, float height, float x, float y, float intensity
   const size_t n = static_cast<size_t>(std::max(gVPWidth, 0)) * std::max(gVPHeight, 0);
   auto shootFour = [&](float vertical) {
     for (float horizontal : {0.0f, 90.0f, 180.0f, 270.0f})
-      RenderLightView(ds, height, x, y, vertical, horizontal, 0, 105, 3, intensity, 79);
+      if (gAmbientShot) gAmbientShot(ds, height, x, y, vertical, horizontal, 0, 105, 3, intensity, 79);
   };
   for (int32_t pass = 0; pass < plan.passes; ++pass) {
     if (antiAliased) {

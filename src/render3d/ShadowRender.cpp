@@ -265,6 +265,27 @@ void ShootFixture(DocState* ds, Objex* group) {
   }
 }
 
+bool ShootEveryLight(DocState* ds, Layer* firstLayer) {
+  for (Layer* layer = firstLayer; layer; layer = layer->next) {
+    if (BreakOpenRender()) return false;
+    if (!layer->visible) continue;
+    bool broken = false;
+    ForEachObjectAsAlone(layer->firstObject, [&](Objex* o) {
+      if (broken) return;
+      if (o->type == kObjWall) {
+        for (Objex* child = o->firstChild; child; child = child->next)
+          if (child->type == kObjComponent && child->subtype == kFloodLightSubtype && LightOff(child) == 0)
+            CastSpotLight(o, child);
+      } else if (o->type == kObjGroup) {
+        ShootFixture(ds, o);
+      }
+      broken = BreakOpenRender();
+    });
+    if (broken) return false;
+  }
+  return true;
+}
+
 namespace {
 
 // Light shots of one wall or fixture, for the progress count.
@@ -684,28 +705,9 @@ void RenderShadowMap(int32_t lightCount) {
 
   if (!(ds->renderExclusions() & kLVOffElectrical)) {
     if (lightCount > 0 && !pixelTests) sLampsLeftOut = true;
-    for (Layer* layer = gCurDocument->itsLayers; layer; layer = layer->next) {
-      if (BreakOpenRender()) {
-        EndShadowMap();
-        return;
-      }
-      if (!layer->visible) continue;
-      bool broken = false;
-      ForEachObjectAsAlone(layer->firstObject, [&](Objex* o) {
-        if (broken) return;
-        if (o->type == kObjWall) {
-          for (Objex* child = o->firstChild; child; child = child->next)
-            if (child->type == kObjComponent && child->subtype == kFloodLightSubtype && LightOff(child) == 0)
-              CastSpotLight(o, child);
-        } else if (o->type == kObjGroup) {
-          ShootFixture(ds, o);
-        }
-        broken = BreakOpenRender();
-      });
-      if (broken) {
-        EndShadowMap();
-        return;
-      }
+    if (!ShootEveryLight(ds, gCurDocument->itsLayers)) {
+      EndShadowMap();
+      return;
     }
   }
 

@@ -101,6 +101,9 @@ void RenderLightView(DocState* docState, float height, float x, float y, float v
                      float intensity, int16_t kind);
 void RenderAmbient(DocState* docState, float height, float x, float y, float intensity,
                    int16_t up, int16_t down);
+// Each of the ambient views RenderAmbient takes goes through here: RenderLightView; tests put a
+// recorder here.
+extern LightViewShot gAmbientShot;
 void RenderGLLightScene(int16_t ortho, float x, float y, float horizontalAngle, float verticalAngle,
                         float height, float cone);
 void InitializeGLLightScene(int16_t ortho, float x, float y, float horizontalAngle,
@@ -111,6 +114,10 @@ void GetLightOffset(float out[3], float x, float y, float verticalAngle, float h
 // through gFixtureShot: RenderLightView; tests put a recorder here.
 void ShootFixture(DocState* docState, Objex* group);
 extern LightViewShot gFixtureShot;
+// The lamp shots of a shadow render, floor by floor (shown floors), the members of a user's
+// group as alone: each wall flood light that is on (CastSpotLight) and each fixture
+// (ShootFixture). False when the render was broken off.
+bool ShootEveryLight(DocState* docState, Layer* firstLayer);
 float GetPixelDistance(float px, float py, float left, float top, float right, float bottom,
                        int32_t falloff, int16_t mode);
 // The jitter table and pass count of the lamp moves for the stored pass count.

@@ -2,12 +2,16 @@
 // what stays selected, and the size readout it leaves, for plain, Shift and double clicks.
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <QTest>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "AppTestSupport.h"
 #include "app/ZLKDocumentView.h"
+#include "app/ZLKWindowController.h"
 #include "model/Grouping.h"
 #include "model/PlanarTransforms.h"
 #include "model/Records.h"
@@ -101,4 +105,39 @@ TEST_F(PlanViewClickFloors, AClickDeselectsOnlyWhatItMaySelectAndReadsOutEverySh
   EXPECT_TRUE(IsObjectSelected(target));
   EXPECT_TRUE(IsObjectSelected(onLocked));
   EXPECT_TRUE(IsObjectSelected(onHidden));
+}
+
+// The testers' design: an 8.5 m exterior wall turned 45 degrees with Object > Rotate Objects,
+// a double sink (0.9144 x 0.6096 m) on it. A click on the sink selects it and the status line
+// reads the box it is drawn over, (0.9144 + 0.6096) m x cos 45 degrees each way, not the box of
+// its three points (0.7543 m).
+TEST_F(PlanViewClickFloors, AClickOnASinkOfAWallTurned45DegreesReadsTheBoxItIsDrawnOver) {
+  const std::filesystem::path kept =
+      std::filesystem::path(__FILE__).parent_path() / "data" / "regressions" / "g4-sink-wall-45.pro";
+  const std::string path = file("sink.pro");
+  std::filesystem::copy_file(kept, path, std::filesystem::copy_options::overwrite_existing);
+  ASSERT_TRUE(doc->readFromFile(path, "pro"));
+  model = doc->documentModel();
+  ds = model->itsDocState;
+  gCurDocument = model;
+  Objex* sink = nullptr;
+  for (Layer* l = model->itsLayers; l; l = l->next)
+    for (Objex* o = l->firstObject; o; o = o->next)
+      for (Objex* c = o->type == kObjWall ? o->firstChild : nullptr; c; c = c->next)
+        if (c->type == kObjComponent && c->subtype == 92) sink = c;
+  ASSERT_NE(sink, nullptr);
+  model->itsCurLayer = sink->parent->layer;
+  view = showPlanView(ds->currentPlanMask | sink->planMask);
+  // Between the middle of its ends on the wall and its depth point, clear of the wall.
+  const Poinz* a = sink->firstPoint;
+  const Poinz* b = a->next;
+  const Poinz* c = b->next;
+  const float mx = (a->position[0] + b->position[0]) / 2, mz = (a->position[2] + b->position[2]) / 2;
+  click(at(mx + 0.6f * (c->position[0] - mx), mz + 0.6f * (c->position[2] - mz)));
+  ASSERT_TRUE(IsObjectSelected(sink));
+  EXPECT_FALSE(IsObjectSelected(sink->parent));
+  const float turned = (36 + 24) * std::sqrt(0.5f);  // inches
+  EXPECT_NEAR(gWidthHeightDepth.floatH, turned, 0.01f);
+  EXPECT_NEAR(gWidthHeightDepth.floatD, turned, 0.01f);
+  EXPECT_EQ(window->statusText()->text(), QString("Width: 1.0776 m, Depth: 1.0776 m"));
 }

@@ -19,6 +19,7 @@
 #include "model/ShapeBuilders.h"
 #include "model/ParallelObjects.h"
 #include "model/Duplicate.h"
+#include "model/Floors2D.h"
 #include "model/Delete.h"
 #include "model/CommandCodes.h"
 #include "model/HitTest.h"
@@ -155,6 +156,42 @@ TEST_F(Walls, OnlyExteriorWallsGetAQuickWallAndTheLowestSegmentElevationCounts) 
   EXPECT_EQ(body->type, kObjWallFace);
   EXPECT_EQ(body->closed, 1);
   EXPECT_EQ(CountPoints(body), 20);  // two loops of 4 + 1, in two rings
+}
+
+// The 3D build sets a wall's base as the model's rule gives it: the lowest segment, the closing
+// segment of a closed wall included (its start is the last point), at any height; a wall
+// without a segment keeps its base.
+TEST_F(Walls, TheBuildTakesTheLowestSegmentTheClosingOneIncluded) {
+  struct Case {
+    bool closed;
+    std::vector<float> segments;
+    float base;
+  };
+  const Case cases[] = {
+      {true, {5, 3, 8, -20}, -20},         // the closing segment lowest
+      {true, {-4, 3, 8, 2}, -4},
+      {true, {9000, 8000, 12000, 7000}, 7000},
+      {false, {5, 3, 8, -20}, 3},          // the last point of an open wall starts none
+  };
+  for (const Case& c : cases)
+    for (const bool exterior : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (c.closed ? "closed" : "open") << ", lowest " << c.base
+                                      << (exterior ? ", exterior" : ""));
+      Objex* wall = AddTestWall(doc, {{0, 0}, {200, 0}, {200, 100}, {0, 100}}, c.closed);
+      if (exterior) wall->subtype = kSubExteriorWall;
+      size_t k = 0;
+      for (Poinz* p = wall->firstPoint; p; p = p->next) BaseElevationOf(p) = c.segments[k++];
+      wall->baseElevation = 1234;
+      Update3DWall(wall);
+      EXPECT_EQ(wall->baseElevation, c.base);
+      wall->baseElevation = 1234;
+      WallBaseFromSegments(wall);
+      EXPECT_EQ(wall->baseElevation, c.base) << "the model's rule";
+    }
+  Objex* lone = AddTestWall(doc, {{0, 500}});
+  lone->baseElevation = 40;
+  Update3DWall(lone);
+  EXPECT_EQ(lone->baseElevation, 40);
 }
 
 // What the body and quick wall were built from before the builders read the band straight

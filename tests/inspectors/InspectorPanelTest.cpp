@@ -9,6 +9,8 @@
 #include "app/ZLKWindowController.h"
 #include "inspectors/ValueFields.h"
 #include "model/CommandCodes.h"
+#include "model/Grouping.h"
+#include "model/Records.h"
 #include "model/Selection.h"
 
 namespace {
@@ -85,6 +87,34 @@ TEST_F(InspectorPanelTest, WhatHasProperties) {
   EXPECT_TRUE(inspector->isCommonPropertyTypes(13, 48));
   EXPECT_TRUE(inspector->isCommonPropertyTypes(80, 150));
   EXPECT_FALSE(inspector->isCommonPropertyTypes(12, 25));
+}
+
+// A cabinet's 3D part has no pane of its own: put into a user's group with a line, one to three
+// deep, it still has none, and its selection shows no Object pane; a symbol's part in the same
+// groups shows it.
+TEST_F(InspectorPanelTest, ACabinetsPartInUsersGroupsHasNoProperties) {
+  for (const bool cabinetKind : {true, false}) {
+    SCOPED_TRACE(cabinetKind ? "a cabinet" : "a symbol");
+    Objex* owner = add(kObjGroup, {}, false, false);
+    owner->subtype = cabinetKind ? kSubCabinet : 0;
+    Objex* part = add(kObjSymbolPart3D, {{0, 0}, {10, 0}, {10, 10}}, true, true, owner);
+    Objex* line = add(kObjLine, {{50, 0}, {60, 0}}, false, false);
+    Objex* top = nullptr;
+    for (int depth = 1; depth <= 3; ++depth) {
+      SCOPED_TRACE(depth);
+      top = top ? groupAround({top}) : groupAround({owner, line});
+      ASSERT_TRUE(GroupMembersStandAlone(top));
+      EXPECT_EQ(inspector->objectHasProperties(part), !cabinetKind);
+      update();
+      if (cabinetKind) {
+        EXPECT_NE(shownName(), "ObjectInspector");
+        EXPECT_EQ(gCurPropertiesObjectCount, 0);
+      } else {
+        EXPECT_EQ(shownName(), "ObjectInspector");
+      }
+    }
+    for (Poinz* p = part->firstPoint; p; p = p->next) p->selected = 0;
+  }
 }
 
 TEST_F(InspectorPanelTest, FloorAndCutoutShareOnePaneBlankedWhereTheyDiffer) {

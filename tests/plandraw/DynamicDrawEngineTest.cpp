@@ -2,10 +2,13 @@
 // transform elements and the order in which it draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "TestDocument.h"
 #include "model/PlanarTransforms.h"
+#include "plandraw/BezierPath.h"
 #include "plandraw/LineStyles.h"
 #include "plandraw/RecordingDrawContext.h"
 #include "plandraw/ZLKDynamicDrawEngine.h"
@@ -133,6 +136,58 @@ TEST(DynamicDrawEngine, ArcsAndOvalsHaveTightBounds) {
   EXPECT_NEAR(NSMaxX(b), 10, 1e-3);
   EXPECT_NEAR(NSMaxY(b), 10, 1e-3);
   EXPECT_NEAR(NSMinY(b), 0, 1e-3);
+}
+
+// A curve whose turning point lies inside it, in x or in y, either way along the axis: the
+// overlay's bounds (what a drag repaints) reach the turning point, so nothing drawn is left
+// behind. Arcs a quarter turn long centred on each axis, and cubics bulging each way and
+// turning twice on one axis, measured against the curve sampled finely.
+TEST(DynamicDrawEngine, BoundsReachACurvesTurningPointsInXAndInY) {
+  struct Arc {
+    float from, to;
+    float minX, minY, maxX, maxY;
+  };
+  const float h = 10 * std::sqrt(0.5f);
+  const Arc arcs[] = {{45, 135, -h, h, h, 10},   // turns in y at the top
+                      {225, 315, -h, -10, h, -h},  // and at the bottom
+                      {-45, 45, h, -h, 10, h},     // turns in x at the right
+                      {135, 225, -10, -h, -h, h}};  // and at the left
+  for (const Arc& a : arcs) {
+    SCOPED_TRACE(testing::Message() << "arc " << a.from << " to " << a.to);
+    ZLKDynamicDrawEngine engine;
+    engine.appendActivePathWithArcWithCenter({0, 0}, 10, a.from, a.to);
+    const NSRect b = engine.boundsForAllPaths();
+    EXPECT_NEAR(NSMinX(b), a.minX, 1e-3);
+    EXPECT_NEAR(NSMinY(b), a.minY, 1e-3);
+    EXPECT_NEAR(NSMaxX(b), a.maxX, 1e-3);
+    EXPECT_NEAR(NSMaxY(b), a.maxY, 1e-3);
+  }
+  struct Cubic {
+    NSPoint start, c1, c2, end;
+  };
+  const Cubic cubics[] = {{{0, 0}, {30, 60}, {70, 60}, {100, 0}},     // bulges up in y
+                          {{0, 0}, {30, -60}, {70, -60}, {100, 0}},   // down in y
+                          {{0, 0}, {60, 30}, {60, 70}, {0, 100}},     // right in x
+                          {{0, 0}, {-60, 30}, {-60, 70}, {0, 100}},   // left in x
+                          {{0, 0}, {33, 90}, {66, -90}, {100, 0}},    // twice in y
+                          {{0, 0}, {90, 33}, {-90, 66}, {0, 100}}};   // twice in x
+  for (const Cubic& c : cubics) {
+    SCOPED_TRACE(testing::Message() << "cubic through (" << c.c1.x << ", " << c.c1.y << ")");
+    BezierPath path;
+    path.moveToPoint(c.start);
+    path.curveToPoint(c.end, c.c1, c.c2);
+    float low[2] = {c.start.x, c.start.y}, high[2] = {c.start.x, c.start.y};
+    for (const auto& run : path.flattened(4000))
+      for (const NSPoint& p : run) {
+        low[0] = std::min(low[0], p.x), high[0] = std::max(high[0], p.x);
+        low[1] = std::min(low[1], p.y), high[1] = std::max(high[1], p.y);
+      }
+    const NSRect b = path.bounds();
+    EXPECT_NEAR(NSMinX(b), low[0], 1e-2);
+    EXPECT_NEAR(NSMinY(b), low[1], 1e-2);
+    EXPECT_NEAR(NSMaxX(b), high[0], 1e-2);
+    EXPECT_NEAR(NSMaxY(b), high[1], 1e-2);
+  }
 }
 
 TEST(DynamicDrawEngine, LabelsNeedTextFontAndRect) {

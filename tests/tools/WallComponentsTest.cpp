@@ -43,6 +43,7 @@
 #include "model/Grouping.h"
 #include "model/Plants.h"
 #include "model/Selection.h"
+#include "model/SelectionState.h"
 #include "model/TransformInfo.h"
 #include "model/WallFields.h"
 #include "plandraw/Base2DView.h"
@@ -1453,6 +1454,11 @@ std::vector<PointAt> EveryPoint(ZLKDocumentModel* model) {
       int n = 0;
       for (const Poinz* p = o->firstPoint; p; p = p->next)
         out.push_back({object + " point " + std::to_string(n++), p->position[0], p->position[1], p->position[2]});
+      // A fixture's 3D parts, as they stand.
+      n = 0;
+      for (const Objex* part = o->subtype == kSubFixedSymbolMember ? o->symbol3D : nullptr; part; part = part->next)
+        for (const Poinz* p = part->firstPoint; p; p = p->next)
+          out.push_back({object + " 3D point " + std::to_string(n++), p->position[0], p->position[1], p->position[2]});
     });
   }
   return out;
@@ -1473,23 +1479,45 @@ void ExpectSamePoints(const std::vector<PointAt>& before, const std::vector<Poin
   }
 }
 
+// Every fixture placed from a symbol (a light, a fan) has its 3D parts centred on the copies of
+// its plan symbol, as its tool and the design's opening build them; how many there are.
+int ExpectEveryFixtureAtItsSymbol(ZLKDocumentModel* model) {
+  int fixtures = 0;
+  for (Layer* l = model->itsLayers; l; l = l->next)
+    EachObject(l->firstObject, [&](Objex* o) {
+      if (o->subtype != kSubFixedSymbolMember || !o->symbol3D || !o->parent) return;
+      ++fixtures;
+      Float3DRect plan = EmptyFloat3DRect(), parts = EmptyFloat3DRect();
+      GetObject3DBounds(o->parent, 0, &plan, 0);
+      for (Objex* part = o->symbol3D; part; part = part->next) GetObject3DBounds(part, 0, &parts, 0);
+      SCOPED_TRACE(testing::Message() << "fixture " << o->type);
+      EXPECT_NEAR((parts.floatLeft + parts.floatRight) / 2, (plan.floatLeft + plan.floatRight) / 2, 0.05f);
+      EXPECT_NEAR((parts.floatBack + parts.floatFront) / 2, (plan.floatBack + plan.floatFront) / 2, 0.05f);
+    });
+  return fixtures;
+}
+
 }  // namespace
 
 // Every kind the tools make (the every-kind design's Second Floor, its walls with doors and a
 // window) and two walls carrying every wall attachment the tools hang (each component kind and
 // the flood light, on one face of a wall along the plan's axis and on the other face of a
-// slanted one, an accessory and an attached dimension on each), alone and in a user's group 1
-// to 3 deep: Rotate Objects by 90 degrees four times, Move Objects by a distance and back, and
-// Flip Horizontal and Flip Vertical twice each (about the selection's middle, as the commands
-// take it) bring every point of every object back, the attachments' depth points included;
-// after each step, and each step undone and redone, every attachment's depth point lies at its
-// wall.
+// slanted one, an accessory and an attached dimension on each) with two lights and a ceiling
+// fan placed with their tools, alone and in a user's group 1 to 3 deep: Rotate Objects by 90
+// degrees four times, Move Objects by a distance and back, and Flip Horizontal and Flip Vertical
+// twice each (about the selection's middle, as the commands take it) bring every point of every
+// object back, the attachments' depth points and the fixtures' 3D parts included; after each
+// step, and each step undone and redone, every attachment's depth point lies at its wall and
+// every fixture's 3D parts on its plan symbol.
 TEST_F(EveryWallKind, RotateMoveAndFlipRoundTripsBringEveryPointBackAloneAndGrouped) {
   struct UndoOn {
     uint8_t saved = gUndoActive;
     UndoOn() { gUndoActive = 1; }
     ~UndoOn() { gUndoActive = saved; }
   } undo;
+  const int16_t kFixtures[] = {80, 150, 88};  // two lights and the fan
+  gSymbol2DList = OneSquareSymbolList({kFixtures[0], kFixtures[1], kFixtures[2]});
+  gSymbol3DList = OneSquareSymbolList({kFixtures[0], kFixtures[1], kFixtures[2]});
   for (int depth = 0; depth <= 3; ++depth) {
     SCOPED_TRACE(testing::Message() << "groups around the design: " << depth);
     ASSERT_EQ(KeyFileRead(WallComponentDesign("every-kind-grouped-second-floor.pro").c_str()), 1);
@@ -1525,6 +1553,19 @@ TEST_F(EveryWallKind, RotateMoveAndFlipRoundTripsBringEveryPointBackAloneAndGrou
     Objex* slanted = AddTestWall(doc, {{-2800, 1600}, {2000, 4480}}, false, 6, floor);
     const int hung = hangEveryKind(straight, 1) + hangEveryKind(slanted, -1);
     EXPECT_EQ(ExpectEveryDepthPointAtItsWall(&doc.model), hung);
+    // The lights and the fan among the floor's objects.
+    const struct {
+      uint16_t tool;
+      int32_t lightType;
+      float x, z;
+    } fixtures[] = {{kToolFixtureLight, 80, -700, 300}, {kToolFixtureLight, 150, 900, -450}, {kToolCeilingFan, 0, 150, 1200}};
+    for (const auto& f : fixtures) {
+      ds->lightType = f.lightType;
+      gCurTool = f.tool;
+      TrackComponentFixed(f.x, 0, f.z, kTrackEnd, f.tool);
+    }
+    gCurTool = kToolSelection;
+    ASSERT_EQ(ExpectEveryFixtureAtItsSymbol(&doc.model), 3);
 
     for (int level = 0; level < depth; ++level) {
       SelectAllLayers(layers, kSelectOn, 1);
@@ -1554,6 +1595,7 @@ TEST_F(EveryWallKind, RotateMoveAndFlipRoundTripsBringEveryPointBackAloneAndGrou
       t.scale[0] = t.scale[1] = t.scale[2] = 1;
       ASSERT_TRUE(SelectedObjectAllLayers(layers, selectedOnly, command, CommandArg::Transform(&t)));
       EXPECT_EQ(ExpectEveryDepthPointAtItsWall(&doc.model), hung);
+      EXPECT_EQ(ExpectEveryFixtureAtItsSymbol(&doc.model), 3);
       StoreUndo(what);
       steps.push_back(EveryPoint(&doc.model));
     };
@@ -1589,12 +1631,14 @@ TEST_F(EveryWallKind, RotateMoveAndFlipRoundTripsBringEveryPointBackAloneAndGrou
       DoUndo();
       ExpectSamePoints(steps[i], EveryPoint(&doc.model));
       EXPECT_EQ(ExpectEveryDepthPointAtItsWall(&doc.model), hung);
+      EXPECT_EQ(ExpectEveryFixtureAtItsSymbol(&doc.model), 3);
     }
     for (size_t i = 1; i < steps.size(); ++i) {
       SCOPED_TRACE(testing::Message() << "redone to step " << i);
       DoRedo();
       ExpectSamePoints(steps[i], EveryPoint(&doc.model));
       EXPECT_EQ(ExpectEveryDepthPointAtItsWall(&doc.model), hung);
+      EXPECT_EQ(ExpectEveryFixtureAtItsSymbol(&doc.model), 3);
     }
   }
 }
@@ -1733,4 +1777,104 @@ TEST_F(EveryWallKind, EveryRoadThatReadsAWallInPlacesEachDepthPointAtItsWall) {
     EXPECT_EQ(ExpectEveryDepthPointAtItsWall(&doc.model), hung);
   }
   std::remove(path.c_str());
+}
+
+// The status line's size of every wall attachment with a size (each component kind, the flood
+// light, an accessory), selected alone as a click leaves it: the box of the rectangle it is drawn
+// over, turned with its wall, so its own width and depth on a wall along either axis and
+// (width + depth) times cos 45 degrees both ways on a wall at 45; on either face, copied and
+// pasted, on a wall flipped with Flip Horizontal, alone and in a user's group one to three deep,
+// in inches and in metres.
+TEST_F(EveryWallKind, TheSizeReadoutOfAWallAttachmentIsTheBoxItIsDrawnOver) {
+  Layer* layers = doc.model.itsLayers;
+  DocState* ds = doc.ds();
+  // The readout of the object selected alone, as the click road gathers it: width and depth in
+  // world units.
+  auto readout = [&](Objex* o) {
+    SelectAllLayers(layers, kSelectOff, 1);
+    SetObjectSelectFlags(o, 1);
+    FloatRect rect{32000, 32000, -32000, -32000};
+    Float3DRect box{32000, 32000, 32000, -32000, -32000, -32000};
+    GatherSelectionReadouts(layers, ds, &rect, &box);
+    SelectAllLayers(layers, kSelectOff, 1);
+    return std::pair<float, float>{ConvertScreenToWorld(box.floatRight - box.floatLeft, ds, 1),
+                                   ConvertScreenToWorld(box.floatFront - box.floatBack, ds, 1)};
+  };
+  for (const int system : {kMeasureImperial, kMeasureMetric})
+    for (const float degrees : {0.0f, 45.0f, 90.0f, 135.0f})
+      for (const float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(testing::Message() << "units " << system << ", wall at " << degrees << " degrees, side "
+                                        << side);
+        ds->measureSystem = system;
+        const double a = degrees * std::numbers::pi / 180;
+        const float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
+        Objex* wall = AddTestWall(doc, {{-2600 * c, -2600 * s}, {2600 * c, 2600 * s}}, false, 6);
+        const int hung = hangEveryKind(wall, side);
+        // Its own width and depth in world units.
+        auto ownSize = [&](const Objex* o) {
+          const DoorWindowData* d = AttachmentData(o);
+          const float depth = o->type == kObjAccessory
+                                  ? std::fmax(6.0f, ConvertWorldToScreen(d->swingAngle(), ds, 0))
+                                  : d->height;
+          return std::pair<float, float>{ConvertScreenToWorld(d->width, ds, 0), ConvertScreenToWorld(depth, ds, 0)};
+        };
+        auto expectEveryReadout = [&](const char* when, Objex* of) {
+          SCOPED_TRACE(when);
+          int read = 0;
+          for (Objex* o = of->firstChild; o; o = o->next) {
+            if (o->type == kObjComponent && o->subtype == kSubDimensionAttachment) continue;
+            SCOPED_TRACE(testing::Message() << "kind " << o->type << "/" << o->subtype);
+            const auto [width, depth] = ownSize(o);
+            const float ac = std::fabs(c), as = std::fabs(s);
+            const auto [readWidth, readDepth] = readout(o);
+            EXPECT_NEAR(readWidth, width * ac + depth * as, 0.01f);
+            EXPECT_NEAR(readDepth, width * as + depth * ac, 0.01f);
+            ++read;
+          }
+          EXPECT_EQ(read, hung - 1);
+        };
+        expectEveryReadout("as hung", wall);
+        {
+          // Copied and pasted: the copies read as the attachments they were copied from.
+          SelectAllLayers(layers, kSelectOff, 1);
+          SetObjectSelectFlags(wall, 1);
+          gMirroring = 0;
+          gCurTool = kToolSelection;
+          DoCopyObjects();
+          DoPasteObjects();
+          ForgetPasteCarry();
+          FreeClipBoardPaletteList();
+          Objex* pasted = doc.model.itsCurLayer->firstObject;
+          while (pasted && pasted->next) pasted = pasted->next;
+          ASSERT_NE(pasted, wall);
+          ASSERT_EQ(pasted->type, kObjWall);
+          expectEveryReadout("pasted", pasted);
+          UnlinkObject(pasted);
+          DeleteObj(pasted);
+        }
+        // Flipped with its attachments about a middle of its own.
+        SelectAllLayers(layers, kSelectOff, 1);
+        SetObjectSelectFlags(wall, 1);
+        gFlipCenterX = 31;
+        gFlipCenterY = -17;
+        TransformInfo t{};
+        t.scale[0] = t.scale[1] = t.scale[2] = 1;
+        t.angle = static_cast<float>(std::numbers::pi);
+        t.centre[0] = gFlipCenterX;
+        t.centre[2] = gFlipCenterY;
+        ASSERT_TRUE(SelectedObjectAllLayers(layers, 1, kCmdFlipHorizontal, CommandArg::Transform(&t)));
+        SelectAllLayers(layers, kSelectOff, 1);
+        expectEveryReadout("flipped", wall);
+        for (int depth = 1; depth <= 3; ++depth) {
+          SelectAllLayers(layers, kSelectOn, 1);
+          gGroupLeader = nullptr;
+          TopLevelObjectAllLayers(layers, kCmdGroup, CommandArg::None());
+          ASSERT_NE(gGroupLeader, nullptr);
+          gGroupLeader = nullptr;
+          expectEveryReadout(depth == 1 ? "in a group" : depth == 2 ? "two groups deep" : "three groups deep", wall);
+        }
+        Objex* top = GetRootObject(wall);
+        UnlinkObject(top);
+        DeleteObj(top);
+      }
 }

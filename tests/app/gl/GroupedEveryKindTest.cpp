@@ -41,6 +41,8 @@
 #include "model/Selection.h"
 #include "model/Services.h"
 #include "model/ToolCodes.h"
+#include "render3d/LightGlows.h"
+#include "render3d/SceneFrame.h"
 #include "render3d/ShadowRender.h"
 #include "tools/Components.h"
 
@@ -134,6 +136,46 @@ float Foot(const std::vector<SceneVertex>& vertices) {
   float foot = -INFINITY;
   for (const SceneVertex& v : vertices) foot = std::max(foot, v[1]);
   return foot;
+}
+
+// One lamp shot a shadow render takes, as its walk hands it on: which road took it (a fixture,
+// a flood light, an ambient view), for what kind, which way, from where and how wide.
+using Shot = std::array<float, 8>;
+std::vector<Shot> gShotsTaken;
+template <int Road>
+void RecordShot(DocState*, float height, float x, float y, float vertical, float horizontal, int16_t, float cone,
+                int32_t, float, int16_t kind) {
+  gShotsTaken.push_back({float(Road), float(kind), vertical, horizontal, height, x, y, cone});
+}
+
+// The shots the shadow render's walk takes over the design (ShootEveryLight, with each road's
+// shot recorded instead of rendered), by road, kind, direction and place: how members are
+// grouped does not change which come first.
+std::vector<Shot> ShotsTaken(ZLKDocumentModel* model) {
+  const LightViewShot saved[3] = {gFixtureShot, gFloodLightShot, gAmbientShot};
+  gFixtureShot = &RecordShot<0>;
+  gFloodLightShot = &RecordShot<1>;
+  gAmbientShot = &RecordShot<2>;
+  gShotsTaken.clear();
+  gBreakOpenGLRender = 0;
+  EXPECT_TRUE(ShootEveryLight(model->itsDocState, model->itsLayers));
+  gFixtureShot = saved[0];
+  gFloodLightShot = saved[1];
+  gAmbientShot = saved[2];
+  std::vector<Shot> shots = std::move(gShotsTaken);
+  std::sort(shots.begin(), shots.end(), [](const Shot& a, const Shot& b) {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (std::lround(a[i]) != std::lround(b[i])) return std::lround(a[i]) < std::lround(b[i]);
+    return false;
+  });
+  return shots;
+}
+
+void ExpectSameShots(const std::vector<Shot>& expected, const std::vector<Shot>& actual) {
+  ASSERT_EQ(actual.size(), expected.size()) << "shots taken";
+  for (size_t i = 0; i < actual.size(); ++i)
+    for (size_t k = 0; k < actual[i].size(); ++k)
+      EXPECT_NEAR(actual[i][k], expected[i][k], 0.01f) << "shot " << i << ", value " << k;
 }
 
 void ExpectSameScene(const MemberScene& expected, const MemberScene& actual) {
@@ -272,24 +314,24 @@ class GroupedEveryKindTest : public LiveViewTest {
     return rows;
   }
   // What the lights show and do: the scene's parts of every member, the rows of the frame their
-  // glows reach, the shots of a shadow render.
+  // glows reach, the shots a shadow render's walk takes.
   struct Lit {
     MemberScene scene;
     std::vector<int> glowRows;
-    int32_t shots = 0;
+    std::vector<Shot> shots;
   };
   Lit LitNow() {
     RenderAllLayers();
     Lit lit;
     lit.scene = Scene(model);
     lit.glowRows = GlowRows();
-    lit.shots = InitializeLightProgressBar(0);
+    lit.shots = ShotsTaken(model);
     return lit;
   }
   static void ExpectLitAlike(const Lit& expected, const Lit& actual) {
     ExpectSameScene(expected.scene, actual.scene);
     EXPECT_EQ(actual.glowRows, expected.glowRows);
-    EXPECT_EQ(actual.shots, expected.shots);
+    ExpectSameShots(expected.shots, actual.shots);
   }
 
   Layer* second = nullptr;
@@ -477,7 +519,7 @@ TEST_F(GroupedEveryKindTest, TheTestersGroupedLightGlowsAndCastsFromWhereItHangs
     const Lit grouped = LitNow();
     ungroupAll(first);
     const Lit alone = LitNow();
-    EXPECT_EQ(alone.shots, 1);
+    EXPECT_EQ(alone.shots.size(), 1u);
     ASSERT_FALSE(alone.glowRows.empty());
     {
       SCOPED_TRACE("as left");
@@ -538,7 +580,7 @@ TEST_F(GroupedEveryKindTest, ALightOnEveryFloorMovedAndRotatedInGroupsHangsWhere
       selectTheFloor();
       rotate("90");
       const Lit kept = LitNow();
-      EXPECT_EQ(kept.shots, 1);
+      EXPECT_EQ(kept.shots.size(), 1u);
       if (level == 0) EXPECT_FALSE(kept.glowRows.empty()) << "the glow is in view";
       if (depth == 0) alone = kept;
       else ExpectLitAlike(alone, kept);
@@ -552,9 +594,9 @@ TEST_F(GroupedEveryKindTest, ALightOnEveryFloorMovedAndRotatedInGroupsHangsWhere
 // Every kind the tools make on the Second Floor, with a ceiling light and a ceiling fan placed
 // with their tools. Put in groups made with Plan > Group one to three deep (all of them, then
 // the two fixtures alone), the members show and do what they do alone: the 3D parts of each
-// (coordinates and normals), the 3D frame with the glows and light pools, the shots of a shadow
-// render, what a click at each member's centre hits, and what the inspector shows for the
-// selection.
+// (coordinates and normals), the 3D frame with the glows and light pools, the shots a shadow
+// render's walk takes, what a click at each member's centre hits, what the inspector shows for
+// the selection and what its pane writes when each box and slider is changed.
 TEST_F(GroupedEveryKindTest, AUsersGroupsAroundAnySelectionChangeNothingTheMembersShowOrDo) {
   open("every-kind-grouped-before-copy.pro");
   if (HasFailure()) return;
@@ -597,9 +639,60 @@ TEST_F(GroupedEveryKindTest, AUsersGroupsAroundAnySelectionChangeNothingTheMembe
   struct Seen {
     MemberScene scene;
     QImage frame;
-    int32_t shots = 0;
+    std::vector<Shot> shots;
     std::vector<const Objex*> hits;
     std::vector<std::string> pane;
+    std::vector<std::string> written;
+  };
+  // The fields a pane writes, of every object of the floor and below it (groups left out, so
+  // that how the members are nested does not count).
+  struct Fields {
+    Objex* object;
+    int32_t extraLong, extraFlags, textureID;
+    float plantAge;
+    std::array<uint16_t, 3> options;
+    std::array<float, 5> params;
+    std::string text() const {
+      std::string f = std::to_string(object->type) + ":" + std::to_string(extraLong) + "," +
+                      std::to_string(extraFlags) + "," + std::to_string(plantAge) + "," + std::to_string(textureID);
+      for (const uint16_t v : options) f += "," + std::to_string(v);
+      for (const float v : params) f += "," + std::to_string(v);
+      return f;
+    }
+  };
+  auto fieldsNow = [&] {
+    std::vector<Fields> all;
+    auto walk = [&](auto&& self, Objex* o) -> void {
+      for (; o; o = o->next) {
+        if (o->type != kObjGroup) {
+          Fields f{o, o->extraLong, o->extraFlags, o->textureID, o->plantAge, {}, {}};
+          std::copy(std::begin(o->options), std::end(o->options), f.options.begin());
+          std::copy(std::begin(o->params), std::end(o->params), f.params.begin());
+          all.push_back(f);
+        }
+        self(self, o->firstChild);
+      }
+    };
+    walk(walk, second->firstObject);
+    return all;
+  };
+  // What changed since `before`, in order of the text (a group made puts its members after the
+  // floor's other objects); the fields put back as they were.
+  auto changedSince = [&](const std::vector<Fields>& before) {
+    const std::vector<Fields> now = fieldsNow();
+    std::vector<std::string> changed;
+    for (size_t i = 0; i < now.size() && i < before.size(); ++i)
+      if (now[i].text() != before[i].text()) changed.push_back(before[i].text() + " -> " + now[i].text());
+    std::sort(changed.begin(), changed.end());
+    for (const Fields& f : before) {
+      Objex* o = f.object;
+      o->extraLong = f.extraLong, o->extraFlags = f.extraFlags, o->textureID = f.textureID, o->plantAge = f.plantAge;
+      std::copy(f.options.begin(), f.options.end(), std::begin(o->options));
+      std::copy(f.params.begin(), f.params.end(), std::begin(o->params));
+    }
+    std::string all;
+    for (const std::string& c : changed) all += c + "; ";
+    return all;
   };
   // What shows: `selected` stands for the selection (the objects alone, or the group round them).
   auto seeNow = [&](const std::vector<Objex*>& selected) {
@@ -607,7 +700,7 @@ TEST_F(GroupedEveryKindTest, AUsersGroupsAroundAnySelectionChangeNothingTheMembe
     RenderAllLayers();
     seen.scene = Scene(model);
     seen.frame = Frame();
-    seen.shots = InitializeLightProgressBar(0);
+    seen.shots = ShotsTaken(model);
     model->itsCurLayer = second;
     SelectAllLayers(model->itsLayers, kSelectOff, 0);
     for (const Objex* m : members) {
@@ -630,6 +723,24 @@ TEST_F(GroupedEveryKindTest, AUsersGroupsAroundAnySelectionChangeNothingTheMembe
         seen.pane.push_back(c->objectName().toStdString() + (c->isChecked() ? " on" : " off"));
       for (const QLineEdit* c : pane->findChildren<QLineEdit*>())
         seen.pane.push_back(c->objectName().toStdString() + " " + c->text().toStdString());
+      // What the pane writes: each box ticked the other way, each slider moved a step; the
+      // fields that changed, then put back.
+      for (QCheckBox* c : pane->findChildren<QCheckBox*>()) {
+        if (!c->isEnabled()) continue;
+        const std::vector<Fields> before = fieldsNow();
+        c->click();
+        seen.written.push_back(c->objectName().toStdString() + ": " + changedSince(before));
+        UpdateInspectorPropertiesState(true);
+      }
+      for (QAbstractSlider* c : pane->findChildren<QAbstractSlider*>()) {
+        if (!c->isEnabled()) continue;
+        const std::vector<Fields> before = fieldsNow();
+        const int was = c->value();
+        c->setValue(was > c->minimum() ? was - c->singleStep() : was + c->singleStep());
+        Q_EMIT c->sliderReleased();
+        seen.written.push_back(c->objectName().toStdString() + ": " + changedSince(before));
+        UpdateInspectorPropertiesState(true);
+      }
     }
     SelectAllLayers(model->itsLayers, kSelectOff, 0);
     return seen;
@@ -637,9 +748,10 @@ TEST_F(GroupedEveryKindTest, AUsersGroupsAroundAnySelectionChangeNothingTheMembe
   auto expectAlike = [](const Seen& alone, const Seen& grouped) {
     ExpectSameScene(alone.scene, grouped.scene);
     EXPECT_TRUE(alone.frame == grouped.frame) << "the 3D frame differs";
-    EXPECT_EQ(grouped.shots, alone.shots);
+    ExpectSameShots(alone.shots, grouped.shots);
     EXPECT_EQ(grouped.hits, alone.hits);
     EXPECT_EQ(grouped.pane, alone.pane);
+    EXPECT_EQ(grouped.written, alone.written);
   };
   // Plan > Group on the objects given; the group made.
   auto groupOf = [&](const std::vector<Objex*>& objects) {
@@ -659,10 +771,14 @@ TEST_F(GroupedEveryKindTest, AUsersGroupsAroundAnySelectionChangeNothingTheMembe
     SCOPED_TRACE(everything ? "all in the groups" : "the lights in the groups");
     const std::vector<Objex*>& grouped = everything ? members : lights;
     const Seen alone = seeNow(grouped);
-    EXPECT_EQ(alone.shots, 2);
+    EXPECT_EQ(alone.shots.size(), 2u);
     // Half the members or more are hit at their centres (an L-shaped wall, an open outline are not).
     EXPECT_GE(members.size() - std::count(alone.hits.begin(), alone.hits.end(), nullptr), members.size() / 2);
     if (!everything) EXPECT_EQ(alone.pane.front(), "LightObjectInspector");
+    if (!everything)
+      EXPECT_TRUE(std::any_of(alone.written.begin(), alone.written.end(),
+                              [](const std::string& w) { return w.find("->") != std::string::npos; }))
+          << "the light pane writes nothing";
     std::vector<Objex*> top = grouped;
     for (int depth = 1; depth <= 3; ++depth) {
       SCOPED_TRACE(testing::Message() << depth << " deep");
