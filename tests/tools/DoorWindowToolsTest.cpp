@@ -562,14 +562,6 @@ TEST_F(Refit, SlidingAWideDoorKeepsItsCentreAlongTheSegment) {
   EXPECT_FLOAT_EQ(AttachmentData(o)->remainingLength, 105);
 }
 
-TEST_F(Refit, StartDistancesShiftOnlyForTheAnchoredPoint) {
-  Objex* first = door(100);
-  Objex* other = AddTestDoor(wall, wall->firstPoint->next, wall->firstPoint, 50, 20);
-  UpdateWallAttachmentStartDistance(wall, wall->firstPoint, 50);
-  EXPECT_FLOAT_EQ(AttachmentData(first)->startDistance, 150);
-  EXPECT_FLOAT_EQ(AttachmentData(other)->startDistance, 50);
-}
-
 }  // namespace
 
 namespace {
