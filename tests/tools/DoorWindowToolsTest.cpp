@@ -474,7 +474,8 @@ TEST_F(Refit, ThreeRemovedGiveOneSheetAndADimensionGoesSilently) {
 
   // An attached dimension that no longer fits goes without a sheet.
   kept->subtype = kSubDimensionAttachment;
-  AttachmentData(kept)->startDistance = 100;
+  AttachmentData(kept)->startDistance = 100;  // past the end of the 20-unit segment
+  AttachmentData(kept)->remainingLength = -80;
   EXPECT_EQ(UpdateWallAttachment(kept), 0);
   EXPECT_EQ(wall->firstChild, nullptr);
   EXPECT_EQ(alerts.shown.size(), 1u);
