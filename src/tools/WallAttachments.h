@@ -37,8 +37,9 @@ void KeepAttachmentAtStillEnd(Objex* attachment);
 // 1 when it no longer fitted and was deleted, 0 otherwise (also 0 for a deleted attached
 // dimension, and when a document, DocState, parent, layer, record or anchor is missing).
 int UpdateWallAttachment(Objex* attachment);
-// Re-fits every child of a wall (after the attached dimensions of the current layer); the
-// count removed, with one sheet when any went. Reached through model/Services.h.
+// Re-fits every child of a wall (after the attached dimensions of the current layer), then
+// stores the wall's box anew (it takes in its attachments where they now stand); the count
+// removed, with one sheet when any went. Reached through model/Services.h.
 namespace tools { int UpdateAllWallAttachments(Objex* wall); }
 // The same for every object of a visible layer / of every visible layer of a list.
 void UpdateAllWallAttachmentsLayer(Layer* layer);
