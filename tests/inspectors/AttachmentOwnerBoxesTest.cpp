@@ -4,6 +4,7 @@
 // box (where its label is drawn) is the one the design read back gives it.
 #include <QLineEdit>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,16 @@ TEST_F(AttachmentOwnerBoxes, EveryOwnersBoxIsFreshAfterEachTurnAndMirror) {
         SCOPED_TRACE(::testing::Message() << design << ", " << command.name << ", groups " << depth);
         open(design);
         ASSERT_EQ(StaleOwnerBoxes(model->itsLayers), "") << "as read";
+        std::set<int16_t> owners;
+        ForEachAttachmentOwner(model->itsLayers, [&](Objex* o) { owners.insert(o->type); });
+        // The stepped deck in the one; walls with openings and fixtures, and a roof with its
+        // skylight, in the other.
+        if (std::string(design) == "deck-steps-off-origin.pro") {
+          ASSERT_TRUE(owners.count(kObjDeck));
+        } else {
+          ASSERT_TRUE(owners.count(kObjWall));
+          ASSERT_TRUE(owners.count(kObjRoof) || owners.count(kObjRoofPanel));
+        }
         for (int k = 0; k < depth; ++k) {
           SelectAllLayers(model->itsLayers, kSelectOn, 1);
           Win32EventHandler::sharedEventHandler()->groupObjects();
