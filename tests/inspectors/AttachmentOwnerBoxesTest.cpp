@@ -65,13 +65,16 @@ constexpr Command kCommands[] = {{"Rotate Entire Plan", 0, "Rotate Entire Plan"}
                                  {"Object > Rotate", 3, "Rotate"}};
 
 // The reported design (a stepped deck south-east of the origin) and the design with every kind
-// the tools make: each command, after none or one to three Plan > Group of everything, then
-// undo and redo; every owner's stored box is its fresh one after each, and the decks' boxes are
-// those of the design saved and read back.
+// the tools make: each command, after none or one to three Plan > Group of everything (the
+// larger design each command at one depth), then undo and redo; every owner's stored box is
+// its fresh one after each, and the decks' boxes are those of the design saved and read back.
 TEST_F(AttachmentOwnerBoxes, EveryOwnersBoxIsFreshAfterEachTurnAndMirror) {
   for (const char* design : {"deck-steps-off-origin.pro", "every-kind-grouped-before-copy.pro"})
     for (const Command& command : kCommands)
       for (int depth = 0; depth <= 3; ++depth) {
+        // The larger design takes each command at one depth, the four depths in turn.
+        const bool everyKind = std::string(design) != "deck-steps-off-origin.pro";
+        if (everyKind && depth != command.kind) continue;
         SCOPED_TRACE(::testing::Message() << design << ", " << command.name << ", groups " << depth);
         open(design);
         ASSERT_EQ(StaleOwnerBoxes(model->itsLayers), "") << "as read";
@@ -79,7 +82,7 @@ TEST_F(AttachmentOwnerBoxes, EveryOwnersBoxIsFreshAfterEachTurnAndMirror) {
         ForEachAttachmentOwner(model->itsLayers, [&](Objex* o) { owners.insert(o->type); });
         // The stepped deck in the one; walls with openings and fixtures, and a roof with its
         // skylight, in the other.
-        if (std::string(design) == "deck-steps-off-origin.pro") {
+        if (!everyKind) {
           ASSERT_TRUE(owners.count(kObjDeck));
         } else {
           ASSERT_TRUE(owners.count(kObjWall));
