@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "model/Attachments.h"
-#include "model/LineGeometry.h"
 #include "model/Records.h"
 #include "tools/WallAttachments.h"
 

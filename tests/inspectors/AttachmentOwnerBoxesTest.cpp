@@ -15,7 +15,7 @@
 #include "inspectors/RotateObjectsController.h"
 #include "inspectors/SheetTestSupport.h"
 #include "model/CommandCodes.h"
-#include "model/Selection.h"
+#include "model/HitTest.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "model/DocState.h"
 #include "model/LineGeometry.h"
 #include "model/PlanarTransforms.h"
+#include "model/HitTest.h"
 #include "model/Records.h"
-#include "model/Selection.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "WallAttachmentKinds.h"
 #include "WallTestSupport.h"
 #include "model/Attachments.h"
+#include "model/Delete.h"
 #include "model/DocState.h"
-#include "model/Grouping.h"
+#include "model/HitTest.h"
 #include "model/Services.h"
-#include "tools/PointEditing.h"
 #include "tools/ToolCodes.h"
 #include "tools/WallAttachments.h"
 
