@@ -10,6 +10,7 @@
 #include "model/Delete.h"
 #include "model/DocState.h"
 #include "model/DocumentModel.h"
+#include "model/Grouping.h"
 #include "model/LineGeometry.h"
 #include "model/Services.h"
 #include "model/PlanarTransforms.h"
@@ -145,6 +146,8 @@ int32_t UpdateAllDeckAttachments(Objex* deck) {
     removed += UpdateDeckAttachment(child);
     child = next;
   }
+  // The deck's box takes in its steps where they now stand (its label stands at the box's middle).
+  UpdateObjectBounds(deck);
   if (removed) {
     ShowAlert("One or more deck steps removed.",
               "Deck steps are removed when either the deck segment is shorter than the step width or the step "

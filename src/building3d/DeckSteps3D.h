@@ -14,7 +14,8 @@ struct Layer;
 namespace building3d { Poinz* AddDeckSteps(Objex* deck, Poinz* segmentStart, Poinz* segmentEnd); }
 // Refits one steps object to its segment; 1 when it was removed, else 0.
 int32_t UpdateDeckAttachment(Objex* steps);
-// Refits every child of a deck and warns once when any were removed; the number removed.
+// Refits every child of a deck, then stores the deck's box anew (it takes in the steps where
+// they now stand), and warns once when any were removed; the number removed.
 int32_t UpdateAllDeckAttachments(Objex* deck);
 void UpdateAllDeckAttachmentsLayer(Layer* layer);
 void UpdateAllDeckAttachmentsAllLayers(Layer* firstLayer);

@@ -440,8 +440,9 @@ void UpdateAllRoofAttachments(Objex* roof) {
     c = next;
   }
   sRegionCache = outer;
-  if (!removed) return;
+  // The roof's box takes in its attachments where they now stand.
   UpdateObjectBounds(roof);
+  if (!removed) return;
   ShowAlert("One or more components have been removed.",
             "The roof was not large enough to accommodate all of its attachments.  One or more skylights and/or "
             "cutouts were removed.");

@@ -59,7 +59,8 @@ void DeleteCustomSkylightSymbols(RoofAttachmentData* record);
 
 // Re-fits one attachment of a roof: 1 when it no longer fitted anywhere and was deleted.
 int UpdateRoofAttachment(Objex* attachment, Objex* roof);
-// Re-fits every skylight and cut-out of a roof; one alert when any was removed.
+// Re-fits every skylight and cut-out of a roof, then stores the roof's box anew (it takes in
+// them where they now stand); one alert when any was removed.
 namespace building3d { void UpdateAllRoofAttachments(Objex* roof); }
 
 // Custom skylights: the parts placed from the record's definition lists.

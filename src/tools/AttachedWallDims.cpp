@@ -419,6 +419,7 @@ void UpdateDimWallAttachment(Objex* attachment) {
   Objex* wall = attachment->parent;
   DoorWindowData* data = AttachmentData(attachment);
   if (!wall || !wall->layer || !data || !data->anchorStart || !data->anchorEnd) return;
+  KeepAttachmentAtStillEnd(attachment);
   Poinz* s = data->anchorStart;
   Poinz* e = data->anchorEnd;
   float start = 0, length = 0;
@@ -464,6 +465,7 @@ bool AttachedDimRay(Objex* dimension, Objex* wall, FloatPoint* m, FloatPoint* f)
   if (dimension->subtype != kSubDimensionAttachment) return false;
   DoorWindowData* data = AttachmentData(dimension);
   if (!data || !data->anchorStart || !data->anchorEnd) return false;
+  KeepAttachmentAtStillEnd(dimension);  // measured from where it stays
   Poinz* s = data->anchorStart;
   Poinz* e = data->anchorEnd;
   const float reach = DimensionReach(dimension, wall, ds);

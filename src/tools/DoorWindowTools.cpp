@@ -615,14 +615,6 @@ void TrackDoorSwing(Objex* door) {
   record->swingAngle() = GetLineLengthAndAngle(hx, hz, mx, mz, &length) - closedAngle;
 }
 
-void UpdateWallAttachmentStartDistance(Objex* wall, Poinz* point, float delta) {
-  if (!wall || wall->type != kObjWall || !point) return;
-  for (Objex* child = wall->firstChild; child; child = child->next) {
-    DoorWindowData* record = AttachmentData(child);
-    if (record && record->anchorStart == point) record->startDistance += delta;
-  }
-}
-
 float DrawArcState(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t mx, int32_t my, float startAngle,
                    float radius) {
   return ArcState(cx, cy, sx, sy, mx, my, startAngle, radius, false);

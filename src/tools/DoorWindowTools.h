@@ -62,8 +62,6 @@ void PositionDoor(Poinz* segStart, Poinz* segEnd, float width, float maxLength, 
                   uint8_t fixSecond);
 // Modal choice of a door's hinge end and swing (ended by a mouse-down).
 void TrackDoorSwing(Objex* door);
-// Adds delta to the start distance of every attachment of the wall anchored at `point`.
-void UpdateWallAttachmentStartDistance(Objex* wall, Poinz* point, float delta);
 
 // Rubber band of an arc about (cx, cy) from the start point over to the mouse; the sweep in
 // degrees: 0 to 360, or -360 to 0 with Shift held. The door version runs the other way.

@@ -279,9 +279,6 @@ void EndDrag(DocState* ds, Layer* layers, Objex* hit, ZLKDynamicDrawEngine* over
     xform.delta[2] = t.currentZ - t.startZ;
     if (sForcedVertical) xform.delta[0] = xform.delta[2] = 0;
     LimitEndDragOffset(&xform.delta[0], &xform.delta[2]);
-    // Before the move fits the openings again: those measured from a dragged first point
-    // keep their place.
-    ShiftEndDragAttachments(hit, xform.delta[0], xform.delta[2]);
     if (IsWallSegmentMove()) ApplyWallSegmentMove(hit, xform.delta[0], xform.delta[2]);
     // A point drag selected its one point at the mouse-down: only the hit object's tree holds it.
     else if (sPointDrag) SelectedTopLevelObject(GetRootObject(hit), 1, kCmdTranslateObjects, CommandArg::Transform(&xform));

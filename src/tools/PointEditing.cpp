@@ -49,7 +49,6 @@ Poinz* sTrackLengthOppPt = nullptr;
 Objex* sTrackLengthObj = nullptr;
 float sSaveStart[3] = {}, sSaveEnd[3] = {};
 uint8_t sTranslateWallSegment = 0;
-float sShiftedStart = 0;  // what the end drag added to the start distances at its first point
 
 // Readout points: the picked point (or segment start), the segment end, and the neighbours
 // before and after (wrapping round on closed outlines).
@@ -372,18 +371,6 @@ void FollowMovedWallSegments(Objex* wall, const MovedWallSegment* segments, int 
   }
 }
 
-void ShiftEndDragAttachments(Objex* object, float dx, float dz) {
-  sShiftedStart = 0;
-  if (!sTrackLength || !sResizeFromStart || !object || object != sTrackLengthObj || object->type != kObjWall) return;
-  if (!sTrackLengthPt || !sTrackLengthOppPt || !gCurDocument || object->layer != gCurDocument->itsCurLayer) return;
-  const float before = GetLineLength(sTrackLengthPt->position[0], sTrackLengthPt->position[2],
-                                     sTrackLengthOppPt->position[0], sTrackLengthOppPt->position[2]);
-  const float after = GetLineLength(sTrackLengthPt->position[0] + dx, sTrackLengthPt->position[2] + dz,
-                                    sTrackLengthOppPt->position[0], sTrackLengthOppPt->position[2]);
-  sShiftedStart = after - before;
-  if (sShiftedStart != 0) UpdateWallAttachmentStartDistance(object, sTrackLengthPt, sShiftedStart);
-}
-
 namespace {
 
 void RebuildWall(Objex* wall) {
@@ -486,8 +473,6 @@ Objex* DropWallEnd(Objex* wall) {
                       sTrackLengthOppPt->position[2]) < 20.0f) {
       CopyPosition(sSaveStart, sTrackLengthOppPt->position);
       CopyPosition(sSaveEnd, pt->position);
-      if (sShiftedStart != 0) UpdateWallAttachmentStartDistance(wall, pt, -sShiftedStart);
-      sShiftedStart = 0;
     }
     RebuildWall(wall);
   }
@@ -511,7 +496,6 @@ Objex* FinishPointEditing(Objex* object) {
   }
   sTrackLength = 0;
   sTrackLengthOppPt = nullptr;
-  sShiftedStart = 0;
   if (sResizeWall) {
     if (gTrackPrevPoint && gTrackPrevPointSelected) SelectPoint(gTrackPrevPoint, kSelectOn, 1);
     if (gTrackNextPoint && gTrackNextPointSelected) SelectPoint(gTrackNextPoint, kSelectOn, 1);

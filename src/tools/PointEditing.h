@@ -46,10 +46,6 @@ struct MovedWallSegment {
 // so do the points in `placed` (ends the same edit has already put where they belong).
 void FollowMovedWallSegments(Objex* wall, const MovedWallSegment* segments, int count,
                              std::span<Poinz* const> placed = {});
-// Mouse-up of an end drag that moved the first point of a wall: the attachments anchored at
-// it keep their place along the wall (their start distances grow by the added length).
-// Called with the drag's offset before the point moves (the move fits the openings again).
-void ShiftEndDragAttachments(Objex* object, float dx, float dz);
 // After the common ending: the drop search of a wall end drag (a join with another wall's
 // free end, the closing of its own wall, or a trim to the nearest crossing wall, undone when
 // the end segment is left shorter than 20 plan units); the neighbours selected at the

@@ -40,7 +40,60 @@ void PlaceOnSegment(Poinz* point, const Poinz* a, const Poinz* b, float distance
   point->position[2] = a->position[2] + (b->position[2] - a->position[2]) * t;
 }
 
+// How far apart two places may lie and still be one: a wall end that moved less than this
+// since its attachments were placed did not move (float noise of the last placement grows with
+// the distance from the plan's origin and along the wall).
+float StillTolerance(float x, float z, float reach) {
+  return 0.01f + 1e-5f * (std::fabs(x) + std::fabs(z) + std::fabs(reach));
+}
+
+bool SamePlace(const float a[2], const Poinz* p, float reach) {
+  return std::fabs(a[0] - p->position[0]) <= StillTolerance(a[0], a[1], reach) &&
+         std::fabs(a[1] - p->position[2]) <= StillTolerance(a[0], a[1], reach);
+}
+
 }  // namespace
+
+bool PlacedSegmentEnds(const Objex* attachment, const DoorWindowData* record, float start[2], float end[2]) {
+  if (!attachment || !record || !start || !end) return false;
+  const Poinz* first = attachment->firstPoint;
+  const Poinz* second = first ? first->next : nullptr;
+  if (!second) return false;
+  const float c = record->startDistance, rest = record->remainingLength;
+  if (!std::isfinite(c) || !std::isfinite(rest)) return false;
+  const float mx = (first->position[0] + second->position[0]) / 2;
+  const float mz = (first->position[2] + second->position[2]) / 2;
+  // The direction along the wall: from the first end to the second, or (an attachment without
+  // width, as a dimension) back from its depth point, which stands square off the middle.
+  float ux = second->position[0] - first->position[0], uz = second->position[2] - first->position[2];
+  float span = std::hypot(ux, uz);
+  if (!(span > StillTolerance(mx, mz, 0))) {
+    const Poinz* third = second->next;
+    if (!third) return false;
+    const float vx = third->position[0] - mx, vz = third->position[2] - mz;
+    span = std::hypot(vx, vz);
+    if (!(span > StillTolerance(mx, mz, 0))) return false;
+    float unused = 0;
+    const float across = GetLineLengthAndAngle(mx, mz, third->position[0], third->position[2], &unused);
+    GetPointFromLengthAndAngle(record->flipHorizontal ? across - kHalfPi : across + kHalfPi, 1, &ux, &uz);
+    span = 1;
+  }
+  ux /= span, uz /= span;
+  start[0] = mx - ux * c, start[1] = mz - uz * c;
+  end[0] = mx + ux * rest, end[1] = mz + uz * rest;
+  return std::isfinite(start[0]) && std::isfinite(start[1]) && std::isfinite(end[0]) && std::isfinite(end[1]);
+}
+
+void KeepAttachmentAtStillEnd(Objex* attachment) {
+  DoorWindowData* record = AttachmentData(attachment);
+  if (!record || !record->anchorStart || !record->anchorEnd) return;
+  float start[2], end[2];
+  if (!PlacedSegmentEnds(attachment, record, start, end)) return;
+  const float reach = std::fabs(record->startDistance) + std::fabs(record->remainingLength);
+  if (SamePlace(start, record->anchorStart, reach) || !SamePlace(end, record->anchorEnd, reach)) return;
+  // Only the start moved: the distance to the end stays.
+  record->startDistance = SegmentLength(record->anchorStart, record->anchorEnd) - record->remainingLength;
+}
 
 float AttachmentDepthReach(const Objex* attachment, const DoorWindowData* record, const DocState* ds) {
   if (!attachment || !record) return 0;
@@ -74,6 +127,7 @@ int UpdateWallAttachment(Objex* attachment) {
   Objex* wall = attachment->parent;
   DoorWindowData* record = AttachmentData(attachment);
   if (!wall || !wall->layer || !record || !record->anchorStart || !record->anchorEnd) return 0;
+  KeepAttachmentAtStillEnd(attachment);
   const Poinz* a = record->anchorStart;
   const Poinz* b = record->anchorEnd;
   const float length = SegmentLength(a, b);
@@ -114,6 +168,8 @@ int UpdateAllWallAttachments(Objex* wall) {
     removed += UpdateWallAttachment(child);
     child = next;
   }
+  // The wall's box takes in its attachments where they now stand.
+  UpdateObjectBounds(wall);
   if (removed > 0)
     ShowAlert(LocalizedString("One or more components have been removed."),
               LocalizedString("The wall was not long enough to accommodate all of its attachments.  One or more "

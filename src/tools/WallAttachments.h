@@ -22,12 +22,24 @@ float AttachmentDepthReach(const Objex* attachment, const DoorWindowData* record
 void PlaceAttachmentDepthPoint(Poinz* third, const Poinz* segmentStart, const Poinz* segmentEnd, float distance,
                                float reach, uint8_t flip);
 
+// Where the ends of an attachment's segment stood when the attachment was last placed, read back
+// from its own points and record (its middle lies the start distance past the start and the
+// remaining length short of the end); false when its points cannot tell.
+bool PlacedSegmentEnds(const Objex* attachment, const DoorWindowData* record, float start[2], float end[2]);
+// An attachment keeps its distance from the end of its segment that did not move since it was
+// placed, whichever way the wall was drawn: when only the segment's start moved, the start
+// distance becomes the new length less the remaining length; in every other case (only the
+// end moved, both moved as in a move of the whole wall, neither) the start distance stays.
+// Every re-fit of a wall attachment, an attached dimension's too, begins with it.
+void KeepAttachmentAtStillEnd(Objex* attachment);
+
 // Places one attachment again from its anchors and start distance, its third point as above;
 // 1 when it no longer fitted and was deleted, 0 otherwise (also 0 for a deleted attached
 // dimension, and when a document, DocState, parent, layer, record or anchor is missing).
 int UpdateWallAttachment(Objex* attachment);
-// Re-fits every child of a wall (after the attached dimensions of the current layer); the
-// count removed, with one sheet when any went. Reached through model/Services.h.
+// Re-fits every child of a wall (after the attached dimensions of the current layer), then
+// stores the wall's box anew (it takes in its attachments where they now stand); the count
+// removed, with one sheet when any went. Reached through model/Services.h.
 namespace tools { int UpdateAllWallAttachments(Objex* wall); }
 // The same for every object of a visible layer / of every visible layer of a list.
 void UpdateAllWallAttachmentsLayer(Layer* layer);

@@ -512,9 +512,9 @@ TEST_F(KeyEntrySheets, AnOutOfRangeDirectionOpensOnTheCentre) {
 class WallKeyEntrySheet : public SheetTest {};
 
 // A length typed for a wall segment refits the wall's doors and windows: each keeps its
-// distance from its segment's start point, so it follows that point when it moves and stays
-// put when only the far end moves. Wall A-B-C along x (0', 10', 20'): a 3' door 3' from A on
-// A-B, a 2' window 4' from B on B-C, each with its two jamb points and its centre point.
+// distance from the end of its segment that stayed, whichever end that is, and moves with its
+// segment when both ends moved. Wall A-B-C along x (0', 10', 20'): a 3' door 3' from A on A-B,
+// a 2' window 4' from B on B-C, each with its two jamb points and its centre point.
 TEST_F(KeyEntrySheets, DoorsAndWindowsAreRefittedWhereTheTypedLengthLeavesTheirSegments) {
   enum Sheet { kResize, kWallLength };
   struct Row {
@@ -528,12 +528,12 @@ TEST_F(KeyEntrySheets, DoorsAndWindowsAreRefittedWhereTheTypedLengthLeavesTheirS
     float door, window;  // centres after the edit, feet
   };
   const Row rows[] = {
-      {"A-B about its centre", kResize, 0, "12'", 1, 0, false, 2, 15},
-      {"A-B, start moves", kResize, 0, "12'", 2, 1, false, 1, 14},
-      {"A-B, end moves", kResize, 0, "12'", 2, 0, false, 3, 16},
+      {"A-B about its centre", kResize, 0, "12'", 1, 0, false, 2, 14},
+      {"A-B, start moves", kResize, 0, "12'", 2, 1, false, 3, 14},
+      {"A-B, end moves", kResize, 0, "12'", 2, 0, false, 3, 14},
       {"A-B shrunk, end moves, linked", kResize, 0, "8'", 3, 1, true, 3, 12},
-      {"B-C, start moves, linked", kResize, 1, "13'", 2, 1, true, 0, 11},
-      {"wall length of A-B", kWallLength, 0, "12'", 0, 0, false, 3, 16},
+      {"B-C, start moves, linked", kResize, 1, "13'", 2, 1, true, 0, 14},
+      {"wall length of A-B", kWallLength, 0, "12'", 0, 0, false, 3, 14},
       {"wall length of B-C", kWallLength, 1, "7'", 0, 0, false, 3, 14},
   };
   for (const Row& r : rows) {

@@ -474,7 +474,8 @@ TEST_F(Refit, ThreeRemovedGiveOneSheetAndADimensionGoesSilently) {
 
   // An attached dimension that no longer fits goes without a sheet.
   kept->subtype = kSubDimensionAttachment;
-  AttachmentData(kept)->startDistance = 100;
+  AttachmentData(kept)->startDistance = 100;  // past the end of the 20-unit segment
+  AttachmentData(kept)->remainingLength = -80;
   EXPECT_EQ(UpdateWallAttachment(kept), 0);
   EXPECT_EQ(wall->firstChild, nullptr);
   EXPECT_EQ(alerts.shown.size(), 1u);
@@ -560,14 +561,6 @@ TEST_F(Refit, SlidingAWideDoorKeepsItsCentreAlongTheSegment) {
   EXPECT_FLOAT_EQ(X(o, 1), 195);
   EXPECT_FLOAT_EQ(AttachmentData(o)->startDistance, 95);
   EXPECT_FLOAT_EQ(AttachmentData(o)->remainingLength, 105);
-}
-
-TEST_F(Refit, StartDistancesShiftOnlyForTheAnchoredPoint) {
-  Objex* first = door(100);
-  Objex* other = AddTestDoor(wall, wall->firstPoint->next, wall->firstPoint, 50, 20);
-  UpdateWallAttachmentStartDistance(wall, wall->firstPoint, 50);
-  EXPECT_FLOAT_EQ(AttachmentData(first)->startDistance, 150);
-  EXPECT_FLOAT_EQ(AttachmentData(other)->startDistance, 50);
 }
 
 }  // namespace

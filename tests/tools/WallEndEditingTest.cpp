@@ -9,6 +9,7 @@
 
 #include "plandraw/GuiTestSupport.h"
 #include "ToolTestSupport.h"
+#include "WallAttachmentKinds.h"
 #include "WallTestSupport.h"
 #include "model/Attachments.h"
 #include "plandraw/qt/QPainterDrawContext.h"
@@ -55,7 +56,7 @@ Objex* OnlyWall(TestDocument& doc) {
 
 TEST_F(WallEndEditing, DraggingTheFirstPointKeepsTheDoorInPlace) {
   Objex* wall = AddTestWall(doc, {{0, 0}, {200, 0}});
-  Objex* door = AddTestDoor(wall, TestPointAt(wall, 0), TestPointAt(wall, 1), 100);
+  Objex* door = HangTestAttachment(wall, TestPointAt(wall, 0), TestPointAt(wall, 1), TestAttachmentKinds()[0], 100);
   dragPoint(wall, wall->firstPoint, -50, 0);
   EXPECT_FLOAT_EQ(wall->firstPoint->position[0], -50.0f);
   ASSERT_EQ(wall->firstChild, door);

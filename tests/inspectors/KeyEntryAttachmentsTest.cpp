@@ -1,0 +1,186 @@
+// Key entry on walls with attachments: a wall's red or green end typed longer or shorter leaves
+// every door, window, fixture and attached dimension where it stood, whichever way the wall
+// was drawn, through undo and redo; with linked points the walls moved whole carry theirs and
+// the walls that grew or shrank at one end keep theirs, alone and in groups.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "WallAttachmentKinds.h"
+#include "app/Win32EventHandler.h"
+#include "files/Undo.h"
+#include "inspectors/KeyEntryControllers.h"
+#include "inspectors/SheetTestSupport.h"
+#include "model/Delete.h"
+#include "model/DocState.h"
+#include "model/LineGeometry.h"
+#include "model/PlanarTransforms.h"
+#include "model/HitTest.h"
+#include "model/Records.h"
+
+namespace {
+
+class KeyEntryAttachments : public SheetTest {
+ protected:
+  void TearDown() override {
+    KeyEntryController::sDirection = 1;
+    KeyEntryController::sKeyEntryLinked = 0;
+    SheetTest::TearDown();
+  }
+  // The design after an undo or redo, which reads it back.
+  void readBack() {
+    model = doc->documentModel();
+    ds = model->itsDocState;
+    gCurDocument = model;
+  }
+  float feet(float f) const { return ConvertWorldToScreen(f * 12, ds, 0); }
+  // A 4" wall through the two plan points, its red handle on its first point.
+  Objex* addWall(float x1, float z1, float x2, float z2) {
+    Objex* w = AddPlanLine(model->itsCurLayer, x1, z1, x2, z2);
+    w->type = kObjWall;
+    w->subtype = kSubExteriorWall;
+    w->width = 4;
+    for (Poinz* p = w->firstPoint; p; p = p->next) p->segmentFloats[0] = 96;
+    w->firstPoint->keyEntryMark = 1;
+    w->firstPoint->next->keyEntryMark = -1;
+    UpdateObjectBounds(w);
+    return w;
+  }
+  // The length typed for `planUnits`: feet and inches in an imperial design, metres in a metric one.
+  QString typed(float planUnits) const {
+    const float inches = ConvertScreenToWorld(planUnits, ds, 0);
+    return ds->measureSystem == kMeasureMetric ? QString::number(inches * 0.0254, 'f', 6) + " m"
+                                               : QString::number(inches, 'f', 4) + "\"";
+  }
+};
+
+// The reported wall: 20' drawn east to west (and west to east), a door 4'-3" from its west end
+// and every other kind of attachment further east. Key Entry on its east or west end, 4' longer
+// or 3' shorter: nothing on it moves; undo puts the wall back with everything where it was, redo
+// the edit. Imperial at 1/4" and metric at 1:50.
+TEST_F(KeyEntryAttachments, EitherEndTypedLongerOrShorterLeavesEveryAttachmentInPlace) {
+  for (const bool metric : {false, true}) {
+    ds->measureSystem = metric ? kMeasureMetric : kMeasureImperial;
+    ds->planScale = metric ? 50 : 48;
+    const float length = feet(20);
+    for (const bool drawnWestward : {true, false})
+      for (const bool eastEnd : {true, false})
+        for (const float change : {feet(4), -feet(3)}) {
+          SCOPED_TRACE(::testing::Message() << (metric ? "metric, " : "imperial, ")
+                                            << (drawnWestward ? "drawn east to west, " : "drawn west to east, ")
+                                            << (eastEnd ? "east" : "west") << " end, " << change);
+          DeleteLayerObjects(model->itsCurLayer);
+          Objex* wall = drawnWestward ? addWall(length, 0, 0, 0) : addWall(0, 0, length, 0);
+          Poinz* a = wall->firstPoint;
+          Poinz* b = a->next;
+          std::vector<float> fromWest{feet(4.25f), feet(7), feet(10), feet(12), feet(14), feet(16)};
+          size_t k = 0;
+          for (const TestAttachmentKind& kind : TestAttachmentKinds()) {
+            const float d = fromWest[k++];
+            HangTestAttachment(wall, a, b, kind, drawnWestward ? length - d : d, k % 2 == 0);
+          }
+          StoreUndo("Add Wall");  // the snapshot an undo comes back to
+          const std::vector<std::array<float, 2>> before = AttachmentPlaces(wall);
+          const bool startMoves = eastEnd == drawnWestward;
+          Win32EventHandler::sharedEventHandler()->keyEntrySheetForObject(wall, a, b);
+          auto* s = sheet<KeyEntryController>();
+          ASSERT_NE(s, nullptr);
+          s->lengthText->setText(typed(length + change));
+          s->locationButtons->button(startMoves ? 2 : 3)->setChecked(true);
+          s->linkButton->setChecked(false);
+          ok();
+          ASSERT_EQ(lastUndo(), "Resize Segment");
+          Poinz* moved = startMoves ? a : b;
+          EXPECT_NEAR(moved->position[0], (eastEnd ? length + change : -change), 0.05f);
+          const std::vector<std::array<float, 2>> after = AttachmentPlaces(wall);
+          ExpectPlacesMovedBy(before, after, 0, 0);
+          ExpectWallAttachmentsInStep(wall);
+          ASSERT_TRUE(doc->undoManager().undo());
+          readBack();
+          wall = theOnlyWall();
+          ASSERT_NE(wall, nullptr);
+          ExpectPlacesMovedBy(before, AttachmentPlaces(wall), 0, 0);
+          ExpectWallAttachmentsInStep(wall);
+          ASSERT_TRUE(doc->undoManager().redo());
+          readBack();
+          wall = theOnlyWall();
+          ASSERT_NE(wall, nullptr);
+          ExpectPlacesMovedBy(after, AttachmentPlaces(wall), 0, 0);
+          ExpectWallAttachmentsInStep(wall);
+        }
+  }
+}
+
+// Four walls round a rectangle joined at the corners, each drawn either way round, a door, a
+// window and a flood light on each. One end of one wall typed 4' longer or 18" shorter with
+// linked points: the wall across moves whole and carries its attachments; the
+// walls whose one end followed keep theirs in place; alone and in groups 1 to 3 deep.
+TEST_F(KeyEntryAttachments, LinkedPointsMoveAttachmentsOnlyWithTheWallsThatMoveWhole) {
+  constexpr std::array<std::array<float, 2>, 4> kCorners{{{-144, -96}, {144, -96}, {144, 96}, {-144, 96}}};
+  const std::vector<TestAttachmentKind>& kinds = TestAttachmentKinds();
+  // Kinds whose places the walls across do not change (a dimension measures to them).
+  const std::array<const TestAttachmentKind*, 3> hung{&kinds[0], &kinds[1], &kinds[3]};
+  // Each way round of the walls in turn with one depth of groups: at the corners starts meet
+  // ends, two starts and two ends meet.
+  for (const auto [reversed, depth] : {std::pair{0, 0}, {5, 1}, {10, 2}, {15, 3}, {3, 0}})
+    for (int moving = 0; moving < 4; ++moving)
+      for (const bool atStart : {false, true})
+        for (const float change : {96.0f, -36.0f}) {
+          SCOPED_TRACE(::testing::Message() << "reversed " << reversed << ", groups " << depth << ", wall "
+                                            << moving << (atStart ? " start" : " end") << ", " << change);
+          DeleteLayerObjects(model->itsCurLayer);
+          std::array<Objex*, 4> walls{};
+          for (int w = 0; w < 4; ++w) {
+            const auto& from = kCorners[w];
+            const auto& to = kCorners[(w + 1) % 4];
+            walls[w] = (reversed >> w) & 1 ? addWall(to[0], to[1], from[0], from[1])
+                                           : addWall(from[0], from[1], to[0], to[1]);
+            const float length = std::hypot(to[0] - from[0], to[1] - from[1]);
+            // About the middle, clear of either end after it shrinks.
+            const std::array<float, 3> along{length / 2 - 36, length / 2, length / 2 + 29};
+            for (size_t k = 0; k < hung.size(); ++k)
+              HangTestAttachment(walls[w], walls[w]->firstPoint, walls[w]->firstPoint->next, *hung[k], along[k]);
+          }
+          for (int k = 0; k < depth; ++k) {
+            SelectAllLayers(model->itsLayers, kSelectOn, 1);
+            Win32EventHandler::sharedEventHandler()->groupObjects();
+          }
+          ASSERT_EQ(model->itsCurLayer->firstObject->type, depth ? kObjGroup : kObjWall);
+          std::array<std::array<float, 4>, 4> ends{};
+          std::array<std::vector<std::array<float, 2>>, 4> before;
+          for (int w = 0; w < 4; ++w) {
+            const Poinz* s = walls[w]->firstPoint;
+            ends[w] = {s->position[0], s->position[2], s->next->position[0], s->next->position[2]};
+            before[w] = AttachmentPlaces(walls[w]);
+          }
+          Objex* wall = walls[moving];
+          Poinz* start = wall->firstPoint;
+          Poinz* end = start->next;
+          float initial = 0;
+          const float angle = GetLineLengthAndAngle(start->position[0], start->position[2], end->position[0],
+                                                    end->position[2], &initial);
+          ASSERT_EQ(ResizeKeyEntrySegment(wall, start, end, initial, initial + change, angle, atStart ? 2 : 3, true),
+                    SegmentResize::kMoved);
+          for (int w = 0; w < 4; ++w) {
+            SCOPED_TRACE(::testing::Message() << "wall " << w);
+            const Poinz* s = walls[w]->firstPoint;
+            const float sdx = s->position[0] - ends[w][0], sdz = s->position[2] - ends[w][1];
+            const float edx = s->next->position[0] - ends[w][2], edz = s->next->position[2] - ends[w][3];
+            const bool startMoved = std::hypot(sdx, sdz) > 0.01f, endMoved = std::hypot(edx, edz) > 0.01f;
+            ExpectWallAttachmentsInStep(walls[w]);
+            if (startMoved && endMoved) {
+              ASSERT_NEAR(sdx, edx, 0.01f);
+              ASSERT_NEAR(sdz, edz, 0.01f);
+              ExpectPlacesMovedBy(before[w], AttachmentPlaces(walls[w]), sdx, sdz);
+            } else {
+              ExpectPlacesMovedBy(before[w], AttachmentPlaces(walls[w]), 0, 0);
+            }
+          }
+        }
+}
+
+}  // namespace
