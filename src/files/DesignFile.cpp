@@ -315,8 +315,9 @@ bool DoReadObjects() {
         settleFixedComponent(bracket.CloseInner());
         break;
       case kTagCabinetBegin:
-        // A design's group becomes a cabinet even when its state could not be read.
-        if (Objex* cabinet = bracket.OpenCabinet(last)) cabinet->subtype = kSubCabinet;
+        // Only a group becomes a cabinet at the top (even when its state could not be read).
+        if (!bracket.IsOpen() && last && last->type != kObjGroup) gStream.readError = true;
+        else if (Objex* cabinet = bracket.OpenCabinet(last)) cabinet->subtype = kSubCabinet;
         break;
       case kTagCabinetEnd:
         bracket.CloseCabinet();

@@ -125,6 +125,11 @@ bool DoReadTemplateObjects() {
       case kTagInnerGroupBegin:
       case kTagCabinetBegin: {
         const bool inner = bracket.IsOpen();
+        // Only a group becomes a cabinet at the top.
+        if (tag == kTagCabinetBegin && !inner && last && last->type != kObjGroup) {
+          gStream.readError = true;
+          break;
+        }
         Objex* g = tag == kTagCabinetBegin ? bracket.OpenCabinet(last) : bracket.OpenInner();
         // A group in the group is taken as the records read inside the bracket are.
         if (g && inner) {
