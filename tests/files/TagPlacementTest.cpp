@@ -1,5 +1,5 @@
-// Every tag of every kind of stream the program reads from outside (a design, the clipboard's
-// scrap, a template, a plug-in's exchange file and its answer) taken out, or replaced by the tag
+// Every tag of every kind of stream the program reads from outside (a design, an undo snapshot,
+// the clipboard's scrap, a template, a cabinet file, a plug-in's exchange file and its answer) taken out, or replaced by the tag
 // that follows it, refuses the read, and the open design stays as it was: no loop takes a tag
 // it did not check.
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 
 #include "TestDocument.h"
 #include "files/ByteStream.h"
+#include "files/CabinetFile.h"
 #include "files/Clipboard.h"
 #include "files/DesignFile.h"
 #include "files/FileTestSupport.h"
@@ -25,6 +26,7 @@
 #include "files/StreamState.h"
 #include "files/TagTrace.h"
 #include "files/TemplateFile.h"
+#include "files/Undo.h"
 #include "model/Attachments.h"
 #include "model/CabinetState.h"
 #include "model/Delete.h"
@@ -47,8 +49,10 @@ uint16_t TagAt(const Traced& t, uint64_t at) {
   return t.bigEndian ? uint16_t(t.bytes[at] << 8 | t.bytes[at + 1]) : uint16_t(t.bytes[at] | t.bytes[at + 1] << 8);
 }
 
-// The damaged streams: each tag taken out, and each tag replaced by the next other tag.
-std::vector<std::pair<std::string, Bytes>> Damaged(const Traced& t) {
+// The damaged streams: each tag taken out, and each tag replaced by the next other tag. A reader
+// that reads nothing after the end of its objects cannot tell an end put in early from the end:
+// with `early` (that end tag) no tag is replaced by it.
+std::vector<std::pair<std::string, Bytes>> Damaged(const Traced& t, uint16_t early) {
   std::vector<std::pair<std::string, Bytes>> out;
   for (size_t i = 0; i < t.tags.size(); ++i) {
     const uint64_t at = t.tags[i];
@@ -58,6 +62,7 @@ std::vector<std::pair<std::string, Bytes>> Damaged(const Traced& t) {
     out.push_back({name + " taken out", without});
     for (size_t k = i + 1; k < t.tags.size(); ++k) {
       if (TagAt(t, t.tags[k]) == TagAt(t, at)) continue;
+      if (early && TagAt(t, t.tags[k]) == early) break;
       Bytes swapped = t.bytes;
       swapped[at] = t.bytes[t.tags[k]];
       swapped[at + 1] = t.bytes[t.tags[k] + 1];
@@ -176,11 +181,12 @@ class TagPlacement : public ::testing::Test {
   // Each damaged form of `t` read by `read` (true when it was taken) is refused, with a
   // message when `message` says the reader gives one, and leaves the design as it was (its ID
   // counters aside).
-  void ExpectEveryDamageRefused(const Traced& t, const std::function<bool(const Bytes&)>& read, bool message) {
-    ASSERT_GT(t.tags.size(), 20u);
+  void ExpectEveryDamageRefused(const Traced& t, const std::function<bool(const Bytes&)>& read, bool message,
+                                size_t leastTags = 20, uint16_t early = 0) {
+    ASSERT_GE(t.tags.size(), leastTags);
     const Bytes before = DesignBytes();
     const uint32_t o0 = doc.ds()->nextObjectID, p0 = doc.ds()->nextPointID;
-    for (const auto& [name, bytes] : Damaged(t)) {
+    for (const auto& [name, bytes] : Damaged(t, early)) {
       alerts.shown.clear();
       EXPECT_FALSE(read(bytes)) << name;
       if (message) EXPECT_FALSE(alerts.shown.empty()) << name;
@@ -256,6 +262,44 @@ TEST_F(TagPlacement, ATemplateWithATagMissingOrOutOfPlaceAddsNothing) {
     WriteBytes(damaged, b);
     return TemplateFileRead(damaged.c_str()) == 1;
   }, true);
+}
+
+TEST_F(TagPlacement, AnUndoSnapshotWithATagMissingOrOutOfPlaceIsNotRestored) {
+  Traced t;
+  const std::string path = file("snapshot.dat");
+  {
+    TagTrace trace;
+    ASSERT_EQ(SaveState(path.c_str()), 1);
+    t.tags = trace.offsets();
+  }
+  t.bytes = ReadBytes(path);
+  const std::string damaged = file("damaged.dat");
+  ExpectEveryDamageRefused(t, [&](const Bytes& b) {
+    WriteBytes(damaged, b);
+    return RestoreState(damaged.c_str()) == 1;
+  }, false);
+}
+
+TEST_F(TagPlacement, ACabinetFileWithATagMissingOrOutOfPlaceAddsNothing) {
+  Traced t;
+  const std::string path = file("cabinet.cab");
+  doc.model.itsCurLayer = doc.third;
+  for (Objex* o = doc.third->firstObject; o; o = o->next)
+    if (o->subtype == kSubCabinet) SelectObj(o, 1, 0);
+  {
+    TagTrace trace;
+    ASSERT_EQ(CabinetFileWrite(path.c_str()), 1);
+    t.tags = trace.offsets();
+  }
+  t.bytes = ReadBytes(path);
+  const std::string damaged = file("damaged.cab");
+  ExpectEveryDamageRefused(t, [&](const Bytes& b) {
+    WriteBytes(damaged, b);
+    CabinetState* state = nullptr;
+    const int read = CabinetFileRead(damaged.c_str(), &state);
+    free(state);
+    return read == 1;
+  }, true, 2, kTagObjectsEnd);
 }
 
 TEST_F(TagPlacement, AnExchangeFileWithATagMissingOrOutOfPlaceIsRefused) {
