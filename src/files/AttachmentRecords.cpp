@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "files/TagTrace.h"
 #include "files/ByteStream.h"
+#include "files/StreamTagCheck.h"
 #include "files/FileTags.h"
 #include "files/ObjectRecords.h"
 #include "model/Attachments.h"
@@ -75,9 +77,7 @@ void ReadTrimSlot(TrimSlot* slot, Objex* attachment, Layer* layer) {
     ReadShort(&slot->textureHeight);
     ReadColor(&slot->color);
   }
-  if (!slot->flag) return;
-  int16_t begin = 0;
-  ReadShort(&begin);
+  if (!slot->flag || !ExpectShortTag(kTagTrimObjectBegin)) return;
   Objex* profile = ReadProfile(layer);
   if (profile) profile->parent = attachment;
   DeleteObj(slot->profile);
@@ -204,9 +204,8 @@ void ReadObjectAttachment(DoorWindowData* record, Objex* attachment, Layer* laye
     ReadFloat(&d->auxValue);
   }
   if (d->subtype == kDoorCustom || d->subtype == kWindowCustom) {
-    int16_t begin = 0;
-    ReadShort(&begin);
-    ReadObjectList(kTagAttachmentDefinitionEnd, target, [&](Objex* obj) {
+    if (ExpectShortTag(kTagAttachmentDefinitionBegin))
+      ReadObjectList(kTagAttachmentDefinitionEnd, target, [&](Objex* obj) {
       obj->layer = nullptr;
       obj->parent = attachment;
       if (obj->type == kObjSkylightOutline) AppendToPartList(&d->maskObject, obj);
@@ -333,9 +332,8 @@ void ReadRoofAttachment(RoofAttachmentData* record, Objex* attachment, Layer* la
   r->flags[1] = ReadByte();
   SkipSome(8);
   if (r->ownerType == kObjSkylight && r->subtype == kSkylightCustom) {
-    int16_t begin = 0;
-    ReadShort(&begin);
-    ReadObjectList(kTagRoofDefinitionEnd, target, [&](Objex* obj) {
+    if (ExpectShortTag(kTagRoofDefinitionBegin))
+      ReadObjectList(kTagRoofDefinitionEnd, target, [&](Objex* obj) {
       Objex** list = nullptr;
       switch (obj->type) {
         case kObjSkylightOutline: list = &r->outlineParts; break;
@@ -372,10 +370,10 @@ void WriteRoofAttachment(const RoofAttachmentData* record) {
   WriteLong(0);
   WriteLong(0);
   if (r->ownerType == kObjSkylight && r->subtype == kSkylightCustom) {
-    WriteShort(kTagRoofDefinitionBegin);
+    WriteTag(kTagRoofDefinitionBegin);
     for (Objex* list : {r->outlineParts, r->separatorParts, r->leafParts, r->customParts, r->otherParts})
       WriteEmbeddedList(list);
-    WriteShort(kTagRoofDefinitionEnd);
+    WriteTag(kTagRoofDefinitionEnd);
   }
   WriteRoofSlot(r->slots[0]);
   WriteRoofSlot(r->slots[1]);
@@ -410,6 +408,8 @@ bool TakePlainTrimBlock(TrimData* t) {
     const uint8_t* slot = b + kSlotsAt + i * kSlotBytes;
     if ((slot[0] & slot[1] & slot[2] & slot[3]) == 0xFF) return false;
   }
+  // Marks other than the block's are read (and refused) field by field.
+  if (TakenBytes(b).Short() != kTagTrimBegin || TakenBytes(b + kBlockBytes - 2).Short() != kTagTrimEnd) return false;
   TakenBytes f(TakeSome(kBlockBytes));
   f.Short();  // the block's begin mark
   t->trimCodeA = f.Long();
@@ -433,16 +433,13 @@ void ReadTrimData(TrimData* record, Layer* layer) {
   }
   TrimData* t = record;
   if (TakePlainTrimBlock(t)) return;
-  int16_t begin = 0;
-  ReadShort(&begin);
+  if (!ExpectShortTag(kTagTrimBegin)) return;
   for (int side = 0; side < 2; ++side) {
     int32_t& code = side == 0 ? t->trimCodeA : t->trimCodeB;
     Objex*& profile = side == 0 ? t->profileA : t->profileB;
     ReadLong(&code);
     if (code != kTrimCustomProfile) continue;
-    int16_t tag = 0;
-    ReadShort(&tag);  // 210
-    Objex* read = ReadProfile(layer);
+    Objex* read = ExpectShortTag(kTagTrimObjectBegin) ? ReadProfile(layer) : nullptr;
     DeleteObj(profile);
     profile = read;
   }
@@ -462,8 +459,7 @@ void ReadTrimData(TrimData* record, Layer* layer) {
       ReadColor(&t->slotColors[i]);
     }
   }
-  int16_t end = 0;
-  ReadShort(&end);  // 209
+  ExpectShortTag(kTagTrimEnd);
 }
 
 void ReadTrimData(TrimData* record) {

@@ -8,6 +8,7 @@
 #include "files/ObjectRecords.h"
 #include "files/PaletteFile.h"
 #include "files/StreamState.h"
+#include "files/TagTrace.h"
 #include "model/DocState.h"
 #include "model/DocumentModel.h"
 #include "model/Grouping.h"
@@ -92,7 +93,7 @@ CabinetState* DoReadCabinetState() {
 
 void DoWriteCabinetObjects(Objex* firstChild) {
   for (Objex* o = firstChild; o; o = o->next) WriteAnObject(o);
-  WriteShort(kTagObjectsEnd);
+  WriteTag(kTagObjectsEnd);
 }
 
 int CabinetFileWrite(const char* path) {

@@ -15,6 +15,8 @@
 #include "files/PaletteFile.h"
 #include "files/SideBlocks.h"
 #include "files/StreamState.h"
+#include "files/StreamTagCheck.h"
+#include "files/TagTrace.h"
 #include "files/TopoGridFile.h"
 #include "model/CustomTextures.h"
 #include "model/Delete.h"
@@ -104,7 +106,7 @@ void DoReadHeader() {
 
 void WriteALayer(const Layer* layer) {
   if (!layer) return;
-  WriteShort(kTagLayer);
+  WriteTag(kTagLayer);
   WriteSome(layer->name, sizeof(layer->name));
   // Which floors are shown and worked on is the user's choice of the moment, no part of the
   // design the undo ring compares.
@@ -209,7 +211,7 @@ void DoWriteObjects() {
     }
     WrittenRecords().finish();
   }
-  WriteShort(kTagObjectsEnd);
+  WriteTag(kTagObjectsEnd);
 }
 
 namespace {
@@ -256,9 +258,15 @@ bool DoReadObjects() {
       UpdateFixedComponent(group->firstChild);
   };
   bool ended = false;
+  // Every tag is checked against those that may stand where it is met.
+  ObjectStreamTags tags;
   int16_t tag = 0;
   ReadShort(&tag);
   while (!StreamFailed()) {
+    if (!tags.accept(tag)) {
+      gStream.readError = true;
+      break;
+    }
     if (tag == kTagObjectsEnd) {
       ended = true;
       break;
@@ -290,8 +298,10 @@ bool DoReadObjects() {
         break;
       }
       case kTagGroupBegin:
-        // Only a group opens a bracket.
-        if (last && last->type == kObjGroup) bracket.Open(last);
+        // Only a group opens a bracket; the members of a group record that was dropped are
+        // read as objects of their own.
+        if (last && last->type != kObjGroup) gStream.readError = true;
+        else if (last) bracket.Open(last);
         break;
       case kTagGroupEnd:
         if (Objex* group = bracket.group) {
@@ -307,8 +317,9 @@ bool DoReadObjects() {
         settleFixedComponent(bracket.CloseInner());
         break;
       case kTagCabinetBegin:
-        // A design's group becomes a cabinet even when its state could not be read.
-        if (Objex* cabinet = bracket.OpenCabinet(last)) cabinet->subtype = kSubCabinet;
+        // Only a group becomes a cabinet at the top (even when its state could not be read).
+        if (!bracket.IsOpen() && last && last->type != kObjGroup) gStream.readError = true;
+        else if (Objex* cabinet = bracket.OpenCabinet(last)) cabinet->subtype = kSubCabinet;
         break;
       case kTagCabinetEnd:
         bracket.CloseCabinet();
@@ -316,7 +327,7 @@ bool DoReadObjects() {
       default:
         break;
     }
-    if (GetMark() >= GetLength()) break;
+    if (StreamFailed() || GetMark() >= GetLength()) break;
     ReadShort(&tag);
   }
   foretellPending();

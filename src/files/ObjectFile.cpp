@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "files/TagTrace.h"
 #include "files/ByteStream.h"
+#include "files/CabinetFile.h"
+#include "files/StreamTagCheck.h"
 #include "files/FileTags.h"
 #include "files/ObjectRecords.h"
 #include "model/CommandWalkers.h"
@@ -154,7 +157,7 @@ Layer* OBJReadALayer() {
 
 void OBJWriteALayer(const Layer* layer) {
   if (!layer) return;
-  WriteShort(kTagLayer);
+  WriteTag(kTagLayer);
   WriteSome(layer->name, sizeof(layer->name));
   WriteByte(layer->visible);
   WriteByte(layer->selectable);
@@ -323,23 +326,26 @@ Objex* OBJReadAnObject(Layer* layer, uint8_t append) {
 void OBJWriteAnObject(const Objex* obj) {
   if (!obj) return;
   if (obj->type != kObjDimensionInfo) {
-    WriteShort(kTagObject);
+    WriteTag(kTagObject);
     OBJWriteObjectInfo(obj);
     OBJWriteObjectPoints(obj);
   }
   if (obj->type == kObjWall || !obj->firstChild) return;
   const bool bracket = obj->type == kObjGroup && !obj->parent && obj->firstChild->type != 102;
-  if (bracket) WriteShort(kTagGroupBegin);
+  if (bracket) WriteTag(kTagGroupBegin);
   for (const Objex* c = obj->firstChild; c; c = c->next) OBJWriteAnObject(c);
-  if (bracket) WriteShort(kTagGroupEnd);
+  if (bracket) WriteTag(kTagGroupEnd);
 }
 
 bool OBJDoReadObjects() {
   if (!gCurDocument || !gCurDocument->itsCurLayer) return false;
   Layer* layer = gCurDocument->itsCurLayer;
+  // Every tag is checked against those that may stand where it is met.
+  ObjectStreamTags tags;
   int16_t tag = 0;
   ReadShort(&tag);
   while (!StreamFailed()) {
+    if (!tags.accept(tag)) break;
     if (tag == kTagObjectsEnd) return true;
     if (tag == kTagLayer) {
       OBJReadALayer();
@@ -347,6 +353,8 @@ bool OBJDoReadObjects() {
       // Group records never survive: their members follow as parts of their own.
       Objex* obj = OBJReadAnObject(layer, 1);
       if (obj && obj->type == kObjGroup) DeleteObjItem(obj);
+    } else if (tag == kTagCabinetBegin) {
+      free(DoReadCabinetState());  // a cabinet's state, like its group record, is no part
     }
     if (GetMark() >= GetLength()) break;
     ReadShort(&tag);
@@ -361,7 +369,7 @@ void OBJDoWriteObjects() {
     for (const Objex* o = l->firstObject; o; o = o->next)
       if (IsObjectSelected(o)) OBJWriteAnObject(o);
   }
-  WriteShort(kTagObjectsEnd);
+  WriteTag(kTagObjectsEnd);
 }
 
 // ---- Files ----

@@ -11,6 +11,7 @@
 #include <functional>
 #include <new>
 
+#include "files/TagTrace.h"
 #include "files/AttachmentRecords.h"
 #include "files/ByteStream.h"
 #include "files/CabinetFile.h"
@@ -1092,11 +1093,11 @@ bool WriteBracketOpening(Objex* group, int16_t plainTag) {
   if (group->subtype == kSubCabinet && group->typeData) {
     auto* state = static_cast<CabinetState*>(group->typeData);
     state->elevation = group->baseElevation;
-    WriteShort(kTagCabinetBegin);
+    WriteTag(kTagCabinetBegin);
     DoWriteCabinetState(state);
     return true;
   }
-  WriteShort(plainTag);
+  WriteTag(plainTag);
   return false;
 }
 
@@ -1116,7 +1117,7 @@ void WriteListEntry(Objex* obj, bool top) {
   if (!obj) return;
   if (gScrapMode && !IsObjectSelected(obj)) return;
   if (obj->type != kObjDimensionInfo) {
-    WriteShort(kTagObject);
+    WriteTag(kTagObject);
     WriteObjectInfo(obj);
     WriteObjectPoints(obj);
     WriteObjectData(obj);
@@ -1144,7 +1145,7 @@ void WriteListEntry(Objex* obj, bool top) {
   for (Objex* c = obj->firstChild; c; c = c->next) WriteListEntry(c, false);
   if (!bracket) return;
   --sOpenBrackets;
-  WriteShort(inner ? kTagInnerGroupEnd : cabinet ? kTagCabinetEnd : kTagGroupEnd);
+  WriteTag(inner ? kTagInnerGroupEnd : cabinet ? kTagCabinetEnd : kTagGroupEnd);
 }
 
 }  // namespace
@@ -1493,42 +1494,94 @@ void ReadObjectList(int16_t endTag, Layer* layer, const std::function<bool(Objex
     if (bracket.group) UpdateObjectRootBounds(bracket.group, 0, 1);
     bracket.Close();
   };
+  // The brackets as written, whether or not their group was kept: a bracket opens right after
+  // a group's record and closes with its own end; a group the list does not keep gives its
+  // members to the list. Brackets out of their place, or left open at the end, fail the stream.
+  int16_t open = 0;       // the tag that opened the bracket at the list's top, or 0
+  int inner = 0;          // inner brackets open in it
+  bool afterGroup = false;  // the tag before was a group's record at the list's top
+  bool afterRecord = false; // the tag before was an object record
+  auto refuse = [] { FailStream(); };
   while (!StreamAtEnd()) {
     int16_t tag = 0;
     ReadShort(&tag);
-    if (StreamFailed() || tag == endTag) break;
+    if (StreamFailed()) break;
+    if (tag == endTag) {
+      if (open) refuse();
+      break;
+    }
+    const bool groupBefore = afterGroup, recordBefore = afterRecord;
+    afterGroup = afterRecord = false;
     switch (tag) {
       case kTagGroupBegin:
-        if (!bracket.IsOpen() && last && last->type == kObjGroup) bracket.Open(last);
+        if (open || !groupBefore) {
+          refuse();
+          break;
+        }
+        open = tag;
+        if (last) bracket.Open(last);
         break;
       // Lists held in a record were once written with the inner tags for their top groups
       // when the record stood in a group: those open and close a top group's bracket too.
       case kTagInnerGroupBegin:
-        if (bracket.IsOpen()) bracket.OpenInner();
-        else if (last && last->type == kObjGroup) bracket.Open(last);
-        break;
       case kTagCabinetBegin:
-        bracket.OpenCabinet(bracket.IsOpen() ? nullptr : last);
+        if (open && recordBefore) {
+          ++inner;
+          if (tag == kTagInnerGroupBegin) bracket.OpenInner();
+          else bracket.OpenCabinet(nullptr);
+        } else if (!open && groupBefore) {
+          open = tag;
+          if (tag == kTagCabinetBegin) bracket.OpenCabinet(last);
+          else if (last) bracket.Open(last);
+        } else {
+          // A cabinet's state is read before the stream fails: nothing after it is read.
+          refuse();
+        }
         break;
       case kTagInnerGroupEnd:
-        if (bracket.InInner()) bracket.CloseInner();
-        else close();
+        if (inner) {
+          --inner;
+          bracket.CloseInner();
+        } else if (open == kTagInnerGroupBegin || open == kTagCabinetBegin) {
+          open = 0;
+          close();
+        } else {
+          refuse();
+        }
         break;
       case kTagGroupEnd:
       case kTagCabinetEnd:
+        if (inner || open != (tag == kTagGroupEnd ? kTagGroupBegin : kTagCabinetBegin)) {
+          refuse();
+          break;
+        }
+        open = 0;
         close();
         break;
       default: {
         // Any other tag is followed by one object, as the earliest writers wrote every entry.
-        Objex* obj = ReadEmbeddedObject(layer);
+        // Without a layer the object is read on a scratch one and dropped.
+        Layer scratch{};
+        Objex* obj = ReadAnObject(layer ? layer : &scratch, 0);
+        const bool group = obj && obj->type == kObjGroup;
+        if (!layer) {
+          DeleteObj(obj);
+          obj = nullptr;
+        }
+        if (StreamFailed()) break;
+        afterRecord = true;
         if (bracket.IsOpen()) {
           bracket.Link(obj);
-        } else if (obj) {
-          last = take(obj) ? obj : nullptr;
+        } else {
+          // The members of a group the list did not keep are objects of the list's top.
+          afterGroup = group && !open;
+          last = obj && take(obj) ? obj : nullptr;
         }
         break;
       }
     }
+    if (StreamFailed()) break;
   }
+  if (!StreamFailed() && StreamAtEnd() && open) refuse();
   close();
 }

@@ -15,6 +15,7 @@
 #include "files/ObjectValidation.h"
 #include "files/SideBlocks.h"
 #include "files/StreamState.h"
+#include "files/TagTrace.h"
 #include "model/Attachments.h"
 #include "model/CabinetState.h"
 #include "model/CustomTextures.h"
@@ -237,7 +238,7 @@ void WriteListEntry(Objex* obj, bool top, int openBrackets) {
     return;
   const int16_t t = obj->type;
   if (t != kObjDimensionInfo) {
-    W16(kTagExchangeObject);
+    WriteStdTag(kTagExchangeObject);
     WritePlugInObjectInfo(obj);
     WritePlugInObjectPoints(obj);
     WritePlugInObjectData(obj);
@@ -261,14 +262,14 @@ void WriteListEntry(Objex* obj, bool top, int openBrackets) {
     if (cabinet) {
       auto* state = static_cast<CabinetState*>(obj->typeData);
       state->elevation = obj->baseElevation;
-      W16(kTagExchangeCabinetBegin);
+      WriteStdTag(kTagExchangeCabinetBegin);
       DoWritePlugInCabinetState(state, obj->baseElevation);
     } else {
-      W16(inner ? kTagExchangeInnerGroupBegin : kTagExchangeGroupBegin);
+      WriteStdTag(inner ? kTagExchangeInnerGroupBegin : kTagExchangeGroupBegin);
     }
   }
   for (Objex* c = obj->firstChild; c; c = c->next) WriteListEntry(c, false, openBrackets + (bracket ? 1 : 0));
-  if (bracket) W16(inner ? kTagExchangeInnerGroupEnd : cabinet ? kTagExchangeCabinetEnd : kTagExchangeGroupEnd);
+  if (bracket) WriteStdTag(inner ? kTagExchangeInnerGroupEnd : cabinet ? kTagExchangeCabinetEnd : kTagExchangeGroupEnd);
 }
 
 void WriteExchangeList(Objex* head) {
@@ -409,9 +410,9 @@ Objex* ReadTrimProfile(Layer* layer) {
 }
 
 void WriteProfile(Objex* profile) {
-  W16(kTagExchangeTrimObjectBegin);
+  WriteStdTag(kTagExchangeTrimObjectBegin);
   WriteListEntry(profile, true, 0);
-  W16(kTagExchangeTrimObjectEnd);
+  WriteStdTag(kTagExchangeTrimObjectEnd);
 }
 
 bool WritesTrimBlocks(int32_t v) { return v >= kVersionExchange8000; }
@@ -479,7 +480,7 @@ void DoWritePlugInDocState() {
   DocState* d = CurDocState();
   if (!d) return;
   const int32_t v = sWriteVersion;
-  W16(100);                                                          // 1
+  WriteStdTag(kTagExchangeDocState);                                     // 1
   W8(d->constraintFlag3), W8(d->snapToGrid);                         // 2
   WPoint(d->gridSpacing), WPoint(d->gridSnap);                       // 3
   W16(static_cast<uint16_t>(d->newPenStyle));                        // 4
@@ -551,7 +552,7 @@ void DoReadPlugInDocState() {
   DocState* d = CurDocState();
   if (!d) return;
   const int32_t v = sInputVersion;
-  if (R16() != 100 || StreamFailed()) return;
+  if (!ExpectTag(kTagExchangeDocState)) return;
   d->constraintFlag3 = R8(), d->snapToGrid = R8();
   RPoint(&d->gridSpacing), RPoint(&d->gridSnap);
   d->newPenStyle = static_cast<int16_t>(R16());
@@ -815,7 +816,7 @@ void DoReadPlugInPalettes() {
 
 void WriteAPlugInLayer(const Layer* layer) {
   if (!layer) return;
-  W16(kTagExchangeLayer);
+  WriteStdTag(kTagExchangeLayer);
   WStr(layer->name, sizeof layer->name - 1);
   W8(layer->visible);
   W8(layer->selectable);
@@ -835,7 +836,7 @@ void WriteAPlugInObject(Objex* obj) {
   if (sWriteVersion == kVersionExchange5000 && obj->type == kObjPlant && obj->subtype == kSubUserPlant)
     return;
   if (obj->type != kObjDimensionInfo) {
-    W16(kTagExchangeObject);
+    WriteStdTag(kTagExchangeObject);
     WritePlugInObjectInfo(obj);
     WritePlugInObjectPoints(obj);
     WritePlugInObjectData(obj);
@@ -850,14 +851,14 @@ void WriteAPlugInObject(Objex* obj) {
   if (cabinet) {
     // The state's elevation follows the group's, in the design as in the file.
     if (auto* state = static_cast<CabinetState*>(obj->typeData)) state->elevation = obj->baseElevation;
-    W16(kTagExchangeCabinetBegin);
+    WriteStdTag(kTagExchangeCabinetBegin);
     DoWritePlugInCabinetState(static_cast<const CabinetState*>(obj->typeData), obj->baseElevation);
   } else {
-    W16(kTagExchangeGroupBegin);
+    WriteStdTag(kTagExchangeGroupBegin);
   }
   // Members of nested groups follow flat: a group inside a group has no frame of its own.
   for (Objex* c = obj->firstChild; c; c = c->next) WriteAPlugInObject(c);
-  W16(cabinet ? kTagExchangeCabinetEnd : kTagExchangeGroupEnd);
+  WriteStdTag(cabinet ? kTagExchangeCabinetEnd : kTagExchangeGroupEnd);
 }
 
 void WritePlugInObjectInfo(Objex* o) {
@@ -971,10 +972,10 @@ void WritePlugInObjectPoints(Objex* o) {
     if (!wall) {
       W32(0), W32(0);
     } else if (WritesTrimBlocks(sWriteVersion)) {
-      W16(kTagExchangeTrimBegin);
+      WriteStdTag(kTagExchangeTrimBegin);
       WritePlugInTrimData(static_cast<TrimData*>(p->trim1));
       WritePlugInTrimData(static_cast<TrimData*>(p->trim2));
-      W16(kTagExchangeTrimEnd);
+      WriteStdTag(kTagExchangeTrimEnd);
     } else {
       for (const void* t : {p->trim1, p->trim2}) {
         const int32_t word = t ? static_cast<const TrimData*>(t)->trimCodeA : 0;
@@ -1109,11 +1110,11 @@ void WritePlugInObjectAttachment(DoorWindowData* record) {
   WF(d->auxValue);
   // A missing record still carries both trims (flag 0) so that the reader stays in step.
   if (record && IsCustomStyle(d->subtype)) {
-    W16(kTagExchangeDefinitionBegin);
+    WriteStdTag(kTagExchangeDefinitionBegin);
     for (Objex* list : {d->maskObject, d->definitionParts, d->definitionLeafParts, d->extraParts1,
                         d->extraParts2, d->extraParts3, d->extraParts4})
       WriteExchangeList(list);
-    W16(kTagExchangeDefinitionEnd);
+    WriteStdTag(kTagExchangeDefinitionEnd);
   }
   for (TrimSlot* s : {&d->trimSlotA, &d->trimSlotB}) {
     const bool flagged = s->flag && s->profile;
@@ -1204,10 +1205,10 @@ void WritePlugInRoofAttachment(RoofAttachmentData* record) {
   W8(r->flags[1]);
   W32(0), W32(0);
   if (record && r->ownerType == kObjSkylight && r->subtype == kSkylightCustom) {
-    W16(kTagExchangeRoofDefinitionBegin);
+    WriteStdTag(kTagExchangeRoofDefinitionBegin);
     for (Objex* list : {r->outlineParts, r->separatorParts, r->leafParts, r->customParts, r->otherParts})
       WriteExchangeList(list);
-    W16(kTagExchangeRoofDefinitionEnd);
+    WriteStdTag(kTagExchangeRoofDefinitionEnd);
   }
   WTrimSlot(r->slots[0]);
   WTrimSlot(r->slots[1]);
@@ -1306,7 +1307,7 @@ namespace {
 bool IsDoorOrWindow(int16_t t) { return t == kObjDoor || t == kObjWindow; }
 
 void WriteAttachmentEntry(uint16_t tag, Objex* c) {
-  W16(tag);
+  WriteStdTag(tag);
   WritePlugInObjectInfo(c);
   WritePlugInObjectPoints(c);
   auto* d = static_cast<DoorWindowData*>(c->typeData);
@@ -1353,7 +1354,7 @@ void WritePlugInObjectData(Objex* obj) {
       W32(n);
       for (Objex* c = obj->firstChild; c; c = c->next) {
         if (!listed(c)) continue;
-        W16(kTagExchangeRoofAttachment);
+        WriteStdTag(kTagExchangeRoofAttachment);
         WritePlugInObjectInfo(c);
         WritePlugInObjectPoints(c);
         WritePlugInRoofAttachment(static_cast<RoofAttachmentData*>(c->typeData));
@@ -1609,33 +1610,37 @@ void DoWritePlugInBlackBox(int32_t plugInID) {
   if (!gCurDocument) return;
   for (const PlugInData* p = gCurDocument->itsPlugIns; p; p = p->next) {
     if (p->plugInID != plugInID) continue;
-    W16(kTagExchangeBlackBox);
+    WriteStdTag(kTagExchangeBlackBox);
     const uint32_t size = p->size > 0 && p->data ? static_cast<uint32_t>(p->size) : 0;
     W32(size);
     if (size) WriteSome(p->data, size);
-    W16(kTagExchangeBlackBoxEnd);
+    WriteStdTag(kTagExchangeBlackBoxEnd);
     return;
   }
 }
 
 void DoReadPlugInBlackBox(int32_t plugInID) {
-  while (!StreamAtEnd()) {
-    const uint16_t tag = R16();
-    if (StreamFailed() || tag == kTagExchangeBlackBoxEnd) return;
-    if (tag != kTagExchangeBlackBox) continue;
-    const int32_t size = static_cast<int32_t>(R32());
-    if (StreamFailed() || size <= 0) continue;
-    if (static_cast<uint32_t>(size) > GetRemaining() || size > kMaxBlackBoxSize) {
+  // Blocks one after the other up to the end: the first is the plug-in's, any later one (the
+  // shared block a plug-in 102 is given) is read and left. Nothing else may stand there.
+  for (bool first = true; !StreamAtEnd() && !StreamFailed(); first = false) {
+    if (!ExpectTag(kTagExchangeBlackBox)) return;
+    const uint32_t size = R32();
+    if (StreamFailed()) return;
+    if (size > GetRemaining() || size > static_cast<uint32_t>(kMaxBlackBoxSize)) {
       Fail();
       return;
     }
-    char* data = static_cast<char*>(malloc(static_cast<size_t>(size)));
-    if (!data || !ReadSome(data, static_cast<uint32_t>(size))) {
-      free(data);
-      Fail();
-      return;
+    if (size) {
+      char* data = static_cast<char*>(malloc(size));
+      if (!data || !ReadSome(data, size)) {
+        free(data);
+        Fail();
+        return;
+      }
+      if (first) StorePlugInData(data, static_cast<int32_t>(size), plugInID);
+      else free(data);
     }
-    StorePlugInData(data, size, plugInID);
+    if (!ExpectTag(kTagExchangeBlackBoxEnd)) return;
   }
 }
 
@@ -1649,7 +1654,7 @@ bool PlugInFileWrite(const char* path, int32_t plugInID, int32_t /*minFileVersio
   DoWritePlugInHeader();
   DoWritePlugInDocState();
   DoWritePlugInObjects();
-  W16(kTagExchangeObjectsEnd);
+  WriteStdTag(kTagExchangeObjectsEnd);
   DoWritePlugInBlackBox(plugInID);
   if (plugInID == kAddkitSharedDataUser) DoWritePlugInBlackBox(kAddkitSharedData);
   const bool ok = WriteOutputFile(path, false);
@@ -1683,11 +1688,15 @@ void CloseGroup(ExchangeObjectState* s, bool cabinet) {
   }
   s->openGroup = nullptr;
   s->inGroup = false;
+  s->cabinet = false;
 }
 
 }  // namespace
 
 bool ReadExchangeObjectToken(uint16_t tag, ExchangeObjectState* s) {
+  // A frame opens right after the record of a group at the top of its floor, and only one at
+  // a time; a frame's end closes the frame of its kind.
+  const bool mayOpen = !s->inGroup && s->last && s->last->type == kObjGroup && !s->last->parent;
   switch (tag) {
     case kTagExchangeObject: {
       Objex* obj = ReadAPlugInObject(s->target, !s->inGroup);
@@ -1715,35 +1724,48 @@ bool ReadExchangeObjectToken(uint16_t tag, ExchangeObjectState* s) {
       return true;
     }
     case kTagExchangeGroupBegin:
-      s->openGroup = s->last && s->last->type == kObjGroup ? s->last : nullptr;
-      if (s->openGroup && s->openGroup->groupMarker == 0) s->openGroup->groupMarker = s->plugInID;
+      if (!mayOpen) {
+        Fail();
+        return true;
+      }
+      s->openGroup = s->last;
+      if (s->openGroup->groupMarker == 0) s->openGroup->groupMarker = s->plugInID;
       s->inGroup = true;
+      s->cabinet = false;
+      s->last = nullptr;
       return true;
     case kTagExchangeGroupEnd:
-      CloseGroup(s, false);
+    case kTagExchangeCabinetEnd: {
+      const bool cabinet = tag == kTagExchangeCabinetEnd;
+      if (!s->inGroup || s->cabinet != cabinet) {
+        Fail();
+        return true;
+      }
+      CloseGroup(s, cabinet);
+      s->last = nullptr;
       return true;
+    }
     case kTagExchangeCabinetBegin: {
+      if (!mayOpen) {
+        Fail();
+        return true;
+      }
       CabinetState* c = DoReadPlugInCabinetState();
       if (StreamFailed()) {
         free(c);
-        c = nullptr;
+        return true;
       }
-      Objex* g = s->last && s->last->type == kObjGroup ? s->last : nullptr;
-      if (g && c) {
-        free(g->typeData);
-        g->typeData = c;
-        g->subtype = kSubCabinet;
-        g->baseElevation = c->elevation;
-      } else {
-        free(c);
-      }
+      Objex* g = s->last;
+      free(g->typeData);
+      g->typeData = c;
+      g->subtype = kSubCabinet;
+      g->baseElevation = c->elevation;
       s->openGroup = g;
       s->inGroup = true;
+      s->cabinet = true;
+      s->last = nullptr;
       return true;
     }
-    case kTagExchangeCabinetEnd:
-      CloseGroup(s, true);
-      return true;
     default:
       return false;
   }
@@ -1816,24 +1838,32 @@ bool PlugInFileRead(const char* path, int32_t plugInID) {
     DoReadPlugInDocState();
     ExchangeObjectState state;
     state.plugInID = plugInID;
-    // A file that ends before the end of its objects was cut: it is not read.
+    // A file that ends before the end of its objects was cut: it is not read. Every tag is one
+    // that may stand where it is met; any other (one taken out, or one out of its place)
+    // refuses the file.
     bool ended = false;
-    while (!StreamAtEnd()) {
+    while (!StreamAtEnd() && !StreamFailed()) {
       const uint16_t tag = R16();
       if (StreamFailed()) break;
       if (tag == kTagExchangeObjectsEnd) {
-        ended = true;
+        if (state.inGroup) Fail();  // a frame left open
+        ended = !state.inGroup;
         break;
       }
       if (tag == kTagExchangeLayer) {
+        if (state.inGroup) {
+          Fail();
+          break;
+        }
         if (Layer* l = ReadLayerRecord()) state.target = l;
+        state.last = nullptr;
         continue;
       }
       if (!state.target && tag == kTagExchangeObject) {
         Fail();  // an object before any layer
         break;
       }
-      ReadExchangeObjectToken(tag, &state);
+      if (!ReadExchangeObjectToken(tag, &state)) Fail();
     }
     DoReadPlugInBlackBox(plugInID);
     ok = ended && !StreamFailed();

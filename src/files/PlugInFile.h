@@ -21,6 +21,7 @@ constexpr int32_t kVersionExchange11000 = 11000;
 
 // Tags of the exchange stream (little-endian u16).
 enum : uint16_t {
+  kTagExchangeDocState = 100,  // opens the document state record
   kTagExchangeLayer = 200,
   kTagExchangeObject = 300,
   kTagExchangeWallAttachment = 301,
@@ -116,6 +117,8 @@ void ReadPlugInTrimData(TrimData* record, Layer* layer = nullptr);
 void ReadPlugInTextData(Objex* obj);
 void ReadPlugInEnhancedTextData(Objex* obj);
 CabinetState* DoReadPlugInCabinetState();  // malloc'd, owned by the caller; null on failure
+// The data blocks after the end tag, up to the end of the data: the first is stored for
+// `plugInID`. Anything but whole blocks fails the stream.
 void DoReadPlugInBlackBox(int32_t plugInID);
 // Document state, saved views and palettes into the current document (whole-file reader).
 void DoReadPlugInDocState();
@@ -130,11 +133,15 @@ struct ExchangeObjectState {
   Objex* last = nullptr;
   Objex* openGroup = nullptr;
   bool inGroup = false;
+  bool cabinet = false;  // the open frame is a cabinet's (306 ... 307)
   int32_t plugInID = 0;
   void (*afterObject)(void* context, Objex* obj) = nullptr;
   void* context = nullptr;
 };
-// Handles one of those tags (already read); false for any other tag (nothing read).
+// Handles one of those tags (already read); false for any other tag (nothing read). A tag out
+// of its place fails the stream: a frame (302, 306) opens only right after the record of a
+// group at the top of its floor and never inside another, and its end tag must match it.
+// Whoever reads a tag of its own (a layer, 308 to 310) clears `last`.
 bool ReadExchangeObjectToken(uint16_t tag, ExchangeObjectState* state);
 
 // Reads a whole exchange file as the current design: the design is replaced only when the

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -37,6 +38,7 @@ namespace {
 constexpr uint32_t kHeaderBytes = 10;
 constexpr int32_t kFirstCustomTexture = 20000;
 
+void Fail() { gStream.readError = true; }
 uint16_t R16() { return ReadStdUShortValue(); }
 uint32_t R32() { return ReadStdULongValue(); }
 
@@ -55,6 +57,43 @@ bool ReadLayerName(char* name, size_t size) {
   }
   ReadFixedString(name, size, static_cast<uint32_t>(n));
   return true;
+}
+
+struct MergeState;
+Layer* TakeForMerge(MergeState* m, uint32_t id, bool replace);
+
+// One token of a plug-out stream after the header, up to the end tag (already read): false,
+// with the stream failed, for a tag that may not stand where it is met. Object records and
+// frames follow the exchange's rules; a floor name or an object named for replacement or
+// removal stands only outside a frame. `merge` is null in the checking pass.
+bool ReadPlugOutToken(uint16_t tag, ExchangeObjectState* s, MergeState* merge) {
+  switch (tag) {
+    case kTagExchangeTargetLayer: {
+      if (s->inGroup) break;
+      char name[sizeof(Layer{}.name)];
+      const bool named = ReadLayerName(name, sizeof name);
+      Layer* l = named && merge ? GetLayerFromName(name) : nullptr;
+      if (merge) s->target = l ? l : gCurDocument->itsCurLayer;
+      s->last = nullptr;
+      return !StreamFailed();
+    }
+    case kTagExchangeReplaceObject:
+    case kTagExchangeDeleteObject: {
+      if (s->inGroup) break;
+      const uint32_t id = R32();
+      if (merge && !StreamFailed()) {
+        Layer* l = TakeForMerge(merge, id, tag == kTagExchangeReplaceObject);
+        s->target = l ? l : gCurDocument->itsCurLayer;
+      }
+      s->last = nullptr;
+      return !StreamFailed();
+    }
+    default:
+      if (ReadExchangeObjectToken(tag, s)) return !StreamFailed();
+      break;
+  }
+  Fail();
+  return false;
 }
 
 // The checking pass: every record read into a scratch design and dropped. True when the
@@ -77,21 +116,16 @@ bool StreamIsSound(int32_t plugInID) {
       ReadIDScope ids;
       // The scratch floor's attached wall dimensions are measured once, not after every wall.
       WallDimensionRefreshBatch dimensions;
-      while (!StreamAtEnd()) {
+      ExchangeObjectState s;
+      s.target = layer;
+      s.plugInID = plugInID;
+      while (!StreamAtEnd() && !StreamFailed()) {
         const uint16_t tag = R16();
-        if (StreamFailed() || tag == kTagExchangeObjectsEnd) break;
-        switch (tag) {
-          case kTagExchangeObject: ReadAPlugInObject(layer, true); break;
-          case kTagExchangeCabinetBegin: free(DoReadPlugInCabinetState()); break;
-          case kTagExchangeTargetLayer: {
-            char name[sizeof(Layer{}.name)];
-            ReadLayerName(name, sizeof name);
-            break;
-          }
-          case kTagExchangeReplaceObject: case kTagExchangeDeleteObject: R32(); break;
-          default: break;
-        }
+        if (StreamFailed()) break;
+        if (tag == kTagExchangeObjectsEnd || !ReadPlugOutToken(tag, &s, nullptr)) break;
       }
+      // The end tag, or data that ends between tags, ends the objects, but not inside a frame.
+      if (s.inGroup) Fail();
       DoReadPlugInBlackBox(plugInID);
       ok = !StreamFailed();
     }
@@ -228,6 +262,26 @@ void AfterObject(void* context, Objex* obj) {
   if (!obj->parent) m->byID[obj->objectID] = obj;
 }
 
+// 309 or 310 with the ID that follows: the top-level object that carries it leaves the plan
+// and awaits the next record (a replacement) or the end of the read (a removal). The floor it
+// lay on for a replacement, else null.
+Objex* TakeForMergeObject(MergeState* m, uint32_t id, bool replace) {
+  Objex* o = TakeByID(m, id);
+  if (!o) return nullptr;
+  // The object this one displaces leaves the plan too.
+  DropPendingReplacement(m);
+  m->pending = o;
+  m->pendingReplace = replace;
+  ReleaseIDs(o);
+  if (!replace) m->toDelete.push_back(o);
+  return o;
+}
+
+Layer* TakeForMerge(MergeState* m, uint32_t id, bool replace) {
+  Objex* o = TakeForMergeObject(m, id, replace);
+  return o && replace ? o->layer : nullptr;
+}
+
 }  // namespace
 
 Layer* ReadAPlugOutLayerName() {
@@ -251,44 +305,18 @@ void DoReadPlugOutObjects(int32_t plugInID) {
   // the objects are read (before the removals), and before a wall leaves the plan on the way
   // those that can be measured to it.
   std::optional<WallDimensionRefreshBatch> dimensions(std::in_place);
-  while (!StreamAtEnd()) {
+  while (!StreamAtEnd() && !StreamFailed()) {
     const uint16_t tag = R16();
     if (StreamFailed() || tag == kTagExchangeObjectsEnd) break;
-    switch (tag) {
-      case kTagExchangeTargetLayer: {
-        Layer* l = ReadAPlugOutLayerName();
-        s.target = l ? l : gCurDocument->itsCurLayer;
-        break;
-      }
-      case kTagExchangeReplaceObject: case kTagExchangeDeleteObject: {
-        const uint32_t id = R32();
-        const bool replace = tag == kTagExchangeReplaceObject;
-        Objex* o = TakeByID(&m, id);
-        Layer* l = o ? o->layer : nullptr;
-        if (o) {
-          // The object this one displaces leaves the plan too.
-          DropPendingReplacement(&m);
-          m.pending = o;
-          m.pendingReplace = replace;
-          ReleaseIDs(o);
-          if (!replace) m.toDelete.push_back(o);
-        }
-        s.target = l && replace ? l : gCurDocument->itsCurLayer;
-        break;
-      }
-      case kTagExchangeObject: {
-        const uint8_t* ahead = PeekSome(4);
-        m.storedIDAhead = ahead ? uint32_t(ahead[0]) | uint32_t(ahead[1]) << 8 |
-                                      uint32_t(ahead[2]) << 16 | uint32_t(ahead[3]) << 24
-                                : 0;
-        if (!s.target) s.target = gCurDocument->itsCurLayer;
-        ReadExchangeObjectToken(tag, &s);
-        break;
-      }
-      default:
-        ReadExchangeObjectToken(tag, &s);
-        break;
+    if (tag == kTagExchangeObject) {
+      const uint8_t* ahead = PeekSome(4);
+      m.storedIDAhead = ahead ? uint32_t(ahead[0]) | uint32_t(ahead[1]) << 8 | uint32_t(ahead[2]) << 16 |
+                                    uint32_t(ahead[3]) << 24
+                              : 0;
+      if (!s.target) s.target = gCurDocument->itsCurLayer;
     }
+    // The checking pass has seen every tag in its place.
+    if (!ReadPlugOutToken(tag, &s, &m)) break;
   }
   dimensions.reset();
   // Removals take effect once the read is over.
@@ -302,13 +330,19 @@ int PlugOutReadLoaded(bool alert) {
   const int32_t plugInID = static_cast<int32_t>(R32());
   const int32_t version = static_cast<int32_t>(R32());
   sInputPlatform = static_cast<int16_t>(R16());
-  bool ok = !StreamFailed() && IsExchangeVersion(version);
+  const bool known = !StreamFailed() && IsExchangeVersion(version);
+  bool ok = known;
   if (ok) {
     sInputVersion = version;
     ok = StreamIsSound(plugInID);
   }
   if (!ok) {
-    if (alert) ShowAlert(kPlugOutAlertTitle, kPlugOutAlertMessage);
+    // The checking pass stops where the data stopped making sense: the user learns where.
+    std::string why = kPlugOutAlertMessage;
+    if (known)
+      why += "\n\nThe file is damaged near byte " + std::to_string(std::max(GetMark(), 2u) - 2) +
+             "; the design was not changed.";
+    if (alert) ShowAlert(kPlugOutAlertTitle, why);
     return 0;
   }
   gStream.inDataBufferPos = kHeaderBytes;

@@ -13,8 +13,9 @@ extern const char* const kPlugOutAlertMessage;
 
 // Merges the plug-out file at path into the current document. 1 when merged. 0 without a
 // document or file (no message), and for a version that is not one of the six or contents that
-// break off inside a record or make no sense (the alert, the design unchanged). A stream that
-// ends between tags without its end tag is merged.
+// break off inside a record, make no sense or hold a tag missing, unknown or out of its place
+// (the alert, saying near which byte, the design unchanged). A stream that ends between tags
+// without its end tag is merged.
 int PlugOutFileRead(const char* path);
 // The same for bytes already loaded into the input buffer (position 0); the buffer is kept.
 // `alert` says whether a refused file shows the alert.

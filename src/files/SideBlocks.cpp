@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "files/ByteStream.h"
+#include "files/StreamTagCheck.h"
 #include "files/StreamState.h"
+#include "files/TagTrace.h"
 #include "model/DocState.h"
 #include "model/DocumentModel.h"
 #include "model/LiveViews.h"
@@ -24,7 +26,7 @@ LOGFONT gTextFontInfo = [] {
 void DoWriteBlackBoxes() {
   if (!gCurDocument) return;
   for (PlugInData* p = gCurDocument->itsPlugIns; p; p = p->next) {
-    WriteShort(kTagBlackBox);
+    WriteTag(kTagBlackBox);
     WriteLong(p->plugInID);
     if (p->size > 0 && p->data) {
       WriteLong(p->size);
@@ -32,19 +34,24 @@ void DoWriteBlackBoxes() {
     } else {
       WriteLong(0);
     }
-    WriteShort(kTagBlackBoxEnd);
+    WriteTag(kTagBlackBoxEnd);
   }
-  WriteShort(kTagBlackBoxListEnd);
+  WriteTag(kTagBlackBoxListEnd);
 }
 
 void DoReadBlackBoxes() {
   if (!gCurDocument) return;
   PlugInDataStore boxes;
+  // Blocks (600, the plug-in ID, the size, the bytes, 601) up to the list's end (602): any
+  // other tag fails the stream.
   while (!StreamFailed() && GetMark() < GetLength()) {
     int16_t tag = 0;
     ReadShort(&tag);
-    if (tag == kTagBlackBoxListEnd) break;
-    if (tag != kTagBlackBox) continue;
+    if (StreamFailed() || tag == kTagBlackBoxListEnd) break;
+    if (tag != kTagBlackBox) {
+      gStream.readError = true;
+      break;
+    }
     int32_t id = 0, size = 0;
     ReadLong(&id);
     ReadLong(&size);
@@ -58,8 +65,13 @@ void DoReadBlackBoxes() {
       data = static_cast<char*>(calloc(1, static_cast<size_t>(size)));
       if (!data || !ReadSome(data, static_cast<uint32_t>(size))) {
         free(data);
+        gStream.readError = true;
         break;
       }
+    }
+    if (!ExpectShortTag(kTagBlackBoxEnd)) {
+      free(data);
+      break;
     }
     boxes.store(data, size >= 1 ? size : 0, id);
   }

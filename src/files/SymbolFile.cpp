@@ -8,6 +8,8 @@
 #include <iterator>
 
 #include "files/ByteStream.h"
+#include "files/CabinetFile.h"
+#include "files/StreamTagCheck.h"
 #include "files/DesignFile.h"
 #include "files/DocStateBlock.h"
 #include "files/FileTags.h"
@@ -190,9 +192,16 @@ Objex* ReadASymbol2DObject(Layer* layer, uint8_t append, Objex* symbol) {
 void DoReadSymbol2DObjects(Objex* symbol) {
   if (!symbol || !gCurDocument) return;
   Layer* layer = gCurDocument->itsCurLayer;
+  // Every tag is checked against those that may stand where it is met.
+  ObjectStreamTags tags;
   int16_t tag = 0;
   ReadShort(&tag);
-  while (!StreamFailed() && tag != kTagObjectsEnd) {
+  while (!StreamFailed()) {
+    if (!tags.accept(tag)) {
+      gStream.readError = true;
+      break;
+    }
+    if (tag == kTagObjectsEnd) break;
     switch (tag) {
       case kTagLayer:
         ReadATemplateLayer();
@@ -207,11 +216,15 @@ void DoReadSymbol2DObjects(Objex* symbol) {
         if (obj && obj->type == kObjGroup) DeleteObj(obj);
         break;
       }
+      case kTagCabinetBegin:
+        // A cabinet's state, like its group record, is no part.
+        free(DoReadCabinetState());
+        break;
       default:
         // Group brackets only ever hold a group record, which is not kept.
         break;
     }
-    if (GetMark() >= GetLength()) break;
+    if (StreamFailed() || GetMark() >= GetLength()) break;
     ReadShort(&tag);
   }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "files/ByteStream.h"
+#include "files/StreamTagCheck.h"
 #include "files/DesignFile.h"
 #include "files/DocStateBlock.h"
 #include "files/FileTags.h"
@@ -71,9 +72,17 @@ bool DoReadTemplateObjects() {
   // Each wall read refits its attachments; the floor's attached dimensions are measured once,
   // when the stream has been read (before a damaged one's objects are removed again).
   std::optional<WallDimensionRefreshBatch> dimensions(std::in_place);
+  // Every tag is checked against those that may stand where it is met. A definition's end mark
+  // ends the objects of a definition read; any other read passes over it (the objects after it
+  // are read too).
+  ObjectStreamTags tags;
   int16_t tag = 0;
   ReadShort(&tag);
   while (!StreamFailed()) {
+    if (!tags.accept(tag, kTagDefinitionEnd)) {
+      gStream.readError = true;
+      break;
+    }
     if (tag == kTagObjectsEnd || (tag == kTagDefinitionEnd && gReadingAttachmentDefinition)) {
       ended = true;
       break;
@@ -96,8 +105,10 @@ bool DoReadTemplateObjects() {
         break;
       }
       case kTagGroupBegin:
-        // Only a group takes members; records in any other bracket stay top-level objects.
-        if (last && last->type == kObjGroup) bracket.Open(last);
+        // Only a group takes members; the members of a group record that was dropped stay
+        // top-level objects.
+        if (last && last->type != kObjGroup) gStream.readError = true;
+        else if (last) bracket.Open(last);
         break;
       case kTagGroupEnd:
         if (Objex* group = bracket.group) {
@@ -114,6 +125,11 @@ bool DoReadTemplateObjects() {
       case kTagInnerGroupBegin:
       case kTagCabinetBegin: {
         const bool inner = bracket.IsOpen();
+        // Only a group becomes a cabinet at the top.
+        if (tag == kTagCabinetBegin && !inner && last && last->type != kObjGroup) {
+          gStream.readError = true;
+          break;
+        }
         Objex* g = tag == kTagCabinetBegin ? bracket.OpenCabinet(last) : bracket.OpenInner();
         // A group in the group is taken as the records read inside the bracket are.
         if (g && inner) {
@@ -131,7 +147,7 @@ bool DoReadTemplateObjects() {
       default:
         break;
     }
-    if (GetMark() >= GetLength()) break;
+    if (StreamFailed() || GetMark() >= GetLength()) break;
     ReadShort(&tag);
   }
   dimensions.reset();

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <string>
 
+#include "files/TagTrace.h"
 #include "files/AttachmentRecords.h"
 #include "files/DesignFile.h"
 #include "files/ByteStream.h"
+#include "files/StreamTagCheck.h"
 #include "files/FileTags.h"
 #include "files/ObjectRecords.h"
 #include "files/SideBlocks.h"
@@ -76,9 +78,7 @@ void ReadAttachmentList(Objex* parent, Layer* layer, int16_t expectedTag) {
   const bool deck = expectedTag == kTagDeckAttachment;
   Objex* firstNew = nullptr;
   for (int32_t i = 0; i < n && !StreamFailed(); ++i) {
-    int16_t tag = 0;
-    ReadShort(&tag);
-    if (tag != expectedTag) continue;
+    if (!ExpectShortTag(expectedTag)) break;
     Objex* att = ReadChildRecords(layer);
     if (!att) break;
     auto* record = static_cast<DoorWindowData*>(calloc(1, sizeof(DoorWindowData)));
@@ -120,7 +120,7 @@ void WriteAttachmentList(Objex* parent, int16_t tag) {
   for (Objex* c = parent->firstChild; c; c = c->next) ++n;
   WriteLong(n);
   for (Objex* c = parent->firstChild; c; c = c->next) {
-    WriteShort(tag);
+    WriteTag(tag);
     WriteObjectInfo(c);
     WriteObjectPoints(c);
     WriteObjectAttachment(AttachmentData(c));
@@ -132,9 +132,7 @@ void ReadRoofAttachmentList(Objex* roof, Layer* layer) {
   int32_t n = 0;
   if (!ReadListCount(&n)) return;
   for (int32_t i = 0; i < n && !StreamFailed(); ++i) {
-    int16_t tag = 0;
-    ReadShort(&tag);
-    if (tag != kTagRoofAttachment) continue;
+    if (!ExpectShortTag(kTagRoofAttachment)) break;
     Objex* att = ReadChildRecords(layer);
     if (!att) break;
     UpdateObjectBounds(att);
@@ -171,7 +169,7 @@ void WriteRoofAttachmentList(Objex* roof) {
   WriteLong(n);
   for (Objex* c = roof->firstChild; c; c = c->next) {
     if (c->type != kObjSkylight && c->type != kObjDormerCutout) continue;
-    WriteShort(kTagRoofAttachment);
+    WriteTag(kTagRoofAttachment);
     WriteObjectInfo(c);
     WriteObjectPoints(c);
     WriteRoofAttachment(static_cast<const RoofAttachmentData*>(c->typeData));

@@ -417,10 +417,28 @@ void WriteDesignByHand(const std::string& path, TestDocument& source, WriteFirst
 }
 
 // Groups in a group nest in a design no deeper than the reader keeps: the members of deeper
-// ones are the deepest kept group's. An inner begin with no group record before it, and inner
-// ends with nothing open, change nothing; the bracket still closes where it ends.
+// ones are the deepest kept group's. An inner begin with no group record before it, or an
+// inner end with nothing open, refuses the design.
 TEST_F(DesignFile, GroupsInAGroupNestNoDeeperThanTheReaderKeeps) {
   const std::string a = dir.file("deep.dsn");
+  for (int stray : {1, 2}) {
+    const std::string b = dir.file("stray.dsn");
+    {
+      TestDocument source;
+      WriteDesignByHand(b, source, [&] {
+        WriteRecord(source.addObject(kObjGroup, false, {}));
+        WriteShort(kTagGroupBegin);
+        WriteRecord(source.addObject(kObjLine, false, {{0, 0}, {10, 0}}));
+        if (stray == 1) WriteShort(kTagInnerGroupBegin);
+        WriteRecord(source.addObject(kObjLine, false, {{0, 10}, {10, 10}}));
+        if (stray == 2) WriteShort(kTagInnerGroupEnd);
+        WriteShort(kTagGroupEnd);
+      });
+    }
+    TestDocument doc;
+    EXPECT_EQ(KeyFileRead(b.c_str()), 0) << stray;
+    EXPECT_EQ(CountObjects(doc.first), 0u) << stray;
+  }
   {
     TestDocument source;
     WriteDesignByHand(a, source, [&] {
@@ -432,10 +450,7 @@ TEST_F(DesignFile, GroupsInAGroupNestNoDeeperThanTheReaderKeeps) {
       }
       WriteRecord(source.addObject(kObjLine, false, {{0, 0}, {10, 0}}));
       for (size_t i = 0; i < ReadGroupBracket::kMaxInnerGroups + 8; ++i) WriteShort(kTagInnerGroupEnd);
-      WriteShort(kTagInnerGroupBegin);
       WriteRecord(source.addObject(kObjLine, false, {{0, 10}, {10, 10}}));
-      WriteShort(kTagInnerGroupEnd);
-      WriteShort(kTagInnerGroupEnd);
       WriteShort(kTagGroupEnd);
       WriteRecord(source.addObject(kObjLine, false, {{0, 20}, {10, 20}}));
     });
@@ -622,7 +637,9 @@ TEST_F(DesignFile, RefusedFilesLeaveTheOpenDesignUnchanged) {
 
 // Tags the reader does not know are passed over wherever they stand in the object stream,
 // the first records included.
-TEST_F(DesignFile, UnknownTagsInTheObjectStreamArePassedOver) {
+// A tag the object stream does not hold, before the first layer or among the objects, refuses
+// the design: nothing after it is read as something it is not, and the open design stays.
+TEST_F(DesignFile, UnknownTagsInTheObjectStreamRefuseTheDesign) {
   TestDocument doc;
   doc.addObject(kObjLine, false, {{0, 0}, {100, 0}});
   std::string good = dir.file("tags.dsn");
@@ -639,10 +656,10 @@ TEST_F(DesignFile, UnknownTagsInTheObjectStreamArePassedOver) {
     std::string p = dir.file("tags" + std::to_string(at));
     WriteBytes(p, b);
     TestDocument open;
-    EXPECT_EQ(KeyFileRead(p.c_str()), 1) << at;
-    Layer* first = GetLayerFromName("First Floor");
-    ASSERT_NE(first, nullptr) << at;
-    EXPECT_EQ(CountObjects(first), 1u) << at;
+    open.addObject(kObjLine, false, {{0, 0}, {50, 0}});
+    EXPECT_EQ(KeyFileRead(p.c_str()), 0) << at;
+    EXPECT_EQ(CountObjects(open.first), 1u) << at;
+    EXPECT_EQ(open.first->firstObject->firstPoint->next->position[0], 50) << at;
   }
 }
 

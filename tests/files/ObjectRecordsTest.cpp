@@ -568,8 +568,7 @@ TEST_F(ObjectRecords, OlderWindowRecordTakesFillAndSlotZeroIntoTrimSlots) {
   Bytes in;
   WriteInfo(in, 10750, w);
   WritePoints(in, 10750, Square(1));
-  in.be32(2);
-  in.be16(999);  // a wrong tag: the entry is skipped
+  in.be32(1);
   in.be16(201);
   Info win;
   win.type = kObjWindow;
@@ -590,6 +589,14 @@ TEST_F(ObjectRecords, OlderWindowRecordTakesFillAndSlotZeroIntoTrimSlots) {
   EXPECT_EQ(d->trimSlotB.color.red, 0x1112);
   EXPECT_EQ(d->trimSlotA.textureID, 11);
   EXPECT_EQ(d->trimSlotA.textureHeight, 99);
+  // A tag other than the list's in its place fails the record.
+  Bytes wrong;
+  WriteInfo(wrong, 10750, w);
+  WritePoints(wrong, 10750, Square(1));
+  wrong.be32(1);
+  wrong.be16(999);
+  EXPECT_EQ(Read(wrong, 10750), nullptr);
+  EXPECT_TRUE(StreamFailed());
 }
 
 TEST_F(ObjectRecords, PhotosTakeConsecutiveTextureNumbersAndOldDimensionsAreConverted) {

@@ -344,19 +344,6 @@ TEST_F(PlugOutFile, NamedObjectsFreeTheirIDs) {
   EXPECT_EQ(points(newA), aPoints);
   EXPECT_EQ(points(newB), bPoints);
 
-  // The group still open around the member that names it stays: the member, written with the
-  // group's ID, takes a fresh one.
-  TestDocument second;
-  second.ds()->nextObjectID = 1000;
-  const Bytes groupFile = GroupWithMemberNamingTheGroup(500);
-  gCurDocument = &second.model;
-  ASSERT_EQ(Merge(groupFile), 1);
-  const Objex* g = second.first->firstObject;
-  ASSERT_NE(g, nullptr);
-  ASSERT_NE(g->firstChild, nullptr);
-  EXPECT_EQ(g->objectID, 500u);
-  EXPECT_NE(g->firstChild->objectID, 500u);
-  EXPECT_GT(second.ds()->nextObjectID, g->firstChild->objectID);
 }
 
 TEST_F(PlugOutFile, AReplacementThatCannotBeReadKeepsTheOriginal) {
@@ -431,20 +418,21 @@ TEST_F(PlugOutFile, GroupsTakeThePlugInMark) {
   EXPECT_EQ(CountObjects(doc.first), 1u);
 }
 
-// A replacement named for the group still open around it (the member would go with the group
-// it replaces) keeps the group, and the member joins it.
-TEST_F(PlugOutFile, AMemberCannotReplaceItsOwnGroup) {
-  TestDocument doc;
-  doc.ds()->nextObjectID = 1000;
-  const Bytes groupFile = GroupWithMemberNamingTheGroup(0);
-  gCurDocument = &doc.model;
-  ASSERT_EQ(Merge(groupFile), 1);
-  Objex* g = doc.first->firstObject;
-  ASSERT_NE(g, nullptr);
-  EXPECT_EQ(g->type, kObjGroup);
-  EXPECT_EQ(g->objectID, 500u);
-  EXPECT_EQ(CountAll(g->firstChild), 1u);
-  EXPECT_EQ(CountObjects(doc.first), 1u);
+// An object named for replacement inside a group's frame (here the group still open around it,
+// the member written with its own ID or the group's) is out of its place: the answer is refused
+// with the alert, and the design stays as it was.
+TEST_F(PlugOutFile, ANameInsideAFrameRefusesTheAnswer) {
+  for (uint32_t memberID : {0u, 500u}) {
+    TestDocument doc;
+    doc.ds()->nextObjectID = 1000;
+    const Bytes groupFile = GroupWithMemberNamingTheGroup(memberID);
+    gCurDocument = &doc.model;
+    alerts.shown.clear();
+    EXPECT_EQ(Merge(groupFile), 0) << memberID;
+    EXPECT_TRUE(alerts.sawMessage(kPlugOutAlertTitle)) << memberID;
+    EXPECT_EQ(CountDesign(doc.model), 0u) << memberID;
+    EXPECT_EQ(doc.ds()->nextObjectID, 1000u) << memberID;
+  }
 }
 
 TEST_F(PlugOutFile, RefusedFilesChangeNothing) {

@@ -168,26 +168,33 @@ TEST_F(TemplateFile, DefinitionReadGoesToTheDefinitionLayerAndStopsAtTag1999) {
 }
 
 TEST_F(TemplateFile, GroupMembersAreLinkedUnderTheGroupWhoseBoundsCoverThem) {
-  Bytes b = BuildTemplate([](TestDocument& d) {
-    Objex* g = d.addObject(kObjGroup, false, {});
-    g->groupMarker = 117;
-    Objex* m1 = Line(d, -50, -40);
-    Objex* m2 = Line(d, 60, 70);
-    UnlinkObject(m1);
-    UnlinkObject(m2);
-    m1->parent = m2->parent = g;
-    g->firstChild = m1;
-    m1->next = m2;
-    m2->prev = m1;
-    WriteAnObject(g);
-    // A stray cabinet bracket after the group: it must not touch what the group end deleted.
-    CabinetState state{};
-    WriteShort(kTagCabinetBegin);
-    DoWriteCabinetState(&state);
-    WriteShort(kTagCabinetEnd);
-    WriteShort(kTagObjectsEnd);
-  });
-  std::string path = dir.write(b);
+  auto build = [](bool strayBracket) {
+    return BuildTemplate([strayBracket](TestDocument& d) {
+      Objex* g = d.addObject(kObjGroup, false, {});
+      g->groupMarker = 117;
+      Objex* m1 = Line(d, -50, -40);
+      Objex* m2 = Line(d, 60, 70);
+      UnlinkObject(m1);
+      UnlinkObject(m2);
+      m1->parent = m2->parent = g;
+      g->firstChild = m1;
+      m1->next = m2;
+      m2->prev = m1;
+      WriteAnObject(g);
+      if (strayBracket) {
+        CabinetState state{};
+        WriteShort(kTagCabinetBegin);
+        DoWriteCabinetState(&state);
+        WriteShort(kTagCabinetEnd);
+      }
+      WriteShort(kTagObjectsEnd);
+    });
+  };
+  // A stray cabinet bracket after the group's end refuses the template: nothing is added.
+  EXPECT_EQ(TemplateFileRead(dir.write(build(true)).c_str()), 0);
+  EXPECT_EQ(CountObjects(doc.first), 0u);
+  alerts.shown.clear();
+  std::string path = dir.write(build(false));
   ASSERT_EQ(TemplateFileRead(path.c_str()), 1);
   ASSERT_EQ(CountObjects(doc.first), 1u);
   Objex* g = doc.first->firstObject;
