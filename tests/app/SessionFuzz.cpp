@@ -37,6 +37,7 @@
 #include "app/ZLKDocumentView.h"
 #include "app/ZLKWindowController.h"
 #include "files/ByteStream.h"
+#include "files/Clipboard.h"
 #include "files/DesignFile.h"
 #include "files/OutputDigest.h"
 #include "files/Undo.h"
@@ -222,6 +223,8 @@ class Session {
     gCurDocument = model_;
     gCurTool = kToolSelection;
     ResetTrackingState();
+    // Nothing copied yet: a pair's session pastes only what it copied itself.
+    FreeScrap();
     if (setup.design == 0) {
       // File > New, with nothing to save first.
       doc_->setDocumentEdited(false);
