@@ -56,6 +56,13 @@ Program& TheProgram() {
 
 }  // namespace
 
+// The suite's leak suppressions (tests/lsan.supp): what the system libraries under Qt keep
+// for the life of the process (a font looked up on first use) is no leak of a run.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libdbus\nleak:libQt6\nleak:libGLX\nleak:libGL\nleak:swrast_dri\nleak:libLLVM\n"
+         "leak:libX11\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Program& program = TheProgram();
   // One session of each design first: what Qt sets up on first use (fonts, the sheets'
