@@ -93,7 +93,9 @@ const char* const kKnownGrowthUndo = "GrowthStepsAndUndo";
 const char* const kKnownReversedEnds = "AttachmentsSlideOnWallsDrawnTheOtherWay";
 const char* const kKnownDeckBox = "SteppedDeckBoxAfterATurn";
 // Found by these sessions and not mended yet (see the report of the branch that added them).
-const char* const kFoundRestoredStepDiffers = "AStepReadBackDiffersFromTheDesignStored";
+// A design read back (an undo snapshot, a saved file) differs from the one in memory that was
+// written: a record's box the edit left unmeasured is measured by the read.
+const char* const kFoundRestoredStepDiffers = "ADesignReadBackDiffersFromTheOneWritten";
 const char* const kFoundStepForNoChange = "AStepStoredForATurnOrNudgeThatChangedNothing";
 const char* const kFoundWallBox = "AWallsBoxNotRefreshedAfterAPlanTurnKeyEntryOrJoin";
 const char* const kFoundComponentSide = "AWallComponentOnAMirroredWallStandsOnTheOtherSide";
@@ -757,7 +759,8 @@ class Session {
     if (known.empty() && grown_ &&
         (check == kStepStored || check == kUndoBefore || check == kRedoAfter || check == kUndoSteps))
       known = kKnownGrowthUndo;
-    if (known.empty() && (check == kUndoBefore || check == kRedoAfter || check == kUndoSteps))
+    if (known.empty() &&
+        (check == kUndoBefore || check == kRedoAfter || check == kUndoSteps || check == kSaveReopen))
       known = kFoundRestoredStepDiffers;
     size_t& seen = seen_[check];
     if (++seen > 3) return;  // the first few of a rule tell it

@@ -27,6 +27,12 @@ struct Program {
   std::string folder;
 };
 
+// The sessions and commands run, told when the process ends.
+sessionfuzz::Tally gTally;
+void TellTally() {
+  fprintf(stderr, "sessions: %zu sequences, %zu commands\n", gTally.sessions, gTally.commands);
+}
+
 Program& TheProgram() {
   static Program program = [] {
     Program p;
@@ -49,6 +55,7 @@ Program& TheProgram() {
     p.doc = ZLKDocumentController::sharedDocumentController().makeUntitledDocument(/*display=*/false);
     if (!p.doc || p.doc->windowControllers().isEmpty()) abort();
     p.window = p.doc->windowControllers().value(0);
+    atexit(TellTally);
     return p;
   }();
   return program;
@@ -86,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t pairs = pair == 0 ? 0 : static_cast<uint8_t>(1 << (pair - 1));
   sessionfuzz::Runner runner(program.doc, program.window, program.folder, CASA_SESSION_DATA);
   bool failed = false;
-  for (const sessionfuzz::Fault& f : runner.run(setup, commands, pairs, nullptr)) {
+  for (const sessionfuzz::Fault& f : runner.run(setup, commands, pairs, &gTally)) {
     if (!f.known.empty()) continue;
     fprintf(stderr, "%s after command %zu: %s\n", f.check.c_str(), f.command, f.text.c_str());
     failed = true;
