@@ -264,8 +264,9 @@ void DoGetObjectBounds(Objex* obj, uint8_t selectedOnly, FloatRect* rect, uint8_
       IsCurved(last, first) && !ExcludedFromCurves2D(last) && !ExcludedFromCurves2D(first))
     GetObjectSplineBounds(last, first, rect, withPen, dx, dy);
   if (IsRoofLike(obj)) return;
+  // A wall in a group is measured as it is alone: by its outline.
   for (Objex* child = obj->firstChild; child; child = child->next)
-    DoGetObjectBounds(child, selectedOnly, rect, pointsOnly, withPen);
+    GetObjectBounds(child, selectedOnly, rect, pointsOnly, withPen);
 }
 
 void DoGetObject3DBounds(Objex* obj, uint8_t selectedOnly, Float3DRect* box, uint8_t pointsOnly) {
@@ -284,7 +285,7 @@ void DoGetObject3DBounds(Objex* obj, uint8_t selectedOnly, Float3DRect* box, uin
       IsCurved(last, first))
     GetObjectSpline3DBounds(last, first, box);
   for (Objex* child = obj->firstChild; child; child = child->next)
-    if (child->type != kObjRoofSlopeArrow) DoGetObject3DBounds(child, selectedOnly, box, pointsOnly);
+    if (child->type != kObjRoofSlopeArrow) GetObject3DBounds(child, selectedOnly, box, pointsOnly);
 }
 
 bool GetObjectBounds(Objex* obj, uint8_t selectedOnly, FloatRect* rect, uint8_t pointsOnly, uint8_t withPen) {

@@ -132,6 +132,23 @@ TEST_F(BoundsTest, WallsMeasureTheirOutline) {
   ExpectRect(Bounds2D(wall, 1), -3, 0, 3, 100);
 }
 
+// In a user's group one to three deep a wall measures as it does alone: a group is turned,
+// flipped and pasted about its box's centre, and its members must end where they would alone.
+TEST_F(BoundsTest, AWallInGroupsMeasuresItsOutline) {
+  Objex* wall = WallWithOutline();
+  Objex* group = doc.groupAround(wall);
+  for (int depth = 1; depth <= 3; ++depth) {
+    SCOPED_TRACE(depth);
+    ExpectRect(Bounds2D(group), -3, 0, 3, 100);
+    EXPECT_NEAR(Bounds3D(group).floatBack, -3, 1e-6);
+    EXPECT_NEAR(Bounds3D(group).floatFront, 3, 1e-6);
+    wall->firstPoint->selected = 1;
+    ExpectRect(Bounds2D(group, 1), -3, 0, 3, 100);
+    wall->firstPoint->selected = 0;
+    group = doc.groupAround(group);
+  }
+}
+
 TEST_F(BoundsTest, RoofAttachmentsCountIn3DOnly) {
   Objex* roof = doc.addObject(kObjRoof, true, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
   AddChild(roof, kObjSkylight, {{150, 150}, {160, 160}});

@@ -1,0 +1,90 @@
+// Random user sessions run through the design window's own roads (tools dragged and clicked
+// in the plan view, menu commands, sheets, the growth stepper, Undo and Redo, Save and
+// reopen), the rules checked after every command. Shared by the suite's fixed-seed test and
+// the fuzz target over command sequences.
+//
+// After every command: the model's invariants; a step is stored exactly when the design
+// changed, and Undo gives back the design before the command, Redo the one after; Save and
+// reopen give back the same design; the growth stepper shows the design's level; every
+// attachment stands on its wall; every object's box is the box its shape gives (labels and
+// dimensions stand at it). At the end, the pairs: the same sequence on the design with every
+// wall and outline drawn the other way ends the same; on the mirrored design, the mirrored
+// sequence ends mirrored; on the design wrapped in a user's group one to three deep, the
+// members end the same.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ZLKDocument;
+class ZLKWindowController;
+
+namespace sessionfuzz {
+
+// The user's commands. Their operands (a, b, c) choose among the objects, points, amounts
+// and tools, each taken modulo its count.
+enum class Op : uint8_t {
+  kSelectAll, kClick, kShiftClick, kClickNothing, kDrag, kDraw, kAttach, kDelete, kCopy, kPaste, kCut, kGroup,
+  kUngroup, kRotate, kMove, kFlip, kFlipPlan, kRotatePlan, kNudge, kKeyEntry, kGrowth, kUndo, kRedo, kSaveReopen,
+  kFloor, kCount
+};
+
+struct Command {
+  Op op;
+  uint8_t a, b, c;
+};
+
+// The design a session starts from: drawn by the tools (0) or one of the every-kind designs
+// of the test data (1, 2); its units and the plan scale sheet's cell (8..11).
+struct Setup {
+  uint8_t design = 0;
+  bool metric = false;
+  int16_t scale = 10;
+};
+
+// The pairs a session is compared with.
+enum Pair : uint8_t { kReversed = 1, kMirrored = 2, kGrouped = 4, kEveryPair = 7 };
+
+struct Fault {
+  std::string check;  // the rule's name
+  std::string known;  // the name of the known fault it stands under, empty when new
+  size_t command;     // the command after which it was seen (the count run)
+  std::string text;
+};
+
+struct Tally {
+  size_t sessions = 0;  // sequences run, each pair's run counted
+  size_t commands = 0;
+};
+
+// At most this many commands are decoded from fuzz input.
+inline constexpr size_t kMaxCommands = 24;
+
+// The set-up (two bytes) and up to kMaxCommands commands (four bytes each) of fuzz input.
+void Decode(const uint8_t* data, size_t size, Setup* setup, std::vector<Command>* commands);
+// A session of n commands drawn from a seed.
+std::vector<Command> Draw(uint32_t seed, size_t n, Setup* setup);
+// "kRotate(3,1,0)": the commands written as a test would hold them.
+std::string Describe(const std::vector<Command>& commands);
+
+// The sessions of one design window: its document, the window and a folder for the saves;
+// `data` is the folder holding the every-kind designs.
+class Runner {
+ public:
+  Runner(ZLKDocument* doc, ZLKWindowController* window, std::string folder, std::string data);
+  // Runs the session from its set-up and the pairs asked for (only on a drawn design); every
+  // fault seen, known ones named.
+  std::vector<Fault> run(const Setup& setup, const std::vector<Command>& commands, uint8_t pairs, Tally* tally);
+
+ private:
+  ZLKDocument* doc_;
+  ZLKWindowController* window_;
+  std::string folder_, data_;
+};
+
+// The names of the known faults, mended on other branches, that the checks meet: a fault
+// they explain is named, not failed. Empty this list as they are mended.
+const std::vector<std::string>& KnownFaults();
+
+}  // namespace sessionfuzz

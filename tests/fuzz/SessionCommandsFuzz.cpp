@@ -1,0 +1,107 @@
+// libFuzzer target: the input is a user's session, a short sequence of commands given to the
+// design window as the user gives them (tools in the plan view, menu commands, sheets, the
+// growth stepper, Undo, Redo, Save and reopen), with every rule checked after every command
+// (see tests/app/SessionFuzz.h). A rule broken for a cause not known aborts the run.
+#include <QApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "SessionFuzz.h"
+#include "app/ProgramServices.h"
+#include "app/ZLKApplication.h"
+#include "app/ZLKDocument.h"
+#include "app/ZLKDocumentController.h"
+#include "model/DocumentModel.h"
+#include "platform/UserDefaults.h"
+
+namespace {
+
+struct Program {
+  ZLKDocument* doc = nullptr;
+  ZLKWindowController* window = nullptr;
+  std::string folder;
+};
+
+// The sessions and commands run, told when the process ends.
+sessionfuzz::Tally gTally;
+void TellTally() {
+  fprintf(stderr, "sessions: %zu sequences, %zu commands\n", gTally.sessions, gTally.commands);
+}
+
+Program& TheProgram() {
+  static Program program = [] {
+    Program p;
+    // Drawn on the calling thread, without the 3D window's GL (the runner is offscreen).
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    char pattern[] = "/tmp/casa-session-fuzz-XXXXXX";
+    if (!mkdtemp(pattern)) abort();
+    p.folder = pattern;
+    setenv("XDG_RUNTIME_DIR", p.folder.c_str(), 1);
+    static int argc = 1;
+    static char name[] = "fuzz_session_commands";
+    static char* argv[] = {name, nullptr};
+    auto* app = new ZLKApplication(argc, argv);
+    app->setQuitOnLastWindowClosed(false);
+    InstallProgramServices();
+    static MemoryUserDefaults defaults;
+    SetStandardUserDefaults(&defaults);
+    p.doc = ZLKDocumentController::sharedDocumentController().makeUntitledDocument(/*display=*/false);
+    if (!p.doc || p.doc->windowControllers().isEmpty()) abort();
+    p.window = p.doc->windowControllers().value(0);
+    atexit(TellTally);
+    return p;
+  }();
+  return program;
+}
+
+}  // namespace
+
+// The suite's leak suppressions (tests/lsan.supp): what the system libraries under Qt keep
+// for the life of the process (a font looked up on first use) is no leak of a run.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libdbus\nleak:libQt6\nleak:libGLX\nleak:libGL\nleak:swrast_dri\nleak:libLLVM\n"
+         "leak:libX11\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Program& program = TheProgram();
+  // One session of each design first: what Qt sets up on first use (fonts, the sheets'
+  // widgets) stays for the process and is no leak of a run.
+  sessionfuzz::Runner runner(program.doc, program.window, program.folder, CASA_SESSION_DATA);
+  for (uint8_t design : {0, 1, 2}) {
+    sessionfuzz::Setup setup;
+    setup.design = design;
+    runner.run(setup, {{sessionfuzz::Op::kRotate, 0, 0, 0}, {sessionfuzz::Op::kKeyEntry, 0, 0, 0}}, 0, nullptr);
+  }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Program& program = TheProgram();
+  sessionfuzz::Setup setup;
+  std::vector<sessionfuzz::Command> commands;
+  sessionfuzz::Decode(data, size, &setup, &commands);
+  // One pair at most a run: the second byte's high bits choose it.
+  const int pair = size >= 2 ? data[1] / 4 % 4 : 0;
+  const uint8_t pairs = pair == 0 ? 0 : static_cast<uint8_t>(1 << (pair - 1));
+  sessionfuzz::Runner runner(program.doc, program.window, program.folder, CASA_SESSION_DATA);
+  bool failed = false;
+  for (const sessionfuzz::Fault& f : runner.run(setup, commands, pairs, &gTally)) {
+    if (!f.known.empty()) continue;
+    fprintf(stderr, "%s after command %zu: %s\n", f.check.c_str(), f.command, f.text.c_str());
+    failed = true;
+  }
+  if (failed) {
+    fprintf(stderr, "design %d %s scale %d, pairs %d\n  %s\n", setup.design, setup.metric ? "metric" : "imperial",
+            setup.scale, pairs, sessionfuzz::Describe(commands).c_str());
+    abort();
+  }
+  return 0;
+}
