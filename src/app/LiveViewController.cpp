@@ -576,8 +576,10 @@ void LiveViewController::renderFinal() {
   gRenderGL = 0;
   ds->shadowRender() = shadows;
   if (!failure.empty()) {
-    TellRenderFailed(this, failure);
+    // The progress is put away first: its repaint can redraw the view, whose plain frame
+    // would clear the status that tells why.
     resetLVLightProgress();
+    TellRenderFailed(this, failure);
     return;
   }
   // An interrupted render is replaced by a plain one (gRefreshRender is still set); the
@@ -607,7 +609,11 @@ void LiveViewController::renderShadows() {
   gRefreshRender = 0;
   gRenderGL = 0;
   ds->shadowRender() = 0;
-  if (!failure.empty()) TellRenderFailed(this, failure);
+  if (!failure.empty()) {
+    resetLVLightProgress();  // first, as in renderFinal
+    TellRenderFailed(this, failure);
+    return;
+  }
   liveViewOGLView_->update();
   resetLVLightProgress();
 }

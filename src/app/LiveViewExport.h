@@ -39,9 +39,10 @@ int32_t AntiAliasPassesForQuality(int16_t quality);
 // render ends: the dark, lit and plant images (3 each), the plant mask (1), the camera depth (4)
 // and positions (12), the light depth (4), the three light maps (4 each), the sun map (4), the
 // sun's overview (4) and the driver's copies of the depth and colour reads beside them. A
-// sunlit export peaked at 101 bytes a pixel (a sun grid of one tile, 1000 to 3000 pixels a side,
-// every allocation counted); counted with a margin.
-constexpr uint64_t kExportBytesPerPixel = 112;
+// sunlit export whose every pass stays in the view's own context peaked at 112 bytes a pixel at
+// 2000 x 1500 (a sun grid of one tile, every allocation counted; 101 was measured when the
+// passes after the first progress report drew into another context); counted with a margin.
+constexpr uint64_t kExportBytesPerPixel = 128;
 // Beside them the sun's depth grid: tiles the size of the image, as many as the sun's shadow
 // quality asks for, up to a cap (kMaxSunGridBytes) whatever the image's size. The memory an
 // export of width x height is counted to take is its pixels and the largest grid; 0 for no size.

@@ -127,16 +127,6 @@ double CommonestColourShare(const QImage& image) {
   return image.isNull() ? 1.0 : double(most) / (double(image.width()) * image.height());
 }
 
-double MeanColourDifference(const QImage& a, const QImage& b) {
-  double sum = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-    }
-  return sum / (3.0 * a.width() * a.height());
-}
-
 class LiveViewRenderContextTest : public LiveViewTest {
  protected:
   // The testers' design: an outline with two ceiling lights, the sun and the background lighting
@@ -245,7 +235,7 @@ TEST_P(LiveViewRenderRoadsTest, EveryRoadKeepsItsContextThroughItsProgress) {
       SCOPED_TRACE(shown == &first ? "first" : "later");
       ASSERT_EQ(shown->size(), plain.size());
       EXPECT_LT(CommonestColourShare(*shown), 0.5);
-      EXPECT_LT(MeanColourDifference(*shown, plain), road == Road::kPrint ? 3.0 : 1.0);
+      EXPECT_LT(MeanDifference(*shown, plain), road == Road::kPrint ? 3.0 : 1.0);
     }
     if (road == Road::kRenderShadows || road == Road::kFinalRender)
       EXPECT_EQ(controller->statusString().toStdString().find("could not"), std::string::npos);
@@ -290,7 +280,7 @@ TEST_F(LiveViewRenderContextTest, ARenderThatLosesItsContextSaysWhy) {
   const QImage again = render(Road::kRenderShadows);
   EXPECT_TRUE(alerts.shown.empty());
   ASSERT_EQ(again.size(), before.size());
-  EXPECT_LT(MeanColourDifference(again, before), 1.0);
+  EXPECT_LT(MeanDifference(again, before), 1.0);
 }
 
 // A 3D window never shown has no GL context: Render Shadows, Final Render and an export say so

@@ -169,17 +169,6 @@ void PrintCurrentImageFitted(LiveViewController* controller, const std::string& 
   *printed = ReadPrintedPicture(pdf.readAll());
 }
 
-// The mean difference of two images of one size, over the three channels.
-double MeanDifference(const QImage& a, const QImage& b) {
-  double sum = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-    }
-  return sum / (3.0 * a.width() * a.height());
-}
-
 // Print 3D View, Fit to Page: the view as the user sees it, its framing and its shadows, scaled
 // to fill the page's width or height and centred, on one page, landscape and portrait.
 TEST_F(LiveViewShadowsTest, FitToPagePrintsTheViewAsShown) {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QRectF>
+#include <cstdlib>
 #include <vector>
 
 // What a one-page PDF of Qt's writer shows: its first image and where the page draws it (in
@@ -52,3 +53,13 @@ inline PrintedPicture ReadPrintedPicture(const QByteArray& pdf) {
   return out;
 }
 
+// The mean difference of two images of one size, over the three channels.
+inline double MeanDifference(const QImage& a, const QImage& b) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    }
+  return sum / (3.0 * a.width() * a.height());
+}
