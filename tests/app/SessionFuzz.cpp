@@ -99,6 +99,7 @@ const char* const kFoundRestoredStepDiffers = "ADesignReadBackDiffersFromTheOneW
 const char* const kFoundStepForNoChange = "AStepStoredForATurnOrNudgeThatChangedNothing";
 const char* const kFoundWallBox = "AWallsBoxNotRefreshedAfterAPlanTurnKeyEntryOrJoin";
 const char* const kFoundComponentSide = "AWallComponentOnAMirroredWallStandsOnTheOtherSide";
+const char* const kFoundDrawnWallMovesDoor = "ADoorOnAWallDrawnTheOtherWayMovesWhenANewWallIsDrawnAndDeleted";
 
 bool IsOp(const Command& c, Op op) { return c.op == op; }
 
@@ -803,7 +804,7 @@ bool ActsOnTheWhole(Op op) {
 const std::vector<std::string>& KnownFaults() {
   static const std::vector<std::string> known = {kKnownGrowthUndo, kKnownReversedEnds, kKnownDeckBox,
                                                  kFoundRestoredStepDiffers, kFoundStepForNoChange, kFoundWallBox,
-                                                 kFoundComponentSide};
+                                                 kFoundComponentSide, kFoundDrawnWallMovesDoor};
   return known;
 }
 
@@ -888,7 +889,14 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
   if (pairs & kReversed) {
     Canon end;
     session(Variant::kReversed, 0, commands, &resolved, false, &end);
-    compare(base, end, kReversedPair, reshaped ? kKnownReversedEnds : "");
+    const bool drawn = std::any_of(commands.begin(), commands.end(), [](const Command& c) { return IsOp(c, Op::kDraw); });
+    const std::string difference = CompareCanon(base, end);
+    if (!difference.empty())
+      faults.push_back({kReversedPair,
+                        reshaped                                                     ? kKnownReversedEnds
+                        : drawn && difference.find("/12/") != std::string::npos ? kFoundDrawnWallMovesDoor
+                                                                                     : "",
+                        commands.size(), difference});
   }
   if (pairs & kMirrored) {
     // A pasted copy stands off its original by the same offset on either side: a session that

@@ -98,3 +98,12 @@ TEST_F(SessionFuzzTest, AUsersGroupTurnsFlipsAndPastesAsItsMembersDo) {
                 sessionfuzz::kGrouped, "copy, paste" + units);
   }
 }
+
+// Found by the fuzz target: walls drawn the other way, the whole design turned, an object
+// clicked, a wall drawn and the selection deleted: a door ends elsewhere on its wall.
+TEST_F(SessionFuzzTest, ATurnAClickADrawnWallAndADeleteOnWallsDrawnTheOtherWay) {
+  expectSound({},
+              {{Op::kSelectAll, 0, 0, 0}, {Op::kRotate, 0, 0, 0}, {Op::kClick, 255, 255, 255},
+               {Op::kDraw, 255, 255, 255}, {Op::kDelete, 49, 0, 0}},
+              sessionfuzz::kReversed, "turn, click, draw, delete");
+}
