@@ -802,10 +802,15 @@ bool ActsOnTheWhole(Op op) {
 }  // namespace
 
 const std::vector<std::string>& KnownFaults() {
-  static const std::vector<std::string> known = {kKnownGrowthUndo, kKnownReversedEnds, kKnownDeckBox,
-                                                 kFoundRestoredStepDiffers, kFoundStepForNoChange, kFoundWallBox,
-                                                 kFoundComponentSide, kFoundDrawnWallMovesDoor};
+  static const std::vector<std::string> known = {kKnownReversedEnds,    kFoundRestoredStepDiffers,
+                                                 kFoundStepForNoChange, kFoundWallBox,
+                                                 kFoundComponentSide,   kFoundDrawnWallMovesDoor};
   return known;
+}
+
+bool IsKnown(const Fault& fault) {
+  const std::vector<std::string>& known = KnownFaults();
+  return !fault.known.empty() && std::find(known.begin(), known.end(), fault.known) != known.end();
 }
 
 void Decode(const uint8_t* data, size_t size, Setup* setup, std::vector<Command>* commands) {

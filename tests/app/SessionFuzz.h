@@ -86,5 +86,8 @@ class Runner {
 // The names of the known faults, mended on other branches, that the checks meet: a fault
 // they explain is named, not failed. Empty this list as they are mended.
 const std::vector<std::string>& KnownFaults();
+// Whether a fault stands under a name still in KnownFaults(): one whose fault was mended counts
+// as new again.
+bool IsKnown(const Fault& fault);
 
 }  // namespace sessionfuzz

@@ -25,7 +25,7 @@ class SessionFuzzTest : public DesignWindowTest {
                    const std::string& name) {
     sessionfuzz::Runner runner(doc, window, folder, std::string(CASA_SOURCE_DIR) + "/tests/app/data/regressions");
     for (const sessionfuzz::Fault& f : runner.run(setup, commands, pairs, &tally)) {
-      if (!f.known.empty()) {
+      if (sessionfuzz::IsKnown(f)) {
         ++known[f.known];
         continue;
       }

@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sessionfuzz::Runner runner(program.doc, program.window, program.folder, CASA_SESSION_DATA);
   bool failed = false;
   for (const sessionfuzz::Fault& f : runner.run(setup, commands, pairs, &gTally)) {
-    if (!f.known.empty()) continue;
+    if (sessionfuzz::IsKnown(f)) continue;
     fprintf(stderr, "%s after command %zu: %s\n", f.check.c_str(), f.command, f.text.c_str());
     failed = true;
   }
