@@ -59,8 +59,11 @@ constexpr const char* kFirstFloor = "First Floor";
 constexpr const char* kThirdFloor = "Third Floor";
 
 void Undo(const char* name) { StoreUndo(LocalizedString(name)); }
-// The commands that may find nothing of theirs in the selection (no group to ungroup, no curve
-// to straighten, nothing to float) store a step only when they changed the design.
+// A command that acts on whatever of the selection it finds stores a step exactly when the
+// design changed: with nothing selected, or nothing selected that it moves, turns, flips or
+// otherwise edits (no group to ungroup, no curve to straighten, nothing to float), the design
+// is what the step it stands at holds, and the steps to redo stay. The transform sheets (Move,
+// Rotate and their whole-plan forms) keep the same rule.
 void UndoIfChanged(const char* name) { StoreUndoIfChanged(LocalizedString(name), UndoCompare::kDesign); }
 void InspectorUpdate() { UpdateInspectorPropertiesState(true); }
 
@@ -84,7 +87,7 @@ void MoveObjectsToPlan(int32_t command, const char* undoName) {
   TopLevelObjectAllLayers(layers, command, CommandArg::None());
   SelectAllLayers(layers, kSelectOff, 1);
   Refresh();
-  Undo(undoName);
+  UndoIfChanged(undoName);
 }
 
 // The size of the selection in the status line: the extents of the selected objects' size
@@ -285,7 +288,7 @@ void Win32EventHandler::flipPlanUsingCommand(int32_t command) {
   if (!ds || (command != kCmdFlipPlanHorizontal && command != kCmdFlipPlanVertical)) return;
   SelectedObjectAllLayers(gCurDocument->itsLayers, 0, command, CommandArg::None());
   Refresh();
-  Undo("Flip Entire Plan");
+  UndoIfChanged("Flip Entire Plan");
 }
 
 // ---- Edits of the selection ----
@@ -321,7 +324,7 @@ void Win32EventHandler::flipObjectsUsingCommand(int32_t command) {
   }
   Refresh();
   InspectorUpdate();
-  if (gCommandHappened) Undo("Flip");
+  if (gCommandHappened) UndoIfChanged("Flip");
 }
 
 void Win32EventHandler::mirrorObjectsUsingCommand(int32_t command) {
@@ -343,7 +346,7 @@ void Win32EventHandler::mirrorObjectsUsingCommand(int32_t command) {
   gUndoActive = undoWasActive;
   Refresh();
   InspectorUpdate();
-  if (gCommandHappened) Undo("Mirror");
+  if (gCommandHappened) UndoIfChanged("Mirror");
 }
 
 void Win32EventHandler::nudgeObjectsUsingCommand(int32_t command) {
@@ -351,7 +354,7 @@ void Win32EventHandler::nudgeObjectsUsingCommand(int32_t command) {
   if (!ds || !InRange(command, kCmdNudgeUp, kCmdNudgeRight)) return;
   if (!SelectedObjectAllLayers(gCurDocument->itsLayers, 1, command, CommandArg::Doc(ds))) return;
   Refresh();
-  Undo("Nudge");
+  UndoIfChanged("Nudge");
 }
 
 void Win32EventHandler::alterObjectPositionUsingCommand(int32_t command) {
@@ -359,7 +362,7 @@ void Win32EventHandler::alterObjectPositionUsingCommand(int32_t command) {
   if (!ds || (command != kCmdBringToFront && command != kCmdSendToBack)) return;
   TopLevelObjectAllLayers(gCurDocument->itsLayers, command, CommandArg::Doc(ds));
   Refresh();
-  Undo(command == kCmdBringToFront ? "Bring Objects to the Front" : "Send Objects to the Back");
+  UndoIfChanged(command == kCmdBringToFront ? "Bring Objects to the Front" : "Send Objects to the Back");
 }
 
 namespace {

@@ -1100,10 +1100,10 @@ void ZLKDocumentView::insertBacktab() { SnapToolChange(); }
 void ZLKDocumentView::nudge(int32_t command, const char* undoName) {
   ZLKDocumentModel* doc = gCurDocument;
   if (!doc || !doc->itsLayers || !doc->itsDocState) return;
-  // A refused nudge changed nothing: no undo step.
+  // A refused nudge changed nothing: no undo step; nor does one with nothing selected that moves.
   if (!SelectedObjectAllLayers(doc->itsLayers, 1, command, CommandArg::Doc(doc->itsDocState))) return;
   Refresh();
-  StoreUndo(LocalizedString(undoName));
+  StoreUndoIfChanged(LocalizedString(undoName), UndoCompare::kDesign);
 }
 
 void ZLKDocumentView::moveUp() { nudge(kCmdNudgeUp, "Nudge Up"); }

@@ -111,14 +111,15 @@ void MoveObjectsController::applySheet(ZLKDocumentModel* doc, DocState* ds) {
       return;
   }
   // A move that would take points off the plan is refused whole by the walker, which says so.
+  // A step only when the design changed: nothing selected, nothing moves.
   if (!wholePlan_) {
     if (!SelectedObjectAllLayers(doc->itsLayers, 0, kCmdTranslateObjects, CommandArg::Transform(&record))) return;
     Refresh();
-    StoreUndo(LocalizedString("Move"));
+    StoreUndoIfChanged(LocalizedString("Move"), UndoCompare::kDesign);
   } else {
     if (!SelectedObjectAllLayers(doc->itsLayers, 0, kCmdMovePlan, CommandArg::Transform(&record))) return;
     UpdateAllLayerRootBounds(doc->itsLayers, 0, 0, 0);
     Refresh();
-    StoreUndo(LocalizedString("Move Entire Plan"));
+    StoreUndoIfChanged(LocalizedString("Move Entire Plan"), UndoCompare::kDesign);
   }
 }

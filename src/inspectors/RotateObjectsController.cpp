@@ -86,15 +86,16 @@ void RotateObjectsController::applySheet(ZLKDocumentModel* doc, DocState*) {
   record.centre[1] = 0;
   record.centre[2] = static_cast<float>(box.floatBack + (static_cast<double>(box.floatFront) - box.floatBack) * 0.5);
   record.angle = radians ? angle : static_cast<float>(angle * 0.017453292519943295);
+  // A step only when the design changed: nothing selected, nothing moves.
   if (!wholePlan_) {
     if (!SelectedObjectAllLayers(doc->itsLayers, 1, kCmdRotateObjects, CommandArg::Transform(&record))) return;
     Refresh();
-    StoreUndo(LocalizedString("Rotate"));
+    StoreUndoIfChanged(LocalizedString("Rotate"), UndoCompare::kDesign);
     UpdateInspectorPropertiesState(true);
   } else {
     if (!SelectedObjectAllLayers(doc->itsLayers, 0, kCmdRotatePlan, CommandArg::Transform(&record))) return;
     UpdateAllLayerRootBounds(doc->itsLayers, 0, 0, 0);
     Refresh();
-    StoreUndo(LocalizedString("Rotate Entire Plan"));
+    StoreUndoIfChanged(LocalizedString("Rotate Entire Plan"), UndoCompare::kDesign);
   }
 }

@@ -96,7 +96,6 @@ const char* const kKnownDeckBox = "SteppedDeckBoxAfterATurn";
 // A design read back (an undo snapshot, a saved file) differs from the one in memory that was
 // written: a record's box the edit left unmeasured is measured by the read.
 const char* const kFoundRestoredStepDiffers = "ADesignReadBackDiffersFromTheOneWritten";
-const char* const kFoundStepForNoChange = "AStepStoredForATurnOrNudgeThatChangedNothing";
 const char* const kFoundWallBox = "AWallsBoxNotRefreshedAfterAPlanTurnKeyEntryOrJoin";
 const char* const kFoundComponentSide = "AWallComponentOnAMirroredWallStandsOnTheOtherSide";
 const char* const kFoundDrawnWallMovesDoor = "ADoorOnAWallDrawnTheOtherWayMovesWhenANewWallIsDrawnAndDeleted";
@@ -308,8 +307,7 @@ class Session {
         if (stored != (after != before))
           fault(kStepStored,
                 stored ? "a step was stored for a command that changed nothing"
-                       : "the design changed and no step was stored",
-                stored && (c.op == Op::kRotate || c.op == Op::kNudge) ? kFoundStepForNoChange : "");
+                       : "the design changed and no step was stored");
         if (stored) {
           states_.resize(at_ + 1);
           states_.push_back(after);
@@ -803,7 +801,7 @@ bool ActsOnTheWhole(Op op) {
 
 const std::vector<std::string>& KnownFaults() {
   static const std::vector<std::string> known = {kKnownReversedEnds,    kFoundRestoredStepDiffers,
-                                                 kFoundStepForNoChange, kFoundWallBox,
+                                                 kFoundWallBox,
                                                  kFoundComponentSide,   kFoundDrawnWallMovesDoor};
   return known;
 }

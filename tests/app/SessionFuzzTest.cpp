@@ -58,8 +58,7 @@ TEST_F(SessionFuzzTest, FixedSeedSessionsKeepEveryRule) {
 // Kept from the sessions the fuzzer failed on, shortened. Their faults are not mended yet and
 // stand in KnownFaults() (the sessions run every check all the same): a key entry on a wall,
 // after which Undo and Redo give back designs that differ from those stored, and the wall's
-// box stays where it was; a design saved and reopened reads back otherwise than it was; a turn
-// after a command that changed nothing stores a step that changes nothing.
+// box stays where it was; a design saved and reopened reads back otherwise than it was.
 TEST_F(SessionFuzzTest, KeyEntryOnAWallThenUndoAtEveryPlanScale) {
   for (int16_t scale : {8, 9, 10, 11}) {
     sessionfuzz::Setup setup;
@@ -74,6 +73,8 @@ TEST_F(SessionFuzzTest, SaveAndReopenTheDrawnDesign) {
   expectSound(setup, {{Op::kFloor, 0, 0, 0}, {Op::kSaveReopen, 0, 0, 0}}, 0, "save and reopen");
 }
 
+// A turn with nothing selected, after an Ungroup or Cut that found nothing, stored a step that
+// changed nothing.
 TEST_F(SessionFuzzTest, ATurnAfterAnUngroupOrCutOfNothing) {
   sessionfuzz::Setup setup;
   setup.metric = true;

@@ -24,6 +24,7 @@
 #include "model/DocState.h"
 #include "model/DocumentModel.h"
 #include "model/Records.h"
+#include "model/PlanarTransforms.h"
 #include "model/Services.h"
 #include "model/ViewProjection.h"
 #include "model/WallFields.h"
