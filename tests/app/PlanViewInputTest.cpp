@@ -229,13 +229,13 @@ TEST_F(PlanViewInput, ArrowKeysNudgeTheSelection) {
   EXPECT_GT(line->firstPoint->position[2], z);
   EXPECT_EQ(undoName(), "Nudge Down");
 
-  // With nothing selected a nudge still stores its snapshot.
+  // With nothing selected a nudge moves nothing and stores no step.
   click(at(0, 150));
   ASSERT_FALSE(IsObjectSelected(line));
   const float after = line->firstPoint->position[2];
   QTest::keyClick(view, Qt::Key_Up);
   EXPECT_EQ(line->firstPoint->position[2], after);
-  EXPECT_EQ(undoName(), "Nudge Up");
+  EXPECT_EQ(undoName(), "Nudge Down");
 
   // A nudge that would move by a distance that is not a number is refused: nothing moves,
   // no undo step is stored, the design is not marked edited.
@@ -247,7 +247,7 @@ TEST_F(PlanViewInput, ArrowKeysNudgeTheSelection) {
   const float x2 = line->firstPoint->position[0];
   QTest::keyClick(view, Qt::Key_Left);
   EXPECT_EQ(line->firstPoint->position[0], x2);
-  EXPECT_EQ(undoName(), "Nudge Up");
+  EXPECT_EQ(undoName(), "Nudge Down");
   EXPECT_FALSE(doc->isDocumentEdited());
   ds->snapToGrid = 0;
 }
