@@ -32,6 +32,7 @@
 #include "tools/PointEvaluation.h"
 #include "tools/ToolCodes.h"
 #include "tools/TrackingState.h"
+#include "tools/WallAttachments.h"
 #include "tools/ToolOverlay.h"
 #include "tools/WallAttachments.h"
 
@@ -474,8 +475,10 @@ Objex* SupportTrackAttachment(float, float, float, int16_t phase, ClickInfo* cli
   if (kind == kSubDimensionAttachment) {
     UpdateAttachedDim(attachment, wall);
     UpdateAllWallAttachments(wall);
-  } else {
-    BuildAttachmentFrame(attachment);
+  } else if (UpdateWallAttachment(attachment)) {
+    // Placed by its record as every refit of the wall places it; one that does not fit is gone.
+    ReRenderObject(wall);
+    return nullptr;
   }
   ReRenderObject(wall);
   DoSelectObject(attachment, kSelectOff);
