@@ -147,9 +147,12 @@ void Update3DWall(Objex* wall) {
   wall->symbol3D = nullptr;
   if (wall->subtype == kSubExteriorWall) wall->symbol3D = ConstructQuickWall(wall);
 
-  Float3DRect box = EmptyFloat3DRect();
-  GetObject3DBounds(wall, 0, &box, 0);
-  wall->bounds3D = box;
+  // Every road that moves a wall's points rebuilds it here: its box, texture frame and point
+  // lengths are measured anew from them, as a design read from a file measures them (a refit
+  // of its attachments measures the box again where they then stand).
+  SetTextureFaceUV(wall);
+  SetObjectPointLengths(wall);
+  UpdateObjectBounds(wall);
 }
 }  // namespace building3d
 

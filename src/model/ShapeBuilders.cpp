@@ -257,7 +257,9 @@ Objex* BuildOpenPoly(const float* positions1, const float* positions2, const flo
                      Layer* layer, uint8_t useStyle) {
   Objex* obj = BuildGeneralPoly(positions1, positions2, inHandles1, outHandles1, inHandles2, outHandles2, count,
                                 layer, useStyle, kObjOpenPoly, 0, 1);
-  if (obj) SetObjectPointLengths(obj);
+  if (!obj) return nullptr;
+  SetTextureFaceUV(obj);
+  SetObjectPointLengths(obj);
   return obj;
 }
 

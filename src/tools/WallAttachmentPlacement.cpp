@@ -32,6 +32,7 @@
 #include "tools/PointEvaluation.h"
 #include "tools/ToolCodes.h"
 #include "tools/TrackingState.h"
+#include "tools/WallAttachments.h"
 #include "tools/ToolOverlay.h"
 #include "tools/WallAttachments.h"
 
@@ -475,7 +476,15 @@ Objex* SupportTrackAttachment(float, float, float, int16_t phase, ClickInfo* cli
     UpdateAttachedDim(attachment, wall);
     UpdateAllWallAttachments(wall);
   } else {
-    BuildAttachmentFrame(attachment);
+    // Placed by its record as every refit of the wall (and a design read back) places it, where
+    // the refit keeps it; the frame is built either way.
+    const float segment = GetLineLength(segStart->position[0], segStart->position[2], segEnd->position[0],
+                                        segEnd->position[2]);
+    const float w = data->width, c = data->startDistance;
+    if (w < segment + kOpeningEndClearance && c >= w / 2 && c + w / 2 <= segment + kOpeningEndClearance)
+      UpdateWallAttachment(attachment);
+    else
+      BuildAttachmentFrame(attachment);
   }
   ReRenderObject(wall);
   DoSelectObject(attachment, kSelectOff);

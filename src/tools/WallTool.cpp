@@ -149,6 +149,8 @@ void SetNewWallFields(Objex* wall, DocState* ds) {
   const uint16_t tool = gCurTool;
   const bool exterior = IsExteriorTool(tool);
   wall->type = kObjWall;
+  // A new wall is as tall as its floor, as a wall read without a height of its own is.
+  if (wall->layer) wall->params[0] = wall->layer->height;
   wall->width = ds->wallThickness;
   wall->fillColor = DoorColorOf(ds);
   wall->penColor = kWhite;

@@ -92,7 +92,7 @@ const char* const kGroupedPair = "AUsersGroupsChangeNothingTheMembersDo";
 const char* const kKnownGrowthUndo = "GrowthStepsAndUndo";
 const char* const kKnownReversedEnds = "AttachmentsSlideOnWallsDrawnTheOtherWay";
 const char* const kKnownDeckBox = "SteppedDeckBoxAfterATurn";
-// Found by these sessions and not mended yet (see the report of the branch that added them).
+// Found by these sessions; those off the known list are mended and fail again if they return.
 // A design read back (an undo snapshot, a saved file) differs from the one in memory that was
 // written: a record's box the edit left unmeasured is measured by the read.
 const char* const kFoundRestoredStepDiffers = "ADesignReadBackDiffersFromTheOneWritten";
@@ -800,9 +800,7 @@ bool ActsOnTheWhole(Op op) {
 }  // namespace
 
 const std::vector<std::string>& KnownFaults() {
-  static const std::vector<std::string> known = {kKnownReversedEnds,    kFoundRestoredStepDiffers,
-                                                 kFoundWallBox,
-                                                 kFoundComponentSide,   kFoundDrawnWallMovesDoor};
+  static const std::vector<std::string> known = {kKnownReversedEnds, kFoundComponentSide, kFoundDrawnWallMovesDoor};
   return known;
 }
 

@@ -55,10 +55,10 @@ TEST_F(SessionFuzzTest, FixedSeedSessionsKeepEveryRule) {
   for (const auto& [name, count] : known) std::cout << "[ known    ] " << name << ": " << count << "\n";
 }
 
-// Kept from the sessions the fuzzer failed on, shortened. Their faults are not mended yet and
-// stand in KnownFaults() (the sessions run every check all the same): a key entry on a wall,
-// after which Undo and Redo give back designs that differ from those stored, and the wall's
-// box stays where it was; a design saved and reopened reads back otherwise than it was.
+// Kept from the sessions the fuzzer failed on, shortened: a key entry on a wall, after which
+// Undo and Redo gave back designs that differed from those stored, and the wall's box stayed
+// where it was; a design saved and reopened read back otherwise than it was (a drawn wall's
+// texture frame, height and attachment places unmeasured until read).
 TEST_F(SessionFuzzTest, KeyEntryOnAWallThenUndoAtEveryPlanScale) {
   for (int16_t scale : {8, 9, 10, 11}) {
     sessionfuzz::Setup setup;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "WallAttachmentKinds.h"
+#include "WallMeasures.h"
 #include "app/Win32EventHandler.h"
 #include "files/Undo.h"
 #include "inspectors/KeyEntryControllers.h"
@@ -19,6 +20,7 @@
 #include "model/DocState.h"
 #include "model/LineGeometry.h"
 #include "model/PlanarTransforms.h"
+#include "model/Grouping.h"
 #include "model/HitTest.h"
 #include "model/Records.h"
 
@@ -181,6 +183,45 @@ TEST_F(KeyEntryAttachments, LinkedPointsMoveAttachmentsOnlyWithTheWallsThatMoveW
             }
           }
         }
+}
+
+// Key entry leaves the wall, and the wall that follows its moved segment, measured as a design
+// read from a file measures them (Undo and Redo read the design back). An L of two walls
+// meeting at a corner; the first one's length typed longer and shorter at
+// either end, linked (the second follows a moved corner) and not, alone and in users' groups
+// one and two deep, in an imperial and a metric design.
+TEST_F(KeyEntryAttachments, BothWallsOfACornerMeasuredAsReadAfterAnyResize) {
+  for (const int16_t system : {kMeasureImperial, kMeasureMetric})
+    for (const int depth : {0, 1, 2})
+      for (const bool atStart : {false, true})
+        for (const bool linked : {false, true})
+          for (const float change : {60.0f, -40.0f}) {
+            SCOPED_TRACE(::testing::Message() << "units " << system << ", groups " << depth
+                                              << (atStart ? ", start" : ", end") << (linked ? ", linked" : "")
+                                              << ", " << change);
+            ds->measureSystem = system;
+            DeleteLayerObjects(model->itsCurLayer);
+            Objex* first = addWall(-150, -90, 130, -90);
+            Objex* second = addWall(130, -90, 130, 110);
+            for (Objex* w : {first, second}) MeasureAsRead(w);
+            for (int k = 0; k < depth; ++k) {
+              SelectAllLayers(model->itsLayers, kSelectOn, 1);
+              Win32EventHandler::sharedEventHandler()->groupObjects();
+            }
+            SelectAllLayers(model->itsLayers, kSelectOff, 1);
+            Poinz* start = first->firstPoint;
+            Poinz* end = start->next;
+            float initial = 0;
+            const float angle = GetLineLengthAndAngle(start->position[0], start->position[2], end->position[0],
+                                                      end->position[2], &initial);
+            ASSERT_EQ(ResizeKeyEntrySegment(first, start, end, initial, initial + change, angle, atStart ? 2 : 3,
+                                            linked),
+                      SegmentResize::kMoved);
+            for (Objex* w : {first, second}) {
+              SCOPED_TRACE(w == first ? "the wall typed" : "the wall at its corner");
+              ExpectMeasuredAsRead(w);
+            }
+          }
 }
 
 }  // namespace

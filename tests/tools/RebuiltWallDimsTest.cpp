@@ -65,7 +65,7 @@ void RefitEachMeasuringTheFloor(Layer* layer) {
 
 // The bytes of the 2,000-wall design after each wall's refit measured the floor.
 constexpr size_t kMeasuredPerWallSize = 2932250;
-constexpr uint64_t kMeasuredPerWallHash = 14192879324877982458ull;
+constexpr uint64_t kMeasuredPerWallHash = 16995831866273138510ull;
 
 struct Walk {
   const char* name;
