@@ -2,6 +2,7 @@
 // window, and trimming a wall's free ends.
 #include "tools/WallAttachments.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -90,9 +91,19 @@ void KeepAttachmentAtStillEnd(Objex* attachment) {
   float start[2], end[2];
   if (!PlacedSegmentEnds(attachment, record, start, end)) return;
   const float reach = std::fabs(record->startDistance) + std::fabs(record->remainingLength);
-  if (SamePlace(start, record->anchorStart, reach) || !SamePlace(end, record->anchorEnd, reach)) return;
-  // Only the start moved: the distance to the end stays.
-  record->startDistance = SegmentLength(record->anchorStart, record->anchorEnd) - record->remainingLength;
+  if (SamePlace(start, record->anchorStart, reach)) return;
+  const float length = SegmentLength(record->anchorStart, record->anchorEnd);
+  if (SamePlace(end, record->anchorEnd, reach)) {
+    // Only the start moved: the distance to the end stays.
+    record->startDistance = length - record->remainingLength;
+    return;
+  }
+  // Both ends moved. A segment moved whole keeps its length and carries its attachments; one
+  // that grew or shrank at both ends (both ends typed) keeps them at their distance from its
+  // middle, which no way of drawing it changes.
+  const float placed = record->startDistance + record->remainingLength;
+  if (std::fabs(length - placed) <= StillTolerance(start[0], start[1], reach)) return;
+  record->startDistance = length / 2 + (record->startDistance - record->remainingLength) / 2;
 }
 
 float AttachmentDepthReach(const Objex* attachment, const DoorWindowData* record, const DocState* ds) {
@@ -132,13 +143,18 @@ int UpdateWallAttachment(Objex* attachment) {
   const Poinz* b = record->anchorEnd;
   const float length = SegmentLength(a, b);
   const float w = record->width;
-  const float c = record->startDistance;
-  const bool fits = w < length + kOpeningEndClearance && c >= w / 2 && c + w / 2 <= length + kOpeningEndClearance;
+  float c = record->startDistance;
+  // The same leeway at either end, whichever way the wall was drawn; what fits within it is
+  // kept on the segment.
+  const bool fits = w < length + kOpeningEndClearance && c >= w / 2 - kOpeningEndClearance &&
+                    c + w / 2 <= length + kOpeningEndClearance;
   if (!fits) {
     const bool dimension = attachment->subtype == kSubDimensionAttachment;
     DeleteObj(attachment);
     return dimension ? 0 : 1;
   }
+  if (attachment->subtype != kSubDimensionAttachment)
+    record->startDistance = c = w <= length ? std::clamp(c, w / 2, length - w / 2) : length / 2;
   record->remainingLength = length - c;
   if (attachment->subtype == kSubDimensionAttachment) {
     UpdateDimWallAttachment(attachment);  // a dimension keeps its own geometry

@@ -802,9 +802,7 @@ bool ActsOnTheWhole(Op op) {
 }  // namespace
 
 const std::vector<std::string>& KnownFaults() {
-  static const std::vector<std::string> known = {kKnownReversedEnds,    kFoundRestoredStepDiffers,
-                                                 kFoundStepForNoChange, kFoundWallBox,
-                                                 kFoundComponentSide,   kFoundDrawnWallMovesDoor};
+  static const std::vector<std::string> known = {kFoundRestoredStepDiffers, kFoundStepForNoChange, kFoundWallBox};
   return known;
 }
 
