@@ -90,7 +90,6 @@ const char* const kGroupedPair = "AUsersGroupsChangeNothingTheMembersDo";
 
 // Known faults, mended on other branches.
 const char* const kKnownGrowthUndo = "GrowthStepsAndUndo";
-const char* const kKnownReversedEnds = "AttachmentsSlideOnWallsDrawnTheOtherWay";
 const char* const kKnownDeckBox = "SteppedDeckBoxAfterATurn";
 // Found by these sessions and not mended yet (see the report of the branch that added them).
 // A design read back (an undo snapshot, a saved file) differs from the one in memory that was
@@ -98,8 +97,6 @@ const char* const kKnownDeckBox = "SteppedDeckBoxAfterATurn";
 const char* const kFoundRestoredStepDiffers = "ADesignReadBackDiffersFromTheOneWritten";
 const char* const kFoundStepForNoChange = "AStepStoredForATurnOrNudgeThatChangedNothing";
 const char* const kFoundWallBox = "AWallsBoxNotRefreshedAfterAPlanTurnKeyEntryOrJoin";
-const char* const kFoundComponentSide = "AWallComponentOnAMirroredWallStandsOnTheOtherSide";
-const char* const kFoundDrawnWallMovesDoor = "ADoorOnAWallDrawnTheOtherWayMovesWhenANewWallIsDrawnAndDeleted";
 
 bool IsOp(const Command& c, Op op) { return c.op == op; }
 
@@ -277,7 +274,6 @@ class Session {
     ++commands_;
     command_ = c;
     if (c.op == Op::kGrowth) grown_ = true;
-    if (c.op == Op::kKeyEntry || c.op == Op::kDrag) reshaped_ = true;
     const DesignBytes before = CurrentDesignBytes();
     const int32_t slot = model_->itsCurrentUndo;
     const bool unstored = model_->itsUnstoredEdit;
@@ -339,8 +335,12 @@ class Session {
   QPoint at(float x, float z) const {
     float x1 = x, y1 = 0, z1 = z, x2 = x, y2 = 0, z2 = z;
     ConvertToIso(&x1, &y1, &z1, &x2, &y2, &z2, 0);
+    // Rounded about the plan's origin, which the mirrored run mirrors about, and not about the
+    // widget's corner (the view's origin lies on a whole pixel): a point halfway between two
+    // pixels and its mirror image land on mirrored pixels.
     const NSPoint origin = view_->boundsOrigin();
-    return QPoint(static_cast<int>(std::lround(x1 - origin.x)), static_cast<int>(std::lround(y1 - origin.y)));
+    return QPoint(static_cast<int>(std::lround(x1) - std::lround(origin.x)),
+                  static_cast<int>(std::lround(y1) - std::lround(origin.y)));
   }
 
   QMouseEvent* mouseEvent(QEvent::Type type, QPoint where, Qt::KeyboardModifiers modifiers) const {
@@ -768,7 +768,6 @@ class Session {
     const std::string during = command_.op < Op::kCount ? kOpNames[static_cast<int>(command_.op)] : "set-up";
     faults.push_back({check, known, commands_, during + ": " + text});
   }
-  bool reshaped() const { return reshaped_; }
 
  private:
   ZLKDocument* doc_;
@@ -782,7 +781,7 @@ class Session {
   size_t at_ = 0;                    // the step the design stands at
   size_t commands_ = 0;
   Command command_{Op::kCount, 0, 0, 0};
-  bool grown_ = false, reshaped_ = false;
+  bool grown_ = false;
   std::map<std::string, size_t> seen_;
 };
 
@@ -867,7 +866,7 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
   } putBack{[&] { controller.chooseSavePath = savedChooser; }};
   std::vector<Fault> faults;
   auto session = [&](Variant variant, int depth, const std::vector<Command>& list, std::vector<Resolved>* resolved,
-                     bool resolve, Canon* end, bool* reshaped = nullptr) {
+                     bool resolve, Canon* end) {
     Session s(doc_, window_, savePath, data_, variant, depth);
     if (tally) ++tally->sessions;
     if (s.start(setup)) {
@@ -876,13 +875,11 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
       *end = s.end();
     }
     if (tally) tally->commands += s.commands();
-    if (reshaped) *reshaped = s.reshaped();
     faults.insert(faults.end(), s.faults.begin(), s.faults.end());
   };
   std::vector<Resolved> resolved;
   Canon base;
-  bool reshaped = false;
-  session(Variant::kBase, 0, commands, &resolved, true, &base, &reshaped);
+  session(Variant::kBase, 0, commands, &resolved, true, &base);
   if (setup.design != 0) return faults;
 
   auto compare = [&](const Canon& expected, const Canon& actual, const char* check, std::string known) {
@@ -892,14 +889,7 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
   if (pairs & kReversed) {
     Canon end;
     session(Variant::kReversed, 0, commands, &resolved, false, &end);
-    const bool drawn = std::any_of(commands.begin(), commands.end(), [](const Command& c) { return IsOp(c, Op::kDraw); });
-    const std::string difference = CompareCanon(base, end);
-    if (!difference.empty())
-      faults.push_back({kReversedPair,
-                        reshaped                                                     ? kKnownReversedEnds
-                        : drawn && difference.find("/12/") != std::string::npos ? kFoundDrawnWallMovesDoor
-                                                                                     : "",
-                        commands.size(), difference});
+    compare(base, end, kReversedPair, "");
   }
   if (pairs & kMirrored) {
     // A pasted copy stands off its original by the same offset on either side: a session that
@@ -907,10 +897,7 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
     if (std::none_of(commands.begin(), commands.end(), [](const Command& c) { return IsOp(c, Op::kPaste); })) {
       Canon end;
       session(Variant::kMirrored, 0, commands, &resolved, false, &end);
-      const std::string difference = CompareCanon(base, end);
-      if (!difference.empty())
-        faults.push_back({kMirroredPair, difference.find("/12/56:") != std::string::npos ? kFoundComponentSide : "",
-                          commands.size(), difference});
+      compare(base, end, kMirroredPair, "");
     }
   }
   if (pairs & kGrouped) {

@@ -1,7 +1,8 @@
 // Wall ends and corners dragged with the move tool: every attachment of every kind keeps its
 // distance from the end of its segment that stayed, whichever way the wall was drawn, which
 // end moved, longer or shorter, on a wall alone and in a user's group; the refit that does it
-// leaves a wall moved whole, and one re-fitted twice, as they were.
+// leaves a wall moved whole, and one re-fitted twice, as they were; an attachment flush with an
+// end that moves in is kept on the wall at either end.
 #include <array>
 #include <cmath>
 #include <vector>
@@ -133,6 +134,44 @@ TEST_F(WallAttachmentEnds, ACornerDragKeepsEachSegmentsAttachmentsFromItsFarEnd)
           else EXPECT_NEAR(nowSouth[point], fromSouth[point], 0.05f) << "south segment, " << index;
         }
     }
+}
+
+// Every kind but the dimension hung flush with the west or the east end of a 480 wall drawn
+// either way; that end dragged 3 in: each attachment is kept at either end and pulled onto the
+// shorter wall, flush with the end that moved, not dropped at the wall's start and left
+// standing past its end; alone and in a group.
+TEST_F(WallAttachmentEnds, AnAttachmentFlushWithAnEndThatMovesInStaysOnTheWallAtEitherEnd) {
+  for (const bool drawnWestward : {false, true})
+    for (const bool westEnd : {false, true})
+      for (int depth = 0; depth <= 1; ++depth) {
+        SCOPED_TRACE(::testing::Message() << (drawnWestward ? "drawn east to west, " : "drawn west to east, ")
+                                          << (westEnd ? "west" : "east") << " end, groups " << depth);
+        DeleteLayerObjects(doc.model.itsCurLayer);
+        Objex* wall = drawnWestward ? AddTestWall(doc, {{480, 0}, {0, 0}}) : AddTestWall(doc, {{0, 0}, {480, 0}});
+        Poinz* a = wall->firstPoint;
+        Poinz* b = a->next;
+        size_t hung = 0;
+        for (const TestAttachmentKind& kind : TestAttachmentKinds()) {
+          if (kind.subtype == kSubDimensionAttachment) continue;
+          const float fromWest = westEnd ? kind.width / 2 : 480 - kind.width / 2;
+          HangTestAttachment(wall, a, b, kind, drawnWestward ? 480 - fromWest : fromWest, hung++ % 2 == 1);
+        }
+        Objex* top = wall;
+        for (int k = 0; k < depth; ++k) top = doc.groupAround(top);
+        Poinz* moved = (westEnd != drawnWestward) ? a : b;
+        const float x = westEnd ? 3 : 477;
+        dragPoint(wall, moved, static_cast<int32_t>(x), 0);
+        ASSERT_FLOAT_EQ(moved->position[0], x);
+        size_t kept = 0;
+        for (const Objex* c = wall->firstChild; c; c = c->next, ++kept) {
+          const float x1 = c->firstPoint->position[0], x2 = c->firstPoint->next->position[0];
+          const float west = std::fmin(x1, x2), east = std::fmax(x1, x2);
+          EXPECT_NEAR(westEnd ? west : east, x, 0.05f) << "attachment " << kept;
+          EXPECT_NEAR(east - west, AttachmentData(c)->width, 0.05f) << "attachment " << kept;
+        }
+        EXPECT_EQ(kept, hung);
+        ExpectWallAttachmentsInStep(wall);
+      }
 }
 
 // A wall moved whole carries its attachments along; a refit with nothing changed, or a second
