@@ -2,7 +2,6 @@
 // window, and trimming a wall's free ends.
 #include "tools/WallAttachments.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -143,9 +142,8 @@ int UpdateWallAttachment(Objex* attachment) {
   const Poinz* b = record->anchorEnd;
   const float length = SegmentLength(a, b);
   const float w = record->width;
-  float c = record->startDistance;
-  // The same leeway at either end, whichever way the wall was drawn; what fits within it is
-  // kept on the segment.
+  const float c = record->startDistance;
+  // It may stick out the same 5 past either end, whichever way the wall was drawn.
   const bool fits = w < length + kOpeningEndClearance && c >= w / 2 - kOpeningEndClearance &&
                     c + w / 2 <= length + kOpeningEndClearance;
   if (!fits) {
@@ -153,8 +151,6 @@ int UpdateWallAttachment(Objex* attachment) {
     DeleteObj(attachment);
     return dimension ? 0 : 1;
   }
-  if (attachment->subtype != kSubDimensionAttachment)
-    record->startDistance = c = w <= length ? std::clamp(c, w / 2, length - w / 2) : length / 2;
   record->remainingLength = length - c;
   if (attachment->subtype == kSubDimensionAttachment) {
     UpdateDimWallAttachment(attachment);  // a dimension keeps its own geometry

@@ -710,7 +710,9 @@ class Session {
           const float px = p->position[0] - ax, pz = p->position[2] - az;
           const float along = (px * dx + pz * dz) / length, off = (pz * dx - px * dz) / length;
           const float tolerance = 0.5f + 1e-4f * length;
-          if (!(std::fabs(off) <= tolerance) || !(along >= -tolerance) || !(along <= length + tolerance)) {
+          // A refit keeps an attachment that sticks out up to 5 past either end.
+          const float beyond = tolerance + 5;
+          if (!(std::fabs(off) <= tolerance) || !(along >= -beyond) || !(along <= length + beyond)) {
             std::ostringstream s;
             s << "attachment " << c->objectID << " (kind " << c->type << ") stands " << off << " off wall "
               << o->objectID << " and " << along << " along its segment of " << length;
