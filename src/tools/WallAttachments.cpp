@@ -90,9 +90,19 @@ void KeepAttachmentAtStillEnd(Objex* attachment) {
   float start[2], end[2];
   if (!PlacedSegmentEnds(attachment, record, start, end)) return;
   const float reach = std::fabs(record->startDistance) + std::fabs(record->remainingLength);
-  if (SamePlace(start, record->anchorStart, reach) || !SamePlace(end, record->anchorEnd, reach)) return;
-  // Only the start moved: the distance to the end stays.
-  record->startDistance = SegmentLength(record->anchorStart, record->anchorEnd) - record->remainingLength;
+  if (SamePlace(start, record->anchorStart, reach)) return;
+  const float length = SegmentLength(record->anchorStart, record->anchorEnd);
+  if (SamePlace(end, record->anchorEnd, reach)) {
+    // Only the start moved: the distance to the end stays.
+    record->startDistance = length - record->remainingLength;
+    return;
+  }
+  // Both ends moved. A segment moved whole keeps its length and carries its attachments; one
+  // that grew or shrank at both ends (both ends typed) keeps them at their distance from its
+  // middle, which no way of drawing it changes.
+  const float placed = record->startDistance + record->remainingLength;
+  if (std::fabs(length - placed) <= StillTolerance(start[0], start[1], reach)) return;
+  record->startDistance = length / 2 + (record->startDistance - record->remainingLength) / 2;
 }
 
 float AttachmentDepthReach(const Objex* attachment, const DoorWindowData* record, const DocState* ds) {
@@ -133,7 +143,9 @@ int UpdateWallAttachment(Objex* attachment) {
   const float length = SegmentLength(a, b);
   const float w = record->width;
   const float c = record->startDistance;
-  const bool fits = w < length + kOpeningEndClearance && c >= w / 2 && c + w / 2 <= length + kOpeningEndClearance;
+  // It may stick out the same 5 past either end, whichever way the wall was drawn.
+  const bool fits = w < length + kOpeningEndClearance && c >= w / 2 - kOpeningEndClearance &&
+                    c + w / 2 <= length + kOpeningEndClearance;
   if (!fits) {
     const bool dimension = attachment->subtype == kSubDimensionAttachment;
     DeleteObj(attachment);

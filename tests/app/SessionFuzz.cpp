@@ -62,6 +62,18 @@
 
 namespace sessionfuzz {
 
+Digest128 CurrentDesignBytes() {
+  OutputDigest digest;
+  gStream.outDigest = &digest;
+  BeginOutputBuffer();
+  WriteDesignToOutputBuffer();
+  DigestHeldOutput();
+  gStream.outDigest = nullptr;
+  const OutputDigestValue value = digest.value();
+  ReleaseOutputBuffer();
+  return value.counted;
+}
+
 namespace {
 
 const char* const kOpNames[] = {"kSelectAll", "kClick",  "kShiftClick", "kClickNothing", "kDrag",    "kDraw",
@@ -90,15 +102,12 @@ const char* const kGroupedPair = "AUsersGroupsChangeNothingTheMembersDo";
 
 // Known faults, mended on other branches.
 const char* const kKnownGrowthUndo = "GrowthStepsAndUndo";
-const char* const kKnownReversedEnds = "AttachmentsSlideOnWallsDrawnTheOtherWay";
 const char* const kKnownDeckBox = "SteppedDeckBoxAfterATurn";
 // Found by these sessions; those off the known list are mended and fail again if they return.
 // A design read back (an undo snapshot, a saved file) differs from the one in memory that was
 // written: a record's box the edit left unmeasured is measured by the read.
 const char* const kFoundRestoredStepDiffers = "ADesignReadBackDiffersFromTheOneWritten";
 const char* const kFoundWallBox = "AWallsBoxNotRefreshedAfterAPlanTurnKeyEntryOrJoin";
-const char* const kFoundComponentSide = "AWallComponentOnAMirroredWallStandsOnTheOtherSide";
-const char* const kFoundDrawnWallMovesDoor = "ADoorOnAWallDrawnTheOtherWayMovesWhenANewWallIsDrawnAndDeleted";
 
 bool IsOp(const Command& c, Op op) { return c.op == op; }
 
@@ -106,17 +115,6 @@ bool IsOp(const Command& c, Op op) { return c.op == op; }
 // counters, the changed-since-saved flag and the settings that change with no step of their own.
 using DesignBytes = Digest128;
 
-DesignBytes CurrentDesignBytes() {
-  OutputDigest digest;
-  gStream.outDigest = &digest;
-  BeginOutputBuffer();
-  WriteDesignToOutputBuffer();
-  DigestHeldOutput();
-  gStream.outDigest = nullptr;
-  const OutputDigestValue value = digest.value();
-  ReleaseOutputBuffer();
-  return value.counted;
-}
 
 // A command with its operands resolved against the design of the run that chose them: plan
 // points and amounts, which the pairs replay with their points mirrored.
@@ -276,7 +274,6 @@ class Session {
     ++commands_;
     command_ = c;
     if (c.op == Op::kGrowth) grown_ = true;
-    if (c.op == Op::kKeyEntry || c.op == Op::kDrag) reshaped_ = true;
     const DesignBytes before = CurrentDesignBytes();
     const int32_t slot = model_->itsCurrentUndo;
     const bool unstored = model_->itsUnstoredEdit;
@@ -337,8 +334,12 @@ class Session {
   QPoint at(float x, float z) const {
     float x1 = x, y1 = 0, z1 = z, x2 = x, y2 = 0, z2 = z;
     ConvertToIso(&x1, &y1, &z1, &x2, &y2, &z2, 0);
+    // Rounded about the plan's origin, which the mirrored run mirrors about, and not about the
+    // widget's corner (the view's origin lies on a whole pixel): a point halfway between two
+    // pixels and its mirror image land on mirrored pixels.
     const NSPoint origin = view_->boundsOrigin();
-    return QPoint(static_cast<int>(std::lround(x1 - origin.x)), static_cast<int>(std::lround(y1 - origin.y)));
+    return QPoint(static_cast<int>(std::lround(x1) - std::lround(origin.x)),
+                  static_cast<int>(std::lround(y1) - std::lround(origin.y)));
   }
 
   QMouseEvent* mouseEvent(QEvent::Type type, QPoint where, Qt::KeyboardModifiers modifiers) const {
@@ -708,7 +709,9 @@ class Session {
           const float px = p->position[0] - ax, pz = p->position[2] - az;
           const float along = (px * dx + pz * dz) / length, off = (pz * dx - px * dz) / length;
           const float tolerance = 0.5f + 1e-4f * length;
-          if (!(std::fabs(off) <= tolerance) || !(along >= -tolerance) || !(along <= length + tolerance)) {
+          // A refit keeps an attachment that sticks out up to 5 past either end.
+          const float beyond = tolerance + 5;
+          if (!(std::fabs(off) <= tolerance) || !(along >= -beyond) || !(along <= length + beyond)) {
             std::ostringstream s;
             s << "attachment " << c->objectID << " (kind " << c->type << ") stands " << off << " off wall "
               << o->objectID << " and " << along << " along its segment of " << length;
@@ -766,7 +769,6 @@ class Session {
     const std::string during = command_.op < Op::kCount ? kOpNames[static_cast<int>(command_.op)] : "set-up";
     faults.push_back({check, known, commands_, during + ": " + text});
   }
-  bool reshaped() const { return reshaped_; }
 
  private:
   ZLKDocument* doc_;
@@ -780,7 +782,7 @@ class Session {
   size_t at_ = 0;                    // the step the design stands at
   size_t commands_ = 0;
   Command command_{Op::kCount, 0, 0, 0};
-  bool grown_ = false, reshaped_ = false;
+  bool grown_ = false;
   std::map<std::string, size_t> seen_;
 };
 
@@ -800,7 +802,7 @@ bool ActsOnTheWhole(Op op) {
 }  // namespace
 
 const std::vector<std::string>& KnownFaults() {
-  static const std::vector<std::string> known = {kKnownReversedEnds, kFoundComponentSide, kFoundDrawnWallMovesDoor};
+  static const std::vector<std::string> known = {};
   return known;
 }
 
@@ -865,7 +867,7 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
   } putBack{[&] { controller.chooseSavePath = savedChooser; }};
   std::vector<Fault> faults;
   auto session = [&](Variant variant, int depth, const std::vector<Command>& list, std::vector<Resolved>* resolved,
-                     bool resolve, Canon* end, bool* reshaped = nullptr) {
+                     bool resolve, Canon* end) {
     Session s(doc_, window_, savePath, data_, variant, depth);
     if (tally) ++tally->sessions;
     if (s.start(setup)) {
@@ -874,13 +876,11 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
       *end = s.end();
     }
     if (tally) tally->commands += s.commands();
-    if (reshaped) *reshaped = s.reshaped();
     faults.insert(faults.end(), s.faults.begin(), s.faults.end());
   };
   std::vector<Resolved> resolved;
   Canon base;
-  bool reshaped = false;
-  session(Variant::kBase, 0, commands, &resolved, true, &base, &reshaped);
+  session(Variant::kBase, 0, commands, &resolved, true, &base);
   if (setup.design != 0) return faults;
 
   auto compare = [&](const Canon& expected, const Canon& actual, const char* check, std::string known) {
@@ -890,14 +890,7 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
   if (pairs & kReversed) {
     Canon end;
     session(Variant::kReversed, 0, commands, &resolved, false, &end);
-    const bool drawn = std::any_of(commands.begin(), commands.end(), [](const Command& c) { return IsOp(c, Op::kDraw); });
-    const std::string difference = CompareCanon(base, end);
-    if (!difference.empty())
-      faults.push_back({kReversedPair,
-                        reshaped                                                     ? kKnownReversedEnds
-                        : drawn && difference.find("/12/") != std::string::npos ? kFoundDrawnWallMovesDoor
-                                                                                     : "",
-                        commands.size(), difference});
+    compare(base, end, kReversedPair, "");
   }
   if (pairs & kMirrored) {
     // A pasted copy stands off its original by the same offset on either side: a session that
@@ -905,10 +898,7 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
     if (std::none_of(commands.begin(), commands.end(), [](const Command& c) { return IsOp(c, Op::kPaste); })) {
       Canon end;
       session(Variant::kMirrored, 0, commands, &resolved, false, &end);
-      const std::string difference = CompareCanon(base, end);
-      if (!difference.empty())
-        faults.push_back({kMirroredPair, difference.find("/12/56:") != std::string::npos ? kFoundComponentSide : "",
-                          commands.size(), difference});
+      compare(base, end, kMirroredPair, "");
     }
   }
   if (pairs & kGrouped) {

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "files/OutputDigest.h"
+
 class ZLKDocument;
 class ZLKWindowController;
 
@@ -85,6 +87,10 @@ class Runner {
 
 // The names of the known faults, mended on other branches, that the checks meet: a fault
 // they explain is named, not failed. Empty this list as they are mended.
+// What the undo ring compares a design on: every byte of its write but the selection, the ID
+// counters, the changed-since-saved flag and the settings that change with no step of their own.
+Digest128 CurrentDesignBytes();
+
 const std::vector<std::string>& KnownFaults();
 // Whether a fault stands under a name still in KnownFaults(): one whose fault was mended counts
 // as new again.

@@ -101,7 +101,7 @@ TEST_F(SessionFuzzTest, AUsersGroupTurnsFlipsAndPastesAsItsMembersDo) {
 }
 
 // Found by the fuzz target: walls drawn the other way, the whole design turned, an object
-// clicked, a wall drawn and the selection deleted: a door ends elsewhere on its wall.
+// clicked, a wall drawn and the selection deleted: a door ended elsewhere on its wall.
 TEST_F(SessionFuzzTest, ATurnAClickADrawnWallAndADeleteOnWallsDrawnTheOtherWay) {
   expectSound({},
               {{Op::kSelectAll, 0, 0, 0}, {Op::kRotate, 0, 0, 0}, {Op::kClick, 255, 255, 255},

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "SessionFuzz.h"
 #include "app/PlanViewActions.h"
 #include "app/Win32EventHandler.h"
 #include "app/ZLKDocumentView.h"
@@ -57,20 +58,6 @@ Objex* FindDoor(Objex* first) {
     if (Objex* door = FindDoor(o->firstChild)) return door;
   }
   return nullptr;
-}
-
-// Every byte of the design's write but those Undo and Redo leave as they stand (the selection
-// among them).
-Digest128 DesignBytes() {
-  OutputDigest digest;
-  gStream.outDigest = &digest;
-  BeginOutputBuffer();
-  WriteDesignToOutputBuffer();
-  DigestHeldOutput();
-  gStream.outDigest = nullptr;
-  const OutputDigestValue value = digest.value();
-  ReleaseOutputBuffer();
-  return value.counted;
 }
 
 class UnchangedCommandUndo : public TrackingWindowTest {
@@ -192,12 +179,12 @@ TEST_F(UnchangedCommandUndo, ACommandThatChangesNothingStoresNoStepAndRedoStays)
       window->undoAction()->trigger();
       window->updateWindowState();
       window->redoAction()->trigger();
-      const Digest128 nudged = DesignBytes();
+      const Digest128 nudged = sessionfuzz::CurrentDesignBytes();
       window->updateWindowState();
       window->undoAction()->trigger();
       const UndoTitles titles = EditMenuTitles(window);
       ASSERT_EQ(titles.second, "Redo Nudge");
-      const Digest128 start = DesignBytes();
+      const Digest128 start = sessionfuzz::CurrentDesignBytes();
       ASSERT_NE(start, nudged);
 
       for (const bool doorSelected : {false, true})
@@ -215,14 +202,14 @@ TEST_F(UnchangedCommandUndo, ACommandThatChangesNothingStoresNoStepAndRedoStays)
           const int32_t slot = model->itsCurrentUndo;
           command();
           QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-          EXPECT_EQ(DesignBytes(), start);
+          EXPECT_EQ(sessionfuzz::CurrentDesignBytes(), start);
           EXPECT_EQ(model->itsCurrentUndo, slot);
           EXPECT_FALSE(model->itsUnstoredEdit);
           EXPECT_EQ(EditMenuTitles(window), titles);
         }
       window->updateWindowState();
       window->redoAction()->trigger();
-      EXPECT_EQ(DesignBytes(), nudged);
+      EXPECT_EQ(sessionfuzz::CurrentDesignBytes(), nudged);
     }
 }
 

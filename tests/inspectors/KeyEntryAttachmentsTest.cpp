@@ -1,7 +1,7 @@
-// Key entry on walls with attachments: a wall's red or green end typed longer or shorter leaves
-// every door, window, fixture and attached dimension where it stood, whichever way the wall
-// was drawn, through undo and redo; with linked points the walls moved whole carry theirs and
-// the walls that grew or shrank at one end keep theirs, alone and in groups.
+// Key entry on walls with attachments: a wall's red or green end, or both ends, typed longer or
+// shorter leaves every door, window, fixture and attached dimension where it stood, whichever
+// way the wall was drawn, through undo and redo; with linked points the walls moved whole carry
+// theirs and the walls that grew or shrank at one end keep theirs, alone and in groups.
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -115,6 +115,43 @@ TEST_F(KeyEntryAttachments, EitherEndTypedLongerOrShorterLeavesEveryAttachmentIn
           ExpectWallAttachmentsInStep(wall);
         }
   }
+}
+
+// Both ends typed: the wall grows or shrinks evenly about its middle and what stands on it stays
+// where it stood, not shifted half the change towards the end the wall was drawn from: both
+// ways of drawing, longer and shorter, alone and in groups 1 and 2 deep.
+TEST_F(KeyEntryAttachments, BothEndsTypedLeaveEveryAttachmentInPlaceWhicheverWayTheWallWasDrawn) {
+  const float length = 240;
+  for (const bool drawnWestward : {true, false})
+    for (const float change : {48.0f, -30.0f})
+      for (int depth = 0; depth <= 2; ++depth) {
+        SCOPED_TRACE(::testing::Message() << (drawnWestward ? "drawn east to west, " : "drawn west to east, ")
+                                          << change << ", groups " << depth);
+        DeleteLayerObjects(model->itsCurLayer);
+        Objex* wall = drawnWestward ? addWall(length, 0, 0, 0) : addWall(0, 0, length, 0);
+        Poinz* a = wall->firstPoint;
+        Poinz* b = a->next;
+        const std::vector<float> fromWest{51, 84, 120, 144, 168, 186};
+        size_t k = 0;
+        for (const TestAttachmentKind& kind : TestAttachmentKinds()) {
+          const float d = fromWest[k++];
+          HangTestAttachment(wall, a, b, kind, drawnWestward ? length - d : d, k % 2 == 0);
+        }
+        for (int g = 0; g < depth; ++g) {
+          SelectAllLayers(model->itsLayers, kSelectOn, 1);
+          Win32EventHandler::sharedEventHandler()->groupObjects();
+        }
+        const std::vector<std::array<float, 2>> before = AttachmentPlaces(wall);
+        float initial = 0;
+        const float angle = GetLineLengthAndAngle(a->position[0], a->position[2], b->position[0], b->position[2],
+                                                  &initial);
+        ASSERT_EQ(ResizeKeyEntrySegment(wall, a, b, initial, initial + change, angle, 1, false), SegmentResize::kMoved);
+        const float west = std::fmin(a->position[0], b->position[0]), east = std::fmax(a->position[0], b->position[0]);
+        EXPECT_NEAR(west, -change / 2, 0.05f);
+        EXPECT_NEAR(east, length + change / 2, 0.05f);
+        ExpectPlacesMovedBy(before, AttachmentPlaces(wall), 0, 0);
+        ExpectWallAttachmentsInStep(wall);
+      }
 }
 
 // Four walls round a rectangle joined at the corners, each drawn either way round, a door, a

@@ -528,7 +528,7 @@ TEST_F(KeyEntrySheets, DoorsAndWindowsAreRefittedWhereTheTypedLengthLeavesTheirS
     float door, window;  // centres after the edit, feet
   };
   const Row rows[] = {
-      {"A-B about its centre", kResize, 0, "12'", 1, 0, false, 2, 14},
+      {"A-B about its centre", kResize, 0, "12'", 1, 0, false, 3, 14},  // stays: both ends moved
       {"A-B, start moves", kResize, 0, "12'", 2, 1, false, 3, 14},
       {"A-B, end moves", kResize, 0, "12'", 2, 0, false, 3, 14},
       {"A-B shrunk, end moves, linked", kResize, 0, "8'", 3, 1, true, 3, 12},

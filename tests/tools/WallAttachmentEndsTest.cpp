@@ -1,7 +1,8 @@
 // Wall ends and corners dragged with the move tool: every attachment of every kind keeps its
 // distance from the end of its segment that stayed, whichever way the wall was drawn, which
 // end moved, longer or shorter, on a wall alone and in a user's group; the refit that does it
-// leaves a wall moved whole, and one re-fitted twice, as they were.
+// leaves a wall moved whole, and one re-fitted twice, as they were; one left sticking out a
+// little is kept at either end.
 #include <array>
 #include <cmath>
 #include <vector>
@@ -133,6 +134,40 @@ TEST_F(WallAttachmentEnds, ACornerDragKeepsEachSegmentsAttachmentsFromItsFarEnd)
           else EXPECT_NEAR(nowSouth[point], fromSouth[point], 0.05f) << "south segment, " << index;
         }
     }
+}
+
+// Every kind but the dimension hung flush with the west or the east end of a 480 wall drawn
+// either way; that end dragged 3 in: each attachment sticks out 3 and is kept where it stood at
+// either end, not dropped when the end is the wall's start; alone and in a group.
+TEST_F(WallAttachmentEnds, AnAttachmentStickingOutAfterAnEndMovedInIsKeptAtEitherEnd) {
+  for (const bool drawnWestward : {false, true})
+    for (const bool westEnd : {false, true})
+      for (int depth = 0; depth <= 1; ++depth) {
+        SCOPED_TRACE(::testing::Message() << (drawnWestward ? "drawn east to west, " : "drawn west to east, ")
+                                          << (westEnd ? "west" : "east") << " end, groups " << depth);
+        DeleteLayerObjects(doc.model.itsCurLayer);
+        Objex* wall = drawnWestward ? AddTestWall(doc, {{480, 0}, {0, 0}}) : AddTestWall(doc, {{0, 0}, {480, 0}});
+        Poinz* a = wall->firstPoint;
+        Poinz* b = a->next;
+        size_t hung = 0;
+        for (const TestAttachmentKind& kind : TestAttachmentKinds()) {
+          if (kind.subtype == kSubDimensionAttachment) continue;
+          const float fromWest = westEnd ? kind.width / 2 : 480 - kind.width / 2;
+          HangTestAttachment(wall, a, b, kind, drawnWestward ? 480 - fromWest : fromWest, hung++ % 2 == 1);
+        }
+        Objex* top = wall;
+        for (int k = 0; k < depth; ++k) top = doc.groupAround(top);
+        const std::vector<std::array<float, 2>> before = AttachmentPlaces(wall);
+        Poinz* moved = (westEnd != drawnWestward) ? a : b;
+        const float x = westEnd ? 3 : 477;
+        dragPoint(wall, moved, static_cast<int32_t>(x), 0);
+        ASSERT_FLOAT_EQ(moved->position[0], x);
+        size_t kept = 0;
+        for (const Objex* c = wall->firstChild; c; c = c->next) ++kept;
+        ASSERT_EQ(kept, hung);
+        ExpectPlacesMovedBy(before, AttachmentPlaces(wall), 0, 0);
+        ExpectWallAttachmentsInStep(wall);
+      }
 }
 
 // A wall moved whole carries its attachments along; a refit with nothing changed, or a second
