@@ -432,7 +432,7 @@ void PositionDoor(Poinz* segStart, Poinz* segEnd, float width, float, float minD
 
 int TrackDoorPlacement(Objex* wall, Poinz* segStart, Poinz* segEnd, float width, float maxLength, float minDistance,
                        float maxDistance, int32_t clickX, int32_t clickY, FloatPoint* outFirst, FloatPoint* outSecond,
-                       uint8_t fixFirst, uint8_t fixSecond, int16_t, uint8_t moving, DoorWindowData* record,
+                       uint8_t fixFirst, uint8_t fixSecond, int16_t type, uint8_t moving, DoorWindowData* record,
                        void*) {
   DocState* ds = CurDocState();
   if (!ds || !segStart || !segEnd || !outFirst || !outSecond) return 0;
@@ -475,6 +475,16 @@ int TrackDoorPlacement(Objex* wall, Poinz* segStart, Poinz* segEnd, float width,
   auto place = [&](float x, float z) {
     PositionDoor(segStart, segEnd, width, maxLength, minDistance, maxDistance, x, z, &first, &second, fixFirst,
                  fixSecond);
+    if ((type == kObjDoor || type == kObjWindow) && !fixFirst && !fixSecond) {
+      // A wall's opening stands where the wall's re-fit keeps it (a deck's steps and a fence's
+      // gate have rules of their own).
+      const float placed = DistanceAlong(segStart, segEnd, first.floatH, first.floatV);
+      const float start = StartKeptOnSegment(placed, width, SegmentLength(segStart, segEnd));
+      if (start != placed) {
+        first = AlongSegment(segStart, segEnd, start);
+        second = AlongSegment(segStart, segEnd, start + width);
+      }
+    }
     if (!overlay) return;
     overlay->removePointsFromAllPaths();
     gDynamicDrawing = 1;

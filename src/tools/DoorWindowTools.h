@@ -3,6 +3,7 @@
 // second modal loop that picks the hinge end and the swing. Also the arc rubber bands of the
 // curved wall, sprinkler and door swing tools.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "model/Types.h"
@@ -22,6 +23,21 @@ struct OpeningSize {
 // A segment must be longer than an opening's width by this much; openings keep this far
 // from the ends of their range.
 constexpr float kOpeningEndClearance = 5.0f;
+// Whether an attachment `width` wide, its middle `centre` along a segment `length` long, stands
+// on it: it may stick out up to the clearance past either end, and the widest one any placing
+// tool takes (as wide as the segment plus the clearance) still fits, so a re-fit never removes
+// what a tool has just placed.
+inline bool AttachmentFitsSegment(float width, float centre, float length) {
+  return width <= length + kOpeningEndClearance && centre >= width / 2 - kOpeningEndClearance &&
+         centre + width / 2 <= length + kOpeningEndClearance;
+}
+// Where an attachment placed with its first end `start` along the segment stands so that the
+// re-fit keeps it: a tool keeps an end the clearance inside the segment, which leaves one wider
+// than the segment itself sticking out too far past the other end; that one slides back (never
+// by more than the clearance) until it sticks out no more than the clearance at either end.
+inline float StartKeptOnSegment(float start, float width, float length) {
+  return std::fmax(-kOpeningEndClearance, std::fmin(start, length + kOpeningEndClearance - width));
+}
 // Signed distance of the plan point (x, z) from the segment start a, along the segment to b (0
 // for a segment of no length): a wide opening's first end may lie before the segment start.
 float DistanceAlong(const Poinz* a, const Poinz* b, float x, float z);

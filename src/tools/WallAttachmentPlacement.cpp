@@ -97,6 +97,8 @@ void PlaceAlong(const Poinz* segStart, const Poinz* segEnd, float width, float m
     float second = std::fmax(e - width / 2, other + kResizeGap);
     PolarFrom(sx, sz, a, second, &secondEnd->floatH, &secondEnd->floatV);
   } else {
+    s = StartKeptOnSegment(s, width, GetLineLength(sx, sz, segEnd->position[0], segEnd->position[2]));
+    e = s + width;
     PolarFrom(sx, sz, a, s, &firstEnd->floatH, &firstEnd->floatV);
     PolarFrom(sx, sz, a, e, &secondEnd->floatH, &secondEnd->floatV);
   }
@@ -480,8 +482,7 @@ Objex* SupportTrackAttachment(float, float, float, int16_t phase, ClickInfo* cli
     // the refit keeps it; the frame is built either way.
     const float segment = GetLineLength(segStart->position[0], segStart->position[2], segEnd->position[0],
                                         segEnd->position[2]);
-    const float w = data->width, c = data->startDistance;
-    if (w < segment + kOpeningEndClearance && c >= w / 2 && c + w / 2 <= segment + kOpeningEndClearance)
+    if (AttachmentFitsSegment(data->width, data->startDistance, segment))
       UpdateWallAttachment(attachment);
     else
       BuildAttachmentFrame(attachment);

@@ -143,10 +143,7 @@ int UpdateWallAttachment(Objex* attachment) {
   const float length = SegmentLength(a, b);
   const float w = record->width;
   const float c = record->startDistance;
-  // It may stick out the same 5 past either end, whichever way the wall was drawn.
-  const bool fits = w < length + kOpeningEndClearance && c >= w / 2 - kOpeningEndClearance &&
-                    c + w / 2 <= length + kOpeningEndClearance;
-  if (!fits) {
+  if (!AttachmentFitsSegment(w, c, length)) {
     const bool dimension = attachment->subtype == kSubDimensionAttachment;
     DeleteObj(attachment);
     return dimension ? 0 : 1;

@@ -249,7 +249,8 @@ TEST_F(WallComponents, RefusalsNameTheTool) {
   EXPECT_EQ(shortWall->firstChild, nullptr);
   EXPECT_EQ(events.reads(), 0);  // no drag ran for a refusal
 
-  // A 43-unit segment (working length 48) takes it, kept 5 from the start.
+  // A 43-unit segment (working length 48) takes it, sticking out 5 past the far end: kept 5
+  // from the start it would stick out 10, which the next re-fit would not keep.
   const size_t refusals = alerts.shown.size();
   Objex* longer = AddTestWall(doc, {{0, 400}, {43, 400}});
   pressOnSegment(longer, 21, 400);
@@ -257,20 +258,75 @@ TEST_F(WallComponents, RefusalsNameTheTool) {
   EXPECT_EQ(alerts.shown.size(), refusals);
   Objex* toilet = longer->firstChild;
   ASSERT_NE(toilet, nullptr);
-  EXPECT_FLOAT_EQ(toilet->firstPoint->position[0], 5);
-  EXPECT_FLOAT_EQ(toilet->firstPoint->next->position[0], 53);
-  EXPECT_FLOAT_EQ(AttachmentData(toilet)->startDistance, 29);
-  // Pressed near the far end it stops 5 before that end and starts before the segment start;
-  // its record measures the centre along the segment.
+  EXPECT_FLOAT_EQ(toilet->firstPoint->position[0], 0);
+  EXPECT_FLOAT_EQ(toilet->firstPoint->next->position[0], 48);
+  EXPECT_FLOAT_EQ(AttachmentData(toilet)->startDistance, 24);
+  // Pressed near the far end it starts 5 before the segment start; its record measures the
+  // centre along the segment.
   Objex* other = AddTestWall(doc, {{0, 500}, {43, 500}});
   pressOnSegment(other, 40, 500);
   begin(kToolToilet, 40, 500);
   toilet = other->firstChild;
   ASSERT_NE(toilet, nullptr);
-  EXPECT_FLOAT_EQ(toilet->firstPoint->position[0], -10);
-  EXPECT_FLOAT_EQ(toilet->firstPoint->next->position[0], 38);
-  EXPECT_FLOAT_EQ(AttachmentData(toilet)->startDistance, 14);
-  EXPECT_FLOAT_EQ(AttachmentData(toilet)->remainingLength, 29);
+  EXPECT_FLOAT_EQ(toilet->firstPoint->position[0], -5);
+  EXPECT_FLOAT_EQ(toilet->firstPoint->next->position[0], 43);
+  EXPECT_FLOAT_EQ(AttachmentData(toilet)->startDistance, 19);
+  EXPECT_FLOAT_EQ(AttachmentData(toilet)->remainingLength, 24);
+}
+
+// Whatever a placing tool takes stays through every later re-fit and a save and reopen: a
+// toilet, a window and a door a little wider than their segment (up to the working length),
+// on a wall drawn either way, pressed near either end.
+TEST_F(WallComponents, AnAttachmentWiderThanItsSegmentStaysWhereItsToolPutIt) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("casa-wide-" + std::to_string(getpid()) + ".pro")).string();
+  for (const uint16_t tool : {kToolToilet, kToolWindow, kToolDoor}) {
+    // The tool's own width, read off one placed on a long wall.
+    Objex* probe = AddTestWall(doc, {{0, -300}, {400, -300}});
+    {
+      ScriptedModalEvents events;
+      events.up(200, -300);
+      pressOnSegment(probe, 200, -300);
+      begin(tool, 200, -300);
+    }
+    ASSERT_NE(probe->firstChild, nullptr);
+    const float width = AttachmentData(probe->firstChild)->width;
+    DeleteObj(probe);
+    for (const float over : {5.0f, 2.0f})
+      for (const bool reversed : {false, true})
+        for (const bool nearStart : {true, false}) {
+          SCOPED_TRACE(testing::Message() << "tool " << tool << ", " << over << " over, drawn "
+                                          << (reversed ? "back" : "forth") << (nearStart ? ", near x 0" : ", far"));
+          const float length = width - over;
+          const float y = 100;
+          Objex* wall = reversed ? AddTestWall(doc, {{length, y}, {0, y}}) : AddTestWall(doc, {{0, y}, {length, y}});
+          const int32_t x = nearStart ? 2 : static_cast<int32_t>(length) - 2;
+          ScopedAlertRecorder alerts;
+          {
+            ScriptedModalEvents events;
+            events.up(x, static_cast<int32_t>(y));
+            pressOnSegment(wall, x, static_cast<int32_t>(y));
+            begin(tool, x, static_cast<int32_t>(y));
+          }
+          Objex* placed = wall->firstChild;
+          ASSERT_NE(placed, nullptr);
+          const DoorWindowData* d = AttachmentData(placed);
+          EXPECT_GE(d->startDistance - width / 2, -5.001f);
+          EXPECT_LE(d->startDistance + width / 2, length + 5.001f);
+          EXPECT_EQ(UpdateAllWallAttachments(wall), 0);
+          EXPECT_EQ(wall->firstChild, placed);
+          ASSERT_EQ(KeyFileWrite(path.c_str()), 1);
+          ASSERT_EQ(KeyFileRead(path.c_str()), 1);
+          int attachments = 0;
+          for (Layer* l = doc.model.itsLayers; l; l = l->next)
+            for (Objex* o = l->firstObject; o; o = o->next)
+              for (Objex* c = o->type == kObjWall ? o->firstChild : nullptr; c; c = c->next) ++attachments;
+          EXPECT_EQ(attachments, 1);
+          EXPECT_TRUE(alerts.shown.empty()) << alerts.shown.front().message;
+          for (Layer* l = doc.model.itsLayers; l; l = l->next) DeleteLayerObjects(l);
+        }
+  }
+  std::filesystem::remove(path);
 }
 
 TEST_F(WallComponents, ClosingTheWindowDuringTheDragMakesNothing) {
