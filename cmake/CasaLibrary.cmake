@@ -12,6 +12,13 @@ function(casa_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# Files whose loops run over every byte a design writes or every pixel a render passes through:
+# a build without optimisation (the sanitized check build) still optimises them, checked by the
+# sanitizers all the same, or its tests spend most of their time in those loops.
+function(casa_optimised_sources)
+  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "$<$<CONFIG:Debug>:-O2>")
+endfunction()
+
 # A test program's files share one parse of the headers most of them include: the standard
 # library's and GoogleTest's (and, for the widget tests, Qt's widget headers: see
 # casa_widget_targets). Every build of a test program precompiles them, so no build of one

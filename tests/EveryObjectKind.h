@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "model/Records.h"
 
@@ -22,3 +24,12 @@ inline constexpr int16_t kEveryObjectKind[] = {
     kObjCustomAttachmentPart, kObjSkylight, kObjDormerCutout, kObjDimensionInfo, kObjFrameFace, kObjGroup,
     // No kind has these.
     0, 3, 7, 33, 100, 999, -1, 32767};
+
+// A text object's words ("Porch") and its 12-point font, as the text tool gives them.
+inline void GiveTestWords(Objex* text) {
+  text->typeData = strdup("Porch");
+  auto* font = static_cast<LOGFONT*>(calloc(1, sizeof(LOGFONT)));
+  font->lfHeight = 12;
+  strcpy(font->lfFaceName, "Serif");
+  text->extraData = font;
+}

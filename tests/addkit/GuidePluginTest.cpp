@@ -82,13 +82,7 @@ class GuidePlugin : public AddkitTest {
     for (int16_t kind : kEveryObjectKind) {
       if (kind == kObjDimensionInfo || kind == kObjGroup || kind == kObjWall) continue;
       Objex* o = MakeObject(kind, 4, x, nullptr, first);
-      if (kind == kObjText || kind == kObjDynamicText) {
-        o->typeData = strdup("Porch");
-        auto* font = static_cast<LOGFONT*>(calloc(1, sizeof(LOGFONT)));
-        font->lfHeight = 12;
-        strcpy(font->lfFaceName, "Serif");
-        o->extraData = font;
-      }
+      if (kind == kObjText || kind == kObjDynamicText) GiveTestWords(o);
       x += 60;
     }
     MakeObject(kObjPlant, 1, 900, nullptr, second);

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPoint>
+#include <QTest>
+#include <QTimer>
 #include <QThreadPool>
 
 #include <cmath>
@@ -82,6 +86,30 @@ inline QPoint WidgetPointOf(const ZLKDocumentView* view, float x, float z) {
   ConvertToIso(&x1, &y1, &z1, &x2, &y2, &z2, 0);
   const NSPoint origin = view->boundsOrigin();
   return QPoint(static_cast<int>(std::lround(x1 - origin.x)), static_cast<int>(std::lround(y1 - origin.y)));
+}
+
+// A press of the current tool at `press` in the plan view, then (queued, as the tool's own loop
+// takes them) the pointer moved to `release` in four steps, the release and, when `second` is
+// given, a further click there (a door's swing).
+inline void ToolClick(ZLKDocumentView* view, QPoint press, QPoint release, const QPoint* second = nullptr) {
+  const bool swing = second != nullptr;
+  const QPoint then = swing ? *second : QPoint();
+  QTimer::singleShot(0, view, [view, press, release, swing, then] {
+    for (int step = 1; step <= 4; ++step) {
+      const QPointF where = press + (release - press) * step / 4.0;
+      QMouseEvent move(QEvent::MouseMove, where, view->mapToGlobal(where), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(view, &move);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, {}, release);
+    if (swing) {
+      QTest::mouseMove(view, then);
+      QTest::mousePress(view, Qt::LeftButton, {}, then);
+      QTest::mouseRelease(view, Qt::LeftButton, {}, then);
+    }
+  });
+  QTest::mousePress(view, Qt::LeftButton, {}, press);
+  QApplication::processEvents();
 }
 
 // The top-level objects of every layer of the design (0 for none).

@@ -104,6 +104,21 @@ class Document : public DesignWindowTest, protected StubFileChoosers {
     EXPECT_TRUE(opened) << path;
     return opened ? controller.currentDocument() : nullptr;
   }
+  // The design at `path` opened as File > Open opens it, made current, and changed by a line
+  // (marked edited); null when it did not open. `objects` takes its count before the line.
+  ZLKDocument* openAndAddALine(const std::string& path, int* objects = nullptr) {
+    auto& controller = ZLKDocumentController::sharedDocumentController();
+    bool opened = false;
+    controller.openDocumentWithContentsOfFile(path, [&](bool ok) { opened = ok; });
+    EXPECT_TRUE(opened) << path;
+    if (!opened) return nullptr;
+    ZLKDocument* doc = controller.currentDocument();
+    gCurDocument = doc->documentModel();
+    if (objects) *objects = CountObjects(doc->documentModel());
+    AddLine();
+    doc->setDocumentEdited(true);
+    return doc;
+  }
   // A design file holding one line.
   std::string writeDesignWithALine(const std::string& name) {
     ZLKDocumentModel* previous = gCurDocument;
@@ -1029,14 +1044,9 @@ TEST_F(Document, AnotherProgramsSaveAtAnyMomentOfOpenOrSaveIsAskedAbout) {
       }
       // The read goes through the name opened, the write into the link's target.
       OtherWriter writer(moment, moment == FileMoment::kRead ? path : target, target, other);
-      bool opened = false;
-      controller.openDocumentWithContentsOfFile(path, [&](bool ok) { opened = ok; });
-      ASSERT_TRUE(opened);
-      ZLKDocument* doc = controller.currentDocument();
-      gCurDocument = doc->documentModel();
-      const int objects = CountObjects(doc->documentModel());
-      AddLine();
-      doc->setDocumentEdited(true);
+      int objects = 0;
+      ZLKDocument* doc = openAndAddALine(path, &objects);
+      ASSERT_NE(doc, nullptr);
 
       if (moment == FileMoment::kReplaced) {
         // This Save lands first; the other's comes just after it.
@@ -1089,18 +1099,14 @@ TEST_F(Document, SavingBeforeAnotherDesignOpensAsksAboutAChangedFile) {
   ScopedAlertRecorder alerts;
   const std::string path = writeDesignWithALine("shared.pro");
   const std::string next = writeDesignWithALine("next.pro");
-  bool opened = false;
-  controller.openDocumentWithContentsOfFile(path, [&](bool ok) { opened = ok; });
-  ASSERT_TRUE(opened);
-  ZLKDocument* doc = controller.currentDocument();
-  gCurDocument = doc->documentModel();
-  AddLine();
-  doc->setDocumentEdited(true);
+  ZLKDocument* doc = openAndAddALine(path);
+  ASSERT_NE(doc, nullptr);
   const std::string other = KeptRaceDesign("save-race-other-writer.pro");
   std::ofstream(path + ".other", std::ios::binary) << other;
   fs::rename(path + ".other", path);
 
   alerts.answer = 0;  // Save, then Cancel
+  bool opened = false;
   controller.openDocumentWithContentsOfFile(next, [&](bool ok) { opened = ok; });
   EXPECT_FALSE(opened);
   ASSERT_EQ(alerts.shown.size(), 2u);
@@ -1128,14 +1134,9 @@ TEST_F(Document, SavingThroughASymbolicLinkWritesItsTarget) {
   fs::create_symlink(near, far);              // absolute, to the other link
   for (const std::string& link : {near, far}) {
     SCOPED_TRACE(link);
-    bool opened = false;
-    controller.openDocumentWithContentsOfFile(link, [&](bool ok) { opened = ok; });
-    ASSERT_TRUE(opened);
-    ZLKDocument* doc = controller.currentDocument();
-    gCurDocument = doc->documentModel();
-    const int objects = CountObjects(doc->documentModel());
-    AddLine();
-    doc->setDocumentEdited(true);
+    int objects = 0;
+    ZLKDocument* doc = openAndAddALine(link, &objects);
+    ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(doc->saveDocument());
     EXPECT_EQ(doc->fileName(), link);
     EXPECT_TRUE(fs::is_symlink(near));

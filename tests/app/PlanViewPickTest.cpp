@@ -68,27 +68,8 @@ class PlanViewPick : public DesignWindowTest {
     QApplication::processEvents();
     return line;
   }
-  // A press of the current tool at `press`, then (queued) the pointer moved to `release`, the
-  // release and, when `second` is given, a further click there (a door's swing).
   void toolClick(QPoint press, QPoint release, const QPoint* second = nullptr) {
-    const bool swing = second != nullptr;
-    const QPoint then = swing ? *second : QPoint();
-    QTimer::singleShot(0, view, [this, press, release, swing, then] {
-      for (int step = 1; step <= 4; ++step) {
-        const QPointF where = press + (release - press) * step / 4.0;
-        QMouseEvent move(QEvent::MouseMove, where, view->mapToGlobal(where), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(view, &move);
-      }
-      QTest::mouseRelease(view, Qt::LeftButton, {}, release);
-      if (swing) {
-        QTest::mouseMove(view, then);
-        QTest::mousePress(view, Qt::LeftButton, {}, then);
-        QTest::mouseRelease(view, Qt::LeftButton, {}, then);
-      }
-    });
-    QTest::mousePress(view, Qt::LeftButton, {}, press);
-    QApplication::processEvents();
+    ToolClick(view, press, release, second);
   }
   void click(QPoint where) {
     QTest::mousePress(view, Qt::LeftButton, {}, where);

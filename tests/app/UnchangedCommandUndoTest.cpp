@@ -64,24 +64,8 @@ class UnchangedCommandUndo : public TrackingWindowTest {
  protected:
   QPoint at(float x, float z) const { return WidgetPointOf(view, x, z); }
 
-  // A press of the current tool at `press`, then (queued) the pointer moved to `release`, the
-  // release and a click at `swing` for the door's swing.
-  void toolClick(QPoint press, QPoint release, QPoint swing) {
-    QTimer::singleShot(0, view, [this, press, release, swing] {
-      for (int step = 1; step <= 4; ++step) {
-        const QPointF where = press + (release - press) * step / 4.0;
-        QMouseEvent move(QEvent::MouseMove, where, view->mapToGlobal(where), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(view, &move);
-      }
-      QTest::mouseRelease(view, Qt::LeftButton, {}, release);
-      QTest::mouseMove(view, swing);
-      QTest::mousePress(view, Qt::LeftButton, {}, swing);
-      QTest::mouseRelease(view, Qt::LeftButton, {}, swing);
-    });
-    QTest::mousePress(view, Qt::LeftButton, {}, press);
-    QApplication::processEvents();
-  }
+  // A press at `press`, released at `release`, then a click at `swing` for the door's swing.
+  void toolClick(QPoint press, QPoint release, QPoint swing) { ToolClick(view, press, release, &swing); }
 
   // An exterior wall 4 m long with a door in it, made from a line as Convert to Exterior Wall
   // does, and a square beside it.

@@ -470,13 +470,7 @@ Objex* OneOfKind(TestDocument& doc, int16_t kind, float x) {
   if (kind == kObjFence) GiveFenceDefaults(o, doc.ds());
   SetTextureFaceUV(o);
   SetObjectPointLengths(o);
-  if (kind == kObjText || kind == kObjDynamicText) {
-    o->typeData = strdup("Porch");
-    auto* font = static_cast<LOGFONT*>(calloc(1, sizeof(LOGFONT)));
-    font->lfHeight = 12;
-    strcpy(font->lfFaceName, "Serif");
-    o->extraData = font;
-  }
+  if (kind == kObjText || kind == kObjDynamicText) GiveTestWords(o);
   return o;
 }
 

@@ -20,27 +20,12 @@
 
 namespace {
 
-// The plan at zoom 1 without grid snapping: window points are plan points.
-class WallAttachmentEnds : public ToolTest {
+class WallAttachmentEnds : public WallPointDragTest {
  protected:
-  void SetUp() override {
-    ToolTest::SetUp();
-    doc.ds()->zoomFactor = 1;
-    doc.ds()->snapToGrid = 0;
-    gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0;
-    gCurTool = kToolSelection;
-  }
-  // Drags a point of the wall (selected first) from its place to (x, z).
+  // Drags a point of the wall, selected alone, from its place to (x, z).
   void dragPoint(Objex* wall, Poinz* p, int32_t x, int32_t z) {
     SelectAllLayers(doc.model.itsLayers, kSelectOff, 1);
-    SelectPoint(p, kSelectOn, 1);
-    gClickInfo = ClickInfo{};
-    gClickInfo.hitMode = 1;
-    gClickInfo.pointHit = 1;
-    gClickInfo.hitPoint = p;
-    gClickInfo.hitObject = wall;
-    const POINT from{static_cast<int32_t>(p->position[0]), static_cast<int32_t>(p->position[2])};
-    drag({from, POINT{(from.x + x) / 2, (from.y + z) / 2}, POINT{x, z}});
+    WallPointDragTest::dragPoint(wall, p, x, z);
   }
 };
 

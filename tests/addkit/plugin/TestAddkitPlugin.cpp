@@ -192,6 +192,11 @@ class HangListener : public QObject {
 };
 
 int main(int argc, char** argv) {
+  // Started detached, it would hold the test run's output open for as long as it runs (a hanging
+  // one up to a minute when no close request reaches it), and CTest waits for every writer of a
+  // test's output to go: what it prints goes to a file in its folder instead.
+  std::freopen("output.txt", "a", stdout);
+  std::freopen("output.txt", "a", stderr);
   QCoreApplication app(argc, argv);
   Settings s;
   {
