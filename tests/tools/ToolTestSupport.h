@@ -118,14 +118,18 @@ class WallPointDragTest : public ToolTest {
     gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0;
     gCurTool = kToolSelection;
   }
-  // Drags a point of the wall, selected with whatever else is, from its place to (x, z).
-  void dragPoint(Objex* wall, Poinz* p, int32_t x, int32_t z) {
+  // Selects a point of the object, with whatever else is selected, and records a click on it.
+  void clickPoint(Objex* object, Poinz* p) {
     SelectPoint(p, kSelectOn, 1);
     gClickInfo = ClickInfo{};
     gClickInfo.hitMode = 1;
     gClickInfo.pointHit = 1;
     gClickInfo.hitPoint = p;
-    gClickInfo.hitObject = wall;
+    gClickInfo.hitObject = object;
+  }
+  // Drags a point of the wall, selected with whatever else is, from its place to (x, z).
+  void dragPoint(Objex* wall, Poinz* p, int32_t x, int32_t z) {
+    clickPoint(wall, p);
     const POINT from{static_cast<int32_t>(p->position[0]), static_cast<int32_t>(p->position[2])};
     drag({from, POINT{(from.x + x) / 2, (from.y + z) / 2}, POINT{x, z}});
   }

@@ -95,13 +95,7 @@ TEST_F(WallEndEditing, AnEndSegmentLeft19LongIsRestoredAnd21Stays) {
 
 TEST_F(WallEndEditing, ADraggedPointShowsTheLengthsOfItsTwoSegments) {
   Objex* shape = addShape({{0, 0}, {200, 0}, {200, 150}, {0, 150}});
-  Poinz* corner = TestPointAt(shape, 2);
-  SelectPoint(corner, kSelectOn, 1);
-  gClickInfo = ClickInfo{};
-  gClickInfo.hitMode = 1;
-  gClickInfo.pointHit = 1;
-  gClickInfo.hitPoint = corner;
-  gClickInfo.hitObject = shape;
+  clickPoint(shape, TestPointAt(shape, 2));
   gMouseCaptured = 1;
   BeginTracking(200, 150);
   KeepTracking(220, 170, 200, 150);
