@@ -98,11 +98,32 @@ void KeepAttachmentAtStillEnd(Objex* attachment) {
     return;
   }
   // Both ends moved. A segment moved whole keeps its length and carries its attachments; one
-  // that grew or shrank at both ends (both ends typed) keeps them at their distance from its
-  // middle, which no way of drawing it changes.
+  // that grew or shrank at both ends (both ends typed, or one end dragged while the other was
+  // nudged by a join) keeps each where it stood: its middle goes to the foot of where it stood
+  // on the segment as it is now, which no way of drawing the wall changes.
   const float placed = record->startDistance + record->remainingLength;
   if (std::fabs(length - placed) <= StillTolerance(start[0], start[1], reach)) return;
-  record->startDistance = length / 2 + (record->startDistance - record->remainingLength) / 2;
+  const Poinz* a = record->anchorStart;
+  const Poinz* b = record->anchorEnd;
+  // Across and along the segment as it is now, from its start.
+  auto across = [&](const float p[2]) {
+    return ((p[0] - a->position[0]) * (b->position[2] - a->position[2]) -
+            (p[1] - a->position[2]) * (b->position[0] - a->position[0])) / length;
+  };
+  const float middle = length / 2 + (record->startDistance - record->remainingLength) / 2;
+  const float tolerance = StillTolerance(start[0], start[1], reach + length);
+  if (!(length > 0) || !(placed > 0) || !(std::fabs(across(start)) <= tolerance) ||
+      !(std::fabs(across(end)) <= tolerance)) {
+    // Its old place is off the segment's line (a record its points do not follow): the distance
+    // from the middle is all that is known.
+    record->startDistance = middle;
+    return;
+  }
+  const float t = record->startDistance / placed;
+  const float mx = start[0] + (end[0] - start[0]) * t, mz = start[1] + (end[1] - start[1]) * t;
+  const float along = ((mx - a->position[0]) * (b->position[0] - a->position[0]) +
+                       (mz - a->position[2]) * (b->position[2] - a->position[2])) / length;
+  record->startDistance = std::isfinite(along) ? along : middle;
 }
 
 float AttachmentDepthReach(const Objex* attachment, const DoorWindowData* record, const DocState* ds) {

@@ -29,8 +29,9 @@ bool PlacedSegmentEnds(const Objex* attachment, const DoorWindowData* record, fl
 // An attachment keeps its distance from the end of its segment that did not move since it was
 // placed, whichever way the wall was drawn: when only the segment's start moved, the start
 // distance becomes the new length less the remaining length; when both moved and the length
-// changed (both ends typed), it keeps its distance from the segment's middle; otherwise (only
-// the end moved, both moved as in a move of the whole wall, neither) the start distance stays.
+// changed (both ends typed), it stays where it stood, its middle at the foot of its old place on
+// the segment as it is now; otherwise (only the end moved, both moved as in a move of the whole
+// wall, neither) the start distance stays.
 // Every re-fit of a wall attachment, an attached dimension's too, begins with it.
 void KeepAttachmentAtStillEnd(Objex* attachment);
 

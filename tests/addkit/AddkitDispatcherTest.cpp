@@ -27,6 +27,7 @@
 #include "platform/Alerts.h"
 #include "platform/ContentPaths.h"
 #include "platform/Session.h"
+#include "tools/WallAttachments.h"
 
 namespace {
 
@@ -217,6 +218,11 @@ TEST_F(AddkitTest, AWallHandedBackKeepsItsGroupedTrims) {
   d->startDistance = 100;
   Objex* window = MakeObject(kObjWindow, 4, 5, wall, nullptr, d);
   d->trimSlotA = {1, 2200, 100, 100, {7, 8, 9}, lines(window)};
+  // Its record and points agree, as every road that places a window leaves them.
+  const Poinz* a = wall->firstPoint;
+  d->remainingLength = std::hypot(a->next->position[0] - a->position[0], a->next->position[2] - a->position[2]) -
+                       d->startDistance;
+  ASSERT_EQ(UpdateWallAttachment(window), 0);
   UpdateObjectBounds(wall);
   const uint32_t wallID = wall->objectID;
   ASSERT_TRUE(AddkitDispatcher::sharedAddkitDispatcher().launchAddkitWithID(131));

@@ -174,3 +174,31 @@ TEST_F(WallAttachmentEnds, AWallMovedWholeCarriesItsAttachmentsAndARefitMovesNot
 }
 
 }  // namespace
+
+namespace {
+
+// Both ends of a segment moved out by different amounts (one dragged, the other nudged, or both
+// typed): every attachment stays where it stood, on a wall drawn either way, longer or shorter,
+// the far end moving more or less than the near one.
+TEST_F(WallAttachmentEnds, BothEndsMovedUnevenlyLeaveEveryAttachmentWhereItStood) {
+  for (const bool reversed : {false, true})
+    for (const float west : {-0.5f, 0.5f, -20.0f})
+      for (const float east : {20.0f, -20.0f, 0.25f}) {
+        if (west + east == 0) continue;  // the same length: a wall moved whole carries them
+        SCOPED_TRACE(testing::Message() << (reversed ? "drawn east to west" : "drawn west to east") << ", west end by "
+                                        << west << ", east end by " << east);
+        DeleteLayerObjects(doc.model.itsCurLayer);
+        Objex* wall = reversed ? AddTestWall(doc, {{480, 0}, {0, 0}}) : AddTestWall(doc, {{0, 0}, {480, 0}});
+        HangEveryKind(wall, wall->firstPoint, wall->firstPoint->next, !reversed, 480, {102, 200, 300, 340, 380, 400});
+        const std::vector<std::array<float, 2>> placed = AttachmentPlaces(wall);
+        Poinz* westEnd = reversed ? wall->firstPoint->next : wall->firstPoint;
+        Poinz* eastEnd = reversed ? wall->firstPoint : wall->firstPoint->next;
+        westEnd->position[0] -= west;  // out by `west`
+        eastEnd->position[0] += east;
+        UpdateAllWallAttachments(wall);
+        ExpectPlacesMovedBy(placed, AttachmentPlaces(wall), 0, 0);
+        ExpectWallAttachmentsInStep(wall);
+      }
+}
+
+}  // namespace
