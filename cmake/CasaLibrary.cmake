@@ -72,16 +72,19 @@ function(casa_test_shards name)
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   math(EXPR cost "${ARG_SECONDS} / ${ARG_SHARDS} + 1")
+  # A shard may take many times its quiet-machine cost when two loaded processors run every
+  # program of the suite at once: the limit only catches a hang, never a slow machine.
+  math(EXPR timeout "${cost} * 12 + 600")
   foreach(index RANGE ${last})
     math(EXPR number "${index} + 1")
     set(test ${name}-${number}of${ARG_SHARDS})
     add_test(NAME ${test} COMMAND ${command} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    set_tests_properties(${test} PROPERTIES COST ${cost} ENVIRONMENT
+    set_tests_properties(${test} PROPERTIES COST ${cost} TIMEOUT ${timeout} ENVIRONMENT
       "QT_QPA_PLATFORM=${ARG_PLATFORM};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index};${filter}")
   endforeach()
   foreach(one ${ARG_ALONE})
     add_test(NAME ${name}-${one} COMMAND ${command} --gtest_filter=${one} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    set_tests_properties(${name}-${one} PROPERTIES COST ${cost} ENVIRONMENT "QT_QPA_PLATFORM=${ARG_PLATFORM}")
+    set_tests_properties(${name}-${one} PROPERTIES COST ${cost} TIMEOUT ${timeout} ENVIRONMENT "QT_QPA_PLATFORM=${ARG_PLATFORM}")
   endforeach()
 endfunction()
 

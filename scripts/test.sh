@@ -41,7 +41,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:intercept_t
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
-run_tests() { dbus-run-session -- xvfb-run -a -s '-screen 0 1280x1024x24' ctest --output-on-failure --timeout 300 "$@"; }
+run_tests() { dbus-run-session -- xvfb-run -a -s '-screen 0 1280x1024x24' ctest --output-on-failure --timeout 1800 "$@"; }
 status=0
 run_tests -j "$jobs" || status=$?
 # Two failures come from outside the program, and only they run again (up to three times, each
