@@ -43,6 +43,8 @@ constexpr int kReceiveWaitMs = 10000;
 // running program looks whether it may pass waiting hand-overs on.
 constexpr int kLookAgainMs = 20;
 constexpr int kPassOnRetryMs = 250;
+// How long a start asked to come back waits before it sends its message again.
+constexpr int kComeBackAfterMs = 1000;
 
 void AppendLength(QByteArray& bytes, uint32_t n) {
   char be[4];
@@ -339,7 +341,7 @@ ProgramInstance::Claim ProgramInstance::claim(const QStringList& files, int answ
       case Answer::kComeBack:
         // It answers, so it runs: it takes the files once it has passed on what it holds.
         socket.abort();
-        QThread::msleep(kPassOnRetryMs);
+        QThread::msleep(kComeBackAfterMs);
         wait.renew();
         break;
       case Answer::kNoAnswer:
