@@ -364,6 +364,35 @@ TEST_F(CommandBridge, GroupSaysWhyTheSelectionOrPartOfItStaysUngrouped) {
   }
 }
 
+// A selected wall goes into the group with the components on it whatever of their points the
+// selection holds (a box drawn over the wall's ends leaves some out): nothing was taken that
+// the selection showed only part of, and nothing is told. Interior and exterior walls, a
+// fixture with one point and with all points left out.
+TEST_F(CommandBridge, AWallSelectedWithPartOfAComponentIsGroupedUntold) {
+  ScopedAlertRecorder alerts;
+  for (const bool exterior : {false, true}) {
+    for (const bool allLeftOut : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (exterior ? "exterior" : "interior") << (allLeftOut ? ", all out" : ""));
+      Objex* w = wall(exterior ? 300.0f : 200.0f, exterior);
+      Objex* fixture = component(w, 95, 20);
+      Objex* other = line(0, 100);
+      SelectAllLayers(model->itsLayers, kSelectOff, 0);
+      SelectObj(w, kSelectOn, 0);
+      SelectObj(other, kSelectOn, 0);
+      for (Poinz* p = fixture->firstPoint; p; p = allLeftOut ? p->next : nullptr) SelectPoint(p, kSelectOff, 0);
+      ASSERT_TRUE(IsObjectSelected(w));
+      ASSERT_FALSE(fixture->firstPoint->selected);
+      handler().groupObjects();
+      EXPECT_TRUE(alerts.shown.empty()) << alerts.shown[0].message << " " << alerts.shown[0].informative;
+      alerts.shown.clear();
+      ASSERT_NE(other->parent, nullptr);
+      EXPECT_EQ(w->parent, other->parent);
+      EXPECT_EQ(fixture->parent, w);
+      EXPECT_EQ(undoName(), "Group");
+    }
+  }
+}
+
 // Plan > Group takes whole objects, and says so when the selection shows only part of one. A
 // click on one wall of a closed outline (one wall object holding four walls and the fixtures on
 // them) selects that wall's two ends; grouped with a line, the whole outline goes into the group

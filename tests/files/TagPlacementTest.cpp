@@ -369,6 +369,109 @@ TEST_F(TagPlacement, AnAnswerWithATagMissingOrOutOfPlaceChangesNothingAndSaysWhy
   }
 }
 
+// What the damaged streams never bring together: a frame closed by the other kind's end tag,
+// and a floor tag standing inside an open frame with the frame closed right after it (in an
+// answer, a floor's name or an object named for removal there). Each is refused, and the whole
+// streams they are made from are taken.
+TEST_F(TagPlacement, AFrameClosedByTheOtherKindsEndOrHoldingAFloorIsRefused) {
+  auto tagAt = [](const Bytes& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); };
+  auto setTag = [](Bytes& b, size_t at, uint16_t tag) { b[at] = uint8_t(tag), b[at + 1] = uint8_t(tag >> 8); };
+  // `piece` put in just before the byte at `at`.
+  auto insertedAt = [](const Bytes& b, size_t at, const Bytes& piece) {
+    Bytes out(b.begin(), b.begin() + long(at));
+    out.insert(out.end(), piece.begin(), piece.end());
+    out.insert(out.end(), b.begin() + long(at), b.end());
+    return out;
+  };
+  const Bytes before = DesignBytes();
+
+  // An answer: the Second Floor's objects (a group among them) added again.
+  Bytes answer;
+  std::vector<uint64_t> answerTags;
+  {
+    TagTrace trace;
+    BeginOutputBuffer();
+    sWriteVersion = 11000;
+    WriteStdULong(131);
+    WriteStdULong(11000);
+    WriteStdUShort(2);
+    WriteStdTag(kTagExchangeTargetLayer);
+    WriteStdULong(12);
+    WriteSome("Second Floor", 12);
+    for (Objex* o = doc.second->firstObject; o; o = o->next) WriteAPlugInObject(o);
+    WriteStdTag(kTagExchangeObjectsEnd);
+    answer = gStream.outDataBuffer;
+    ReleaseOutputBuffer();
+    answerTags = trace.offsets();
+  }
+  const Bytes target(answer.begin() + long(answerTags[0]), answer.begin() + long(answerTags[1]));
+  Bytes removal(2 + 4);
+  setTag(removal, 0, kTagExchangeDeleteObject);
+  const uint32_t removed = doc.third->firstObject->objectID;
+  for (int k = 0; k < 4; ++k) removal[size_t(2 + k)] = uint8_t(removed >> (8 * k));
+  auto merged = [&](const Bytes& b) {
+    SetInputBuffer(b.data(), b.size());
+    const int result = PlugOutReadLoaded(true);
+    ReleaseInputBuffer();
+    return result;
+  };
+  int ends = 0;
+  for (const uint64_t at : answerTags) {
+    if (tagAt(answer, at) != kTagExchangeGroupEnd) continue;
+    ++ends;
+    Bytes other = answer;
+    setTag(other, at, kTagExchangeCabinetEnd);
+    EXPECT_EQ(merged(other), 0) << at;
+    EXPECT_EQ(merged(insertedAt(answer, at, target)), 0) << at;
+    EXPECT_EQ(merged(insertedAt(answer, at, removal)), 0) << at;
+  }
+  EXPECT_GE(ends, 1);
+  EXPECT_TRUE(DesignBytes() == before);
+
+  // Exchange files of the oldest and the newest version.
+  std::vector<Bytes> wholes;
+  const std::string damaged = file("damaged.qxf");
+  auto read = [&](const Bytes& b) {
+    WriteBytes(damaged, b);
+    return PlugInFileRead(damaged.c_str(), 131);
+  };
+  for (int32_t v : {5000, 11000}) {
+    SCOPED_TRACE(v);
+    const std::string path = file("data.qxf");
+    std::vector<uint64_t> tags;
+    {
+      TagTrace trace;
+      ASSERT_TRUE(PlugInFileWrite(path.c_str(), 131, 0, v));
+      tags = trace.offsets();
+    }
+    const Bytes whole = ReadBytes(path);
+    wholes.push_back(whole);
+    int swapped = 0, floorsInside = 0;
+    for (size_t i = 0; i + 1 < tags.size(); ++i) {
+      const uint16_t tag = tagAt(whole, tags[i]);
+      if (tag != kTagExchangeGroupEnd && tag != kTagExchangeCabinetEnd) continue;
+      Bytes other = whole;
+      setTag(other, tags[i], tag == kTagExchangeGroupEnd ? kTagExchangeCabinetEnd : kTagExchangeGroupEnd);
+      EXPECT_FALSE(read(other)) << "frame end " << tag << " at " << tags[i];
+      ++swapped;
+      if (tagAt(whole, tags[i + 1]) != kTagExchangeLayer || i + 2 >= tags.size()) continue;
+      // The floor's record moved in front of the frame's end.
+      const Bytes floor(whole.begin() + long(tags[i + 1]), whole.begin() + long(tags[i + 2]));
+      Bytes inside = insertedAt(whole, tags[i], floor);
+      inside.erase(inside.begin() + long(tags[i + 1] + floor.size()), inside.begin() + long(tags[i + 2] + floor.size()));
+      ASSERT_EQ(inside.size(), whole.size());
+      EXPECT_FALSE(read(inside)) << "a floor inside the frame ending at " << tags[i];
+      ++floorsInside;
+    }
+    EXPECT_GE(swapped, 2);
+    EXPECT_GE(floorsInside, 1);
+    EXPECT_TRUE(DesignBytes() == before);
+  }
+
+  EXPECT_EQ(merged(answer), 1);
+  for (const Bytes& whole : wholes) EXPECT_TRUE(read(whole));
+}
+
 // The reported streams: the exchange file written for a design with groups two deep and its
 // plug-in's answer, each also with the object tag after the top group's record taken out. The
 // whole ones are read and merged; the damaged ones are refused, the answer with the alert, and

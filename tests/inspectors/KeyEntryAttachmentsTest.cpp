@@ -261,4 +261,53 @@ TEST_F(KeyEntryAttachments, BothWallsOfACornerMeasuredAsReadAfterAnyResize) {
           }
 }
 
+// A lone two-point wall, on which key entry moves nothing but the wall's own points (no corner
+// to follow, no attachment to refit): still measured as read, whichever end or both typed
+// longer or shorter, drawn either way, linked or not, alone and in a user's group. Its points
+// in one level, and in two levels of two as a design file may hold them (the point lengths are
+// measured only then).
+TEST_F(KeyEntryAttachments, ALoneTwoPointWallMeasuredAsReadAfterAnyResize) {
+  for (const int16_t system : {kMeasureImperial, kMeasureMetric})
+    for (const bool reversed : {false, true})
+      for (const int levels : {1, 2})
+      for (const int depth : {0, 1})
+        for (const int16_t location : {1, 2, 3})
+          for (const bool linked : {false, true})
+            for (const float change : {60.0f, -40.0f}) {
+              SCOPED_TRACE(::testing::Message() << "units " << system << (reversed ? ", drawn west" : "")
+                                                << ", levels " << levels << ", groups " << depth << ", location " << location
+                                                << (linked ? ", linked" : "") << ", " << change);
+              ds->measureSystem = system;
+              DeleteLayerObjects(model->itsCurLayer);
+              Objex* wall = reversed ? addWall(130, -90, -150, -90) : addWall(-150, -90, 130, -90);
+              if (levels == 2) {
+                // The second level's points above the first's.
+                for (const Poinz* p : {wall->firstPoint, wall->firstPoint->next}) {
+                  Poinz* q = CreatePoint(1, 0, 0, 0, 0, 0, p->position[0], 96, p->position[2], 0, 0, 0, 0, 0, 0, wall);
+                  q->segmentFloats[0] = 96;
+                  AppendPointToObject(q, wall);
+                }
+                wall->levels = 2;
+                ASSERT_EQ(wall->pointCount, 4);
+              }
+              MeasureAsRead(wall);
+              if (depth > 0) {
+                // A line beside it, so that the group holds more than the wall.
+                AddPlanLine(model->itsCurLayer, -150, 200, 130, 200);
+                SelectAllLayers(model->itsLayers, kSelectOn, 1);
+                Win32EventHandler::sharedEventHandler()->groupObjects();
+                ASSERT_NE(wall->parent, nullptr);
+              }
+              SelectAllLayers(model->itsLayers, kSelectOff, 1);
+              Poinz* start = wall->firstPoint;
+              Poinz* end = start->next;
+              float initial = 0;
+              const float angle = GetLineLengthAndAngle(start->position[0], start->position[2], end->position[0],
+                                                        end->position[2], &initial);
+              ASSERT_EQ(ResizeKeyEntrySegment(wall, start, end, initial, initial + change, angle, location, linked),
+                        SegmentResize::kMoved);
+              ExpectMeasuredAsRead(wall);
+            }
+}
+
 }  // namespace

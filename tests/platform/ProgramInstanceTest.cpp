@@ -1,7 +1,7 @@
 // The user's one running program: the hand-over message read within its bounds, a socket left
 // behind by a program that died, a later start handing its files to the running program, and
-// starts against a program that is frozen, dies, cannot be reached, is busy or shows on another
-// display.
+// starts against a program that is frozen, dies, cannot be reached, is still starting, holds all
+// it may or shows on another display; a socket whose path is longer than an address may hold.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -13,12 +13,15 @@
 #include <QLocalSocket>
 #include <QThread>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <dirent.h>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -318,48 +321,207 @@ TEST(ProgramInstance, AStartWhoseProgramDiesTakesItsPlace) {
   EXPECT_TRUE(start.outcome().contains(QStringLiteral("does not answer"))) << start.outcome().toStdString();
 }
 
-// A program holds a bounded number of hand-overs it has not passed on yet (here while it is not
-// ready; in the program while a modal window is up): a start beyond them is answered busy and
-// runs alone, said so; the held ones are passed on, in order, once the program may.
-TEST(ProgramInstance, HandOversWaitingInTheProgramAreBounded) {
+// Runs the main thread's events for `ms`.
+void RunEventsFor(int ms) {
+  for (QDeadlineTimer wait(ms); !wait.hasExpired();) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Starts that come at once while the program is still starting all hand their designs over:
+// first its events do not run for longer than a start waits for an answer (its start-up work),
+// then they run while it is not yet ready (its splash window). Each design reaches the program
+// once, and no start runs on its own.
+TEST(ProgramInstance, StartsThatComeAtOnceWhileTheProgramStartsAllHandOver) {
+  TestApplication();
+  for (const int count : {10, 100}) {
+    SCOPED_TRACE(count);
+    ScratchFolder folder;
+    const QString socketPath = QString::fromStdString(folder.file("com.zelkoworks.casavelt-1"));
+    ProgramInstance first(socketPath);
+    ASSERT_EQ(first.claim({}), ProgramInstance::Claim::kFirst);
+    std::vector<QStringList> received;
+    QObject::connect(&first, &ProgramInstance::filesReceived,
+                     [&](const QStringList& paths) { received.push_back(paths); });
+
+    std::atomic<bool> go{false};
+    std::atomic<int> done{0};
+    std::vector<ProgramInstance::Claim> claims(size_t(count), ProgramInstance::Claim::kFirst);
+    std::vector<QString> outcomes(static_cast<size_t>(count));
+    std::vector<std::thread> starts;
+    for (int i = 0; i < count; ++i)
+      starts.emplace_back([&, i] {
+        while (!go) std::this_thread::yield();
+        ProgramInstance later(socketPath);
+        claims[size_t(i)] = later.claim({QStringLiteral("/d/%1.pro").arg(i)}, /*answerWaitMs=*/150);
+        outcomes[size_t(i)] = later.outcome();
+        ++done;
+      });
+    go = true;
+    QThread::msleep(600);
+    RunEventsUntilMet([&] { return done == count; });
+    for (std::thread& start : starts) start.join();
+    EXPECT_TRUE(received.empty());
+    first.setReady();
+    RunEventsUntilMet([&] { return received.size() >= size_t(count); });
+
+    QStringList expected, got;
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(claims[size_t(i)], ProgramInstance::Claim::kHandedOver) << outcomes[size_t(i)].toStdString();
+      EXPECT_TRUE(outcomes[size_t(i)].contains(QStringLiteral("opens the design"))) << outcomes[size_t(i)].toStdString();
+      expected.append(QStringLiteral("/d/%1.pro").arg(i));
+    }
+    for (const QStringList& paths : received) got += paths;
+    got.sort();
+    expected.sort();
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(received.size(), size_t(count));
+  }
+}
+
+// A program that has not finished starting within the start-up wait is not waited for longer,
+// and the start says what it found.
+TEST(ProgramInstance, AProgramThatNeverFinishesStartingIsNotWaitedForEndlessly) {
   TestApplication();
   ScratchFolder folder;
   const QString socketPath = QString::fromStdString(folder.file("com.zelkoworks.casavelt-1"));
   ProgramInstance first(socketPath);
   ASSERT_EQ(first.claim({}), ProgramInstance::Claim::kFirst);
+  ProgramInstance::Claim claimed = ProgramInstance::Claim::kHandedOver;
+  QString outcome;
+  std::thread([&] {  // no events run: the program is stuck in its start-up
+    ProgramInstance later(socketPath);
+    claimed = later.claim({QStringLiteral("/d/kept.pro")}, 100, 400);
+    outcome = later.outcome();
+  }).join();
+  EXPECT_EQ(claimed, ProgramInstance::Claim::kAlone);
+  EXPECT_TRUE(outcome.contains(QStringLiteral("has not finished starting within 0.4 s"))) << outcome.toStdString();
+}
+
+// What the program holds and has not passed on (here while it is not ready; in the program
+// while a modal window is up) is bounded: a start past the bound is not taken, and does not run
+// on its own either: it hands its design over once the program has passed the held ones on,
+// after them.
+TEST(ProgramInstance, AStartPastWhatTheProgramMayHoldWaitsAndThenHandsOver) {
+  TestApplication();
+  ScratchFolder folder;
+  const QString socketPath = QString::fromStdString(folder.file("com.zelkoworks.casavelt-1"));
+  ProgramInstance first(socketPath);
+  ASSERT_EQ(first.claim({}), ProgramInstance::Claim::kFirst);
+  // Room for two hand-overs of one short path.
+  first.setHeldBytesBound(2 * (kHandOverHeldShareBytes + 8) + 4);
   std::vector<QStringList> received;
   QObject::connect(&first, &ProgramInstance::filesReceived, [&](const QStringList& paths) { received.push_back(paths); });
+  std::atomic<bool> done{false};
+  ProgramInstance::Claim claimed = ProgramInstance::Claim::kFirst;
   auto start = [&](int i) {
-    std::atomic<bool> done{false};
-    ProgramInstance::Claim claimed = ProgramInstance::Claim::kFirst;
-    QString outcome;
-    std::thread other([&] {
+    return std::thread([&, i] {
       ProgramInstance later(socketPath);
       claimed = later.claim({QStringLiteral("/d/%1.pro").arg(i)});
-      outcome = later.outcome();
       done = true;
     });
+  };
+  for (int i = 0; i < 2; ++i) {
+    done = false;
+    std::thread other = start(i);
     RunEventsUntil(done);
     other.join();
-    return std::make_pair(claimed, outcome);
-  };
-  for (int i = 0; i < int(kMaxWaitingHandOvers); ++i) ASSERT_EQ(start(i).first, ProgramInstance::Claim::kHandedOver) << i;
-  ASSERT_TRUE(RunEventsUntilMet([&] { return first.waitingHandOvers() == kMaxWaitingHandOvers; }));
-  const auto [claimed, outcome] = start(99);
-  EXPECT_EQ(claimed, ProgramInstance::Claim::kAlone);
-  EXPECT_TRUE(outcome.contains(QStringLiteral("waiting"))) << outcome.toStdString();
-  EXPECT_TRUE(received.empty());
-
+    ASSERT_EQ(claimed, ProgramInstance::Claim::kHandedOver) << i;
+  }
+  ASSERT_TRUE(RunEventsUntilMet([&] { return first.waitingHandOvers() == 2; }));
+  done = false;
+  std::thread third = start(2);
+  RunEventsFor(600);
+  EXPECT_FALSE(done);
   bool mayPassOn = false;
   first.setReady([&] { return mayPassOn; });
+  RunEventsFor(600);
+  EXPECT_FALSE(done);
   EXPECT_TRUE(received.empty());
   mayPassOn = true;
-  RunEventsUntilMet([&] { return received.size() >= kMaxWaitingHandOvers; });
-  ASSERT_EQ(received.size(), kMaxWaitingHandOvers);
-  for (int i = 0; i < int(kMaxWaitingHandOvers); ++i) EXPECT_EQ(received[size_t(i)], QStringList{QStringLiteral("/d/%1.pro").arg(i)});
-  // Passed on, they no longer count: the next start is taken.
-  EXPECT_EQ(start(100).first, ProgramInstance::Claim::kHandedOver);
-  EXPECT_TRUE(RunEventsUntilMet([&] { return received.size() == kMaxWaitingHandOvers + 1; }));
+  RunEventsUntil(done);
+  third.join();
+  EXPECT_EQ(claimed, ProgramInstance::Claim::kHandedOver);
+  EXPECT_TRUE(RunEventsUntilMet([&] { return received.size() == 3; }));
+  EXPECT_EQ(received, (std::vector<QStringList>{{QStringLiteral("/d/0.pro")},
+                                                {QStringLiteral("/d/1.pro")},
+                                                {QStringLiteral("/d/2.pro")}}));
+}
+
+// Sets an environment variable (or unsets it, for null) for the life of the object.
+class EnvironmentVariable {
+ public:
+  EnvironmentVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~EnvironmentVariable() { had_ ? ::setenv(name_, old_.c_str(), 1) : ::unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+// The sockets in `folder`.
+int SocketsIn(const QString& folder) {
+  int sockets = 0;
+  if (DIR* dir = ::opendir(QFile::encodeName(folder).constData())) {
+    while (dirent* entry = ::readdir(dir)) {
+      struct stat st;
+      if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISSOCK(st.st_mode)) ++sockets;
+    }
+    ::closedir(dir);
+  }
+  return sockets;
+}
+
+// A private folder in a cache folder under a long home makes the socket's path longer than a
+// local socket's address may hold; so may a long display name. Starts still find the program,
+// its socket lies in that private folder, and it goes when the program ends.
+TEST(ProgramInstance, StartsMeetThroughASocketPathLongerThanAnAddress) {
+  TestApplication();
+  ScratchFolder folder;
+  const std::string uid = std::to_string(unsigned(::getuid()));
+  EnvironmentVariable runtime("XDG_RUNTIME_DIR", nullptr);
+  struct NoUsersRuntimeFolders {
+    explicit NoUsersRuntimeFolders(const std::string& root) { SetUsersRuntimeRootForTesting(root); }
+    ~NoUsersRuntimeFolders() { SetUsersRuntimeRootForTesting("/run/user"); }
+  } noUsers(folder.file("no-users"));
+  EnvironmentVariable tmp("TMPDIR", folder.path().c_str());
+  // Another user's file where the named temp folder would be: the cache folder is used instead.
+  folder.write("com.zelkoworks.casavelt-" + uid, "");
+  const std::string cache = folder.file("home/" + std::string(40, 'h') + "/" + std::string(60, 'c'));
+  EnvironmentVariable cacheHome("XDG_CACHE_HOME", cache.c_str());
+  ASSERT_EQ(ApplicationTemporaryPath(), cache + "/com.zelkoworks.casavelt-runtime");
+  ASSERT_TRUE(CreateApplicationTemporaryFolder());
+  const QString privateFolder = QFile::decodeName(ApplicationTemporaryPath().c_str());
+  for (const char* display : {":0", "wayland-display-with-a-name-long-enough-to-pass-the-name-kept-as-it-is"}) {
+    SCOPED_TRACE(display);
+    EnvironmentVariable x("DISPLAY", ":0");
+    EnvironmentVariable wayland("WAYLAND_DISPLAY", display);
+    const QString socketPath = ProgramSocketPath();
+    ASSERT_GT(QFile::encodeName(socketPath).size(), 108);
+    {
+      ProgramInstance first(socketPath);
+      ASSERT_EQ(first.claim({}), ProgramInstance::Claim::kFirst) << first.outcome().toStdString();
+      EXPECT_EQ(SocketsIn(privateFolder), 1);
+      first.setReady();
+      std::vector<QStringList> received;
+      QObject::connect(&first, &ProgramInstance::filesReceived,
+                       [&](const QStringList& paths) { received.push_back(paths); });
+      std::atomic<bool> done{false};
+      ProgramInstance::Claim claimed = ProgramInstance::Claim::kFirst;
+      std::thread later([&] {
+        ProgramInstance start(socketPath);
+        claimed = start.claim({QStringLiteral("/home/u/a.pro")});
+        done = true;
+      });
+      RunEventsUntil(done);
+      later.join();
+      EXPECT_EQ(claimed, ProgramInstance::Claim::kHandedOver);
+      EXPECT_TRUE(RunEventsUntilMet([&] { return !received.empty(); }));
+    }
+    EXPECT_EQ(SocketsIn(privateFolder), 0);
+  }
 }
 
 // Starts on different displays have sockets of their own; the screen number does not make a

@@ -39,6 +39,7 @@
 #include "model/Delete.h"
 #include "model/ExtrudeFlip.h"
 #include "model/PaletteLinks.h"
+#include "model/ParallelObjects.h"
 #include "model/PlanarTransforms.h"
 #include "model/Grouping.h"
 #include "model/Plants.h"
@@ -630,6 +631,79 @@ TEST_F(WallComponents, ARotatedFixtureInUsersGroupsTurnsIts3DPartsAtOnce) {
     EXPECT_EQ(fixtureParts(), turned) << "the 3D parts stood elsewhere until the design was opened again";
   }
   std::filesystem::remove(path);
+}
+
+// A light and a floor register in groups made with Plan > Group one to three deep: after each
+// turn or flip of the selection, the group of each fixture has its stored box where the fixture
+// now stands, not where it stood a command before.
+TEST_F(WallComponents, AFixturesGroupInUsersGroupsHasItsBoxMeasuredAtOnce) {
+  const int16_t light = FixedComponentForTool(kToolFixtureLight).symbolType;
+  const int16_t vent = FixedComponentForTool(kToolFloorRegister).symbolType;
+  gSymbol2DList = OneSquareSymbolEntry(light);
+  gSymbol2DList->next = OneSquareSymbolEntry(vent);
+  gSymbol3DList = OneSquareSymbolEntry(light);
+  gSymbol3DList->next = OneSquareSymbolEntry(vent);
+  doc.ds()->baseElevation = 0;
+  auto fixtureGroups = [light, vent] {
+    std::vector<Objex*> groups;
+    auto walk = [&](auto&& self, Objex* o) -> void {
+      for (; o; o = o->next) {
+        if ((o->type == light || o->type == vent) && o->parent) groups.push_back(o->parent);
+        self(self, o->firstChild);
+      }
+    };
+    walk(walk, gCurDocument->itsCurLayer->firstObject);
+    return groups;
+  };
+  auto apply = [](int32_t command, float degrees) {
+    SelectAllLayers(gCurDocument->itsLayers, kSelectOn, 0);
+    gFlipCenterX = 100, gFlipCenterY = 40;
+    TransformInfo how{};
+    how.centre[0] = 100, how.centre[2] = 40;
+    how.angle = degrees * 0.017453292519943295f;
+    ASSERT_TRUE(SelectedObjectAllLayers(gCurDocument->itsLayers, 1, command, CommandArg::Transform(&how)));
+    SelectAllLayers(gCurDocument->itsLayers, kSelectOff, 0);
+  };
+  for (int depth = 1; depth <= 3; ++depth) {
+    doc.first = GetLayerFromName("First Floor");
+    DeleteLayerObjects(doc.first);
+    doc.model.itsCurLayer = doc.first;
+    gCurTool = kToolFixtureLight;
+    TrackComponentFixed(50, 0, 40, kTrackEnd, kToolFixtureLight);
+    gCurTool = kToolFloorRegister;
+    TrackComponentFixed(150, 0, 70, kTrackEnd, kToolFloorRegister);
+    for (int level = 0; level < depth; ++level) {
+      SelectAllLayers(doc.model.itsLayers, kSelectOn, 0);
+      gGroupLeader = nullptr;
+      TopLevelObjectAllLayers(doc.model.itsLayers, kCmdGroup, CommandArg::None());
+      gGroupLeader = nullptr;
+      SelectAllLayers(doc.model.itsLayers, kSelectOff, 0);
+    }
+    ASSERT_EQ(CountObjects(doc.first), 1);
+    ASSERT_EQ(fixtureGroups().size(), 2u);
+    const std::pair<int32_t, float> commands[] = {{kCmdRotateObjects, 90},
+                                                  {kCmdRotateObjects, 45},
+                                                  {kCmdFlipHorizontal, 180},
+                                                  {kCmdFlipVertical, 180}};
+    for (const auto& [command, degrees] : commands) {
+      SCOPED_TRACE(testing::Message() << "groups around the fixtures: " << depth << ", command " << command << " "
+                                      << degrees);
+      apply(command, degrees);
+      for (Objex* group : fixtureGroups()) {
+        const Float3DRect held = group->bounds3D;
+        const FloatRect heldPlan = group->bounds;
+        UpdateObjectRootBounds(group, 0, 0);
+        EXPECT_FLOAT_EQ(held.floatLeft, group->bounds3D.floatLeft);
+        EXPECT_FLOAT_EQ(held.floatRight, group->bounds3D.floatRight);
+        EXPECT_FLOAT_EQ(held.floatBack, group->bounds3D.floatBack);
+        EXPECT_FLOAT_EQ(held.floatFront, group->bounds3D.floatFront);
+        EXPECT_FLOAT_EQ(heldPlan.floatLeft, group->bounds.floatLeft);
+        EXPECT_FLOAT_EQ(heldPlan.floatTop, group->bounds.floatTop);
+        EXPECT_FLOAT_EQ(heldPlan.floatRight, group->bounds.floatRight);
+        EXPECT_FLOAT_EQ(heldPlan.floatBottom, group->bounds.floatBottom);
+      }
+    }
+  }
 }
 
 TEST_F(WallComponents, FixedComponentKeepsItsPartsWithoutADesign) {

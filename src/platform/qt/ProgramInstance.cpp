@@ -1,6 +1,7 @@
 // The user's one running program on a display: the claim at start, the hand-over message and the listener.
 #include "platform/qt/ProgramInstance.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <QLocalSocket>
 #include <QThread>
 #include <QTimer>
+#include <QVariant>
 #include <QtEndian>
 #include <QtGlobal>
 #include <algorithm>
@@ -16,8 +18,10 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "platform/FileIO.h"
@@ -31,7 +35,7 @@ constexpr char kHandOverHead[8] = {'C', 'S', 'V', 'O', 'P', 'E', 'N', '1'};
 // never has its design opened by a second program as well.
 constexpr char kTaken = 'A';
 constexpr char kRefused = 'R';
-constexpr char kBusy = 'B';
+constexpr char kComeBack = 'W';  // it holds all it may: the start asks again a little later
 constexpr char kEnding = 'C';
 // How long a connection may take to send its message and its last word before it is dropped.
 constexpr int kReceiveWaitMs = 10000;
@@ -39,6 +43,8 @@ constexpr int kReceiveWaitMs = 10000;
 // running program looks whether it may pass waiting hand-overs on.
 constexpr int kLookAgainMs = 20;
 constexpr int kPassOnRetryMs = 250;
+// How long a start asked to come back waits before it sends its message again.
+constexpr int kComeBackAfterMs = 1000;
 
 void AppendLength(QByteArray& bytes, uint32_t n) {
   char be[4];
@@ -67,29 +73,61 @@ Peer PeerOf(const QLocalSocket& socket) {
   return peer;
 }
 
-enum class Answer { kTaken, kRefused, kBusy, kNoAnswer, kGone };
+enum class Answer { kTaken, kRefused, kComeBack, kNoAnswer, kGone };
 
-int Slice(const QDeadlineTimer& deadline) { return int(std::clamp<qint64>(deadline.remainingTime(), 1, 100)); }
+// How long a start still waits for the running program: its answer wait, counted again from
+// each moment the program is seen still starting (for as long as its start-up may last) and
+// from each answer that asks the start to come back.
+class AnswerWait {
+ public:
+  AnswerWait(int answerWaitMs, int startUpWaitMs, std::string startingLock)
+      : answerMs_(std::max(answerWaitMs, 1)),
+        answer_(answerMs_),
+        startUpMs_(std::max(startUpWaitMs, 1)),
+        startUp_(startUpMs_),
+        startingLock_(std::move(startingLock)) {}
+  bool expired() {
+    if (!answer_.hasExpired()) return false;
+    stillStarting_ = IsHeldByRunningCopy(startingLock_);
+    if (stillStarting_ && !startUp_.hasExpired()) {
+      renew();
+      return false;
+    }
+    return true;
+  }
+  void renew() { answer_ = QDeadlineTimer(answerMs_); }
+  int slice(int longest = 100) const { return int(std::clamp<qint64>(answer_.remainingTime(), 1, longest)); }
+  // Whether the program had not finished starting when the wait expired.
+  bool stillStarting() const { return stillStarting_; }
+  int startUpWaitMs() const { return startUpMs_; }
 
-// Sends the message and waits, until the deadline, for the running program's answer; a taken
-// hand-over is confirmed. Gone: the program closed the connection without an answer (it ended
-// or died).
-Answer SendAndWait(QLocalSocket& socket, const QByteArray& message, const QDeadlineTimer& deadline) {
+ private:
+  int answerMs_;
+  QDeadlineTimer answer_;
+  int startUpMs_;
+  QDeadlineTimer startUp_;
+  std::string startingLock_;
+  bool stillStarting_ = false;
+};
+
+// Sends the message and waits for the running program's answer; a taken hand-over is
+// confirmed. Gone: the program closed the connection without an answer (it ended or died).
+Answer SendAndWait(QLocalSocket& socket, const QByteArray& message, AnswerWait& wait) {
   socket.write(message);
   while (socket.bytesToWrite() > 0) {
-    if (deadline.hasExpired()) return Answer::kNoAnswer;
-    if (!socket.waitForBytesWritten(Slice(deadline)) && socket.state() != QLocalSocket::ConnectedState)
+    if (wait.expired()) return Answer::kNoAnswer;
+    if (!socket.waitForBytesWritten(wait.slice()) && socket.state() != QLocalSocket::ConnectedState)
       return Answer::kGone;
   }
   while (socket.bytesAvailable() < 1) {
     if (socket.state() != QLocalSocket::ConnectedState) return Answer::kGone;
-    if (deadline.hasExpired()) return Answer::kNoAnswer;
-    socket.waitForReadyRead(Slice(deadline));
+    if (wait.expired()) return Answer::kNoAnswer;
+    socket.waitForReadyRead(wait.slice());
   }
   char answer = 0;
   socket.getChar(&answer);
   if (answer == kRefused) return Answer::kRefused;
-  if (answer == kBusy) return Answer::kBusy;
+  if (answer == kComeBack) return Answer::kComeBack;
   if (answer != kTaken) return Answer::kRefused;
   // Taken: this start ends once its word is with the program.
   socket.putChar(kEnding);
@@ -99,6 +137,36 @@ Answer SendAndWait(QLocalSocket& socket, const QByteArray& message, const QDeadl
 }
 
 void Tell(const QString& what) { std::fprintf(stderr, "casavelt: %s\n", qPrintable(what)); }
+
+// What a hand-over takes of the program's bound while it is held.
+size_t HeldCost(const std::vector<std::string>& paths) {
+  size_t bytes = kHandOverHeldShareBytes;
+  for (const std::string& path : paths) bytes += path.size();
+  return bytes;
+}
+
+// The longest socket name kept as it is when its folder is reached through a descriptor.
+constexpr qsizetype kLongestKeptSocketName = 64;
+
+// Where the socket at `socketPath` is bound and reached. A path longer than a local socket's
+// address may hold is reached through this process's descriptor of its folder, so that the
+// socket file still lies in that folder, under a name made short from the whole path when its
+// own name is long; `folder` is then that descriptor, else -1.
+QString SocketAddress(const QString& socketPath, int& folder) {
+  folder = -1;
+  const QByteArray path = QFile::encodeName(socketPath);
+  if (size_t(path.size()) < sizeof(sockaddr_un::sun_path)) return socketPath;
+  const qsizetype slash = path.lastIndexOf('/');
+  if (slash < 0) return socketPath;  // the listen says why it cannot
+  const QByteArray directory = slash == 0 ? QByteArray("/") : path.left(slash);
+  QByteArray name = path.mid(slash + 1);
+  // Every start makes the same short name of the same path.
+  if (name.size() > kLongestKeptSocketName)
+    name = "casavelt-" + QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(32);
+  folder = ::open(directory.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder < 0) return socketPath;
+  return QFile::decodeName("/proc/self/fd/" + QByteArray::number(folder) + "/" + name);
+}
 
 }  // namespace
 
@@ -167,11 +235,14 @@ HandOverRead ReadHandOverMessage(const QByteArray& bytes) {
 }
 
 ProgramInstance::ProgramInstance(const QString& socketPath, QObject* parent)
-    : QObject(parent), socketPath_(socketPath) {}
+    : QObject(parent), socketPath_(socketPath), socketAddress_(SocketAddress(socketPath, socketFolder_)) {}
 
 ProgramInstance::~ProgramInstance() {
   if (server_) server_->close();  // removes the socket file
-  DropOwnershipLock(ownerLock_, QFile::encodeName(socketPath_).toStdString() + ".lock");
+  const std::string path = QFile::encodeName(socketPath_).toStdString();
+  DropOwnershipLock(startingLock_, path + ".starting");
+  DropOwnershipLock(ownerLock_, path + ".lock");
+  if (socketFolder_ >= 0) ::close(socketFolder_);
 }
 
 ProgramInstance::Claim ProgramInstance::alone(const QString& why) {
@@ -180,7 +251,7 @@ ProgramInstance::Claim ProgramInstance::alone(const QString& why) {
   return Claim::kAlone;
 }
 
-ProgramInstance::Claim ProgramInstance::claim(const QStringList& files, int answerWaitMs) {
+ProgramInstance::Claim ProgramInstance::claim(const QStringList& files, int answerWaitMs, int startUpWaitMs) {
   outcome_.clear();
   std::vector<std::string> paths;
   bool handable = size_t(files.size()) <= kMaxHandedOverFiles;
@@ -191,21 +262,29 @@ ProgramInstance::Claim ProgramInstance::claim(const QStringList& files, int answ
   }
   const QString display =
       ProgramDisplayName().isEmpty() ? QString() : QStringLiteral(" on display %1").arg(ProgramDisplayName());
-  const std::string lockPath = QFile::encodeName(socketPath_).toStdString() + ".lock";
-  const QDeadlineTimer deadline(std::max(answerWaitMs, 1));
+  const std::string socketFile = QFile::encodeName(socketPath_).toStdString();
+  const std::string lockPath = socketFile + ".lock";
+  // Held by the running program from the moment it listens until it is ready to open designs.
+  const std::string startingPath = socketFile + ".starting";
+  AnswerWait wait(answerWaitMs, startUpWaitMs, startingPath);
   int unheldFailures = 0;
   for (;;) {
     // The lock's holder is the running program: a start that takes it is the first.
     const int lock = HoldOwnershipLock(lockPath);
     if (lock >= 0) {
       // A socket file left by a program that died goes.
-      QLocalServer::removeServer(socketPath_);
+      QLocalServer::removeServer(socketAddress_);
       server_ = new QLocalServer(this);
       server_->setSocketOptions(QLocalServer::UserAccessOption);
-      if (!server_->listen(socketPath_)) {
+      // Starts that come at once wait in the backlog while the program starts.
+      server_->setListenBacklogSize(256);
+      startingLock_ = HoldOwnershipLock(startingPath);
+      if (!server_->listen(socketAddress_)) {
         const QString why = server_->errorString();
         delete server_;
         server_ = nullptr;
+        DropOwnershipLock(startingLock_, startingPath);
+        startingLock_ = -1;
         DropOwnershipLock(lock, lockPath);
         return alone(QStringLiteral("This program cannot be found by later starts (%1: %2); each of them will run "
                                     "on its own.")
@@ -225,12 +304,17 @@ ProgramInstance::Claim ProgramInstance::claim(const QStringList& files, int answ
       continue;
     }
     unheldFailures = 0;
-    if (deadline.hasExpired())
-      return alone(QStringLiteral("casavelt already runs%1 but does not answer. This program runs on its own.")
-                       .arg(display));
+    if (wait.expired())
+      return alone(wait.stillStarting()
+                       ? QStringLiteral("casavelt already runs%1 but has not finished starting within %2 s. This "
+                                        "program runs on its own.")
+                             .arg(display)
+                             .arg(wait.startUpWaitMs() / 1000.0)
+                       : QStringLiteral("casavelt already runs%1 but does not answer. This program runs on its own.")
+                             .arg(display));
     QLocalSocket socket;
-    socket.connectToServer(socketPath_);
-    if (!socket.waitForConnected(int(std::clamp<qint64>(deadline.remainingTime(), 1, 1000)))) {
+    socket.connectToServer(socketAddress_);
+    if (!socket.waitForConnected(wait.slice(1000))) {
       // The program holding the lock is not listening yet, or is ending.
       QThread::msleep(kLookAgainMs);
       continue;
@@ -243,7 +327,7 @@ ProgramInstance::Claim ProgramInstance::claim(const QStringList& files, int answ
                                   "%1. This program runs on its own.")
                        .arg(display));
     const QString who = peer.known ? QStringLiteral(" (process %1)").arg(qint64(peer.pid)) : QString();
-    switch (SendAndWait(socket, HandOverMessage(paths), deadline)) {
+    switch (SendAndWait(socket, HandOverMessage(paths), wait)) {
       case Answer::kTaken:
         outcome_ = paths.empty()
                        ? QStringLiteral("casavelt already runs%1%2; its window was brought to the front.")
@@ -254,14 +338,20 @@ ProgramInstance::Claim ProgramInstance::claim(const QStringList& files, int answ
         return alone(QStringLiteral("The casavelt already running%1%2 refused the files. This program runs on "
                                     "its own.")
                          .arg(display, who));
-      case Answer::kBusy:
-        return alone(QStringLiteral("The casavelt already running%1%2 still has designs waiting to open (a "
-                                    "window there waits for an answer). This program runs on its own.")
-                         .arg(display, who));
+      case Answer::kComeBack:
+        // It answers, so it runs: it takes the files once it has passed on what it holds.
+        socket.abort();
+        QThread::msleep(kComeBackAfterMs);
+        wait.renew();
+        break;
       case Answer::kNoAnswer:
-        return alone(QStringLiteral("The casavelt already running%1%2 does not answer. This program runs on its "
-                                    "own.")
-                         .arg(display, who));
+        return alone(wait.stillStarting()
+                         ? QStringLiteral("The casavelt already running%1%2 has not finished starting within %3 s "
+                                          "and does not answer. This program runs on its own.")
+                               .arg(display, who, QString::number(wait.startUpWaitMs() / 1000.0))
+                         : QStringLiteral("The casavelt already running%1%2 does not answer. This program runs on "
+                                          "its own.")
+                               .arg(display, who));
       case Answer::kGone:
         break;  // it ended or died meanwhile: look again, and take its place when it is gone
     }
@@ -271,7 +361,18 @@ ProgramInstance::Claim ProgramInstance::claim(const QStringList& files, int answ
 void ProgramInstance::setReady(std::function<bool()> mayPassOn) {
   ready_ = true;
   mayPassOn_ = std::move(mayPassOn);
+  // Started: from now on a start waits for an answer only as long as it waits for any.
+  DropOwnershipLock(startingLock_, QFile::encodeName(socketPath_).toStdString() + ".starting");
+  startingLock_ = -1;
   passOnWaiting();
+}
+
+size_t ProgramInstance::heldBytes() const {
+  size_t held = waitingBytes_;
+  if (server_)
+    for (QLocalSocket* socket : server_->findChildren<QLocalSocket*>())
+      held += size_t(socket->property("casavelt.held").toULongLong());
+  return held;
 }
 
 void ProgramInstance::passOnWaiting() {
@@ -286,9 +387,10 @@ void ProgramInstance::passOnWaiting() {
       if (!retry_->isActive()) retry_->start(kPassOnRetryMs);
       return;
     }
-    const QStringList paths = waiting_.front();
-    waiting_.erase(waiting_.begin());
-    Q_EMIT filesReceived(paths);
+    const Held held = std::move(waiting_.front());
+    waiting_.pop_front();
+    waitingBytes_ -= held.bytes;
+    Q_EMIT filesReceived(held.paths);
   }
 }
 
@@ -304,17 +406,19 @@ void ProgramInstance::acceptConnections() {
       QByteArray bytes;
       bool answered = false;  // taken: the paths wait for the start's last word
       QStringList paths;
+      size_t cost = 0;
     };
     auto exchange = std::make_shared<Exchange>();
     connect(socket, &QLocalSocket::readyRead, this, [this, socket, exchange] {
       if (exchange->answered) {
         char word = 0;
         const bool ending = socket->getChar(&word) && word == kEnding;
-        socket->setProperty("casavelt.taken", false);
+        socket->setProperty("casavelt.held", QVariant());
         socket->disconnect(this);
         socket->disconnectFromServer();
         if (!ending) return;
-        waiting_.push_back(exchange->paths);
+        waiting_.push_back({exchange->paths, exchange->cost});
+        waitingBytes_ += exchange->cost;
         passOnWaiting();
         return;
       }
@@ -335,17 +439,18 @@ void ProgramInstance::acceptConnections() {
         refuse(kRefused);
         return;
       }
-      // Hand-overs answered and not yet passed on are bounded.
-      size_t held = waiting_.size();
-      for (QLocalSocket* other : server_->findChildren<QLocalSocket*>())
-        if (other != socket && other->property("casavelt.taken").toBool()) ++held;
-      if (held >= kMaxWaitingHandOvers) {
-        refuse(kBusy);
+      // What is held and not yet passed on is bounded; past the bound the start comes back
+      // (one hand-over is always taken).
+      const size_t cost = HeldCost(read.paths);
+      const size_t held = heldBytes();
+      if (held > 0 && held + cost > heldBytesBound_) {
+        refuse(kComeBack);
         return;
       }
       for (const std::string& path : read.paths) exchange->paths.append(QFile::decodeName(path.c_str()));
       exchange->answered = true;
-      socket->setProperty("casavelt.taken", true);
+      exchange->cost = cost;
+      socket->setProperty("casavelt.held", qulonglong(cost));
       socket->putChar(kTaken);
       socket->flush();
     });

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,9 +43,15 @@ struct HandOverRead {
 // relative path, a NUL in a path, or bytes after the message's end.
 HandOverRead ReadHandOverMessage(const QByteArray& bytes);
 
-// Hand-overs a running program holds before it has passed them on (it passes one on only
-// while no modal window waits for an answer); a start beyond them is answered "busy".
-inline constexpr size_t kMaxWaitingHandOvers = 8;
+// What a running program may hold of hand-overs it has not passed on yet (it passes one on
+// only while no modal window waits for an answer), counted as the bytes of their paths and a
+// fixed share for each. A start that would pass it is asked to come back, and waits.
+inline constexpr size_t kHandOverHeldShareBytes = 64;
+inline constexpr size_t kMaxHeldHandOverBytes = size_t(16) << 20;
+
+// How long a start waits for a program that has not finished starting (it answers once its
+// start-up is done) before it takes it for one that will never answer.
+inline constexpr int kProgramStartUpWaitMs = 60000;
 
 class ProgramInstance : public QObject {
   Q_OBJECT
@@ -62,17 +69,22 @@ class ProgramInstance : public QObject {
   // lock file beside the socket for its whole life; the start that takes the lock is the
   // first, so that two at once cannot both be, and a program that died (its lock went with
   // it) is replaced by the next start, the one waiting for its answer included. A running
-  // program that takes no files within `answerWaitMs` leaves this one running alone.
-  Claim claim(const QStringList& files, int answerWaitMs = 20000);
+  // program that takes no files within `answerWaitMs` leaves this one running alone, unless it
+  // is still starting: it is waited for until its start-up has lasted `startUpWaitMs`. One
+  // that holds all it may asks this start to come back, which it does for as long as asked.
+  Claim claim(const QStringList& files, int answerWaitMs = 20000, int startUpWaitMs = kProgramStartUpWaitMs);
   // What the claim did, in a sentence for the user: why this start runs alone, or which
   // program took the files; empty for the first.
   const QString& outcome() const { return outcome_; }
 
   // Files handed over wait until the program can open them and `mayPassOn` (when set) allows;
-  // from then on each hand-over is passed on as soon as it allows.
+  // from then on each hand-over is passed on as soon as it allows. Until then the program is
+  // starting, and later starts wait for it.
   void setReady(std::function<bool()> mayPassOn = {});
   // Hand-overs taken and not yet passed on.
   size_t waitingHandOvers() const { return waiting_.size(); }
+  // The bytes of held hand-overs past which a start is asked to come back (tests lower it).
+  void setHeldBytesBound(size_t bytes) { heldBytesBound_ = bytes; }
 
  Q_SIGNALS:
   // Absolute paths another start handed over (possibly none: it asks to be shown).
@@ -82,13 +94,23 @@ class ProgramInstance : public QObject {
   void acceptConnections();
   void passOnWaiting();
   Claim alone(const QString& why);
+  size_t heldBytes() const;
 
   QString socketPath_;
+  int socketFolder_ = -1;   // held open while the socket is reached through it
+  QString socketAddress_;  // where the socket is bound and reached
   QString outcome_;
   QLocalServer* server_ = nullptr;
   int ownerLock_ = -1;
+  int startingLock_ = -1;
+  size_t heldBytesBound_ = kMaxHeldHandOverBytes;
+  size_t waitingBytes_ = 0;
   bool ready_ = false;
   std::function<bool()> mayPassOn_;
   QTimer* retry_ = nullptr;
-  std::vector<QStringList> waiting_;
+  struct Held {
+    QStringList paths;
+    size_t bytes = 0;
+  };
+  std::deque<Held> waiting_;
 };

@@ -283,6 +283,32 @@ TEST_F(LiveViewRenderContextTest, ARenderThatLosesItsContextSaysWhy) {
   EXPECT_LT(MeanDifference(again, before), 1.0);
 }
 
+// Another context made current inside a render's scope before widget work begins (a paint the
+// render did not go through KeepRenderContext for): the work gives the render its own context
+// back, with the viewport the render set, not the context that was current when it began.
+TEST_F(LiveViewRenderContextTest, WidgetWorkInARenderGivesBackTheRendersContextNotTheOneCurrentBefore) {
+  ASSERT_NO_FATAL_FAILURE(openDesign());
+  QOffscreenSurface surface;
+  surface.create();
+  QOpenGLContext other;
+  ASSERT_TRUE(other.create());
+  {
+    RenderContextScope scope(view);
+    ASSERT_TRUE(scope.valid());
+    ASSERT_EQ(QOpenGLContext::currentContext(), view->context());
+    glViewport(0, 0, 37, 29);
+    ASSERT_TRUE(other.makeCurrent(&surface));
+    KeepRenderContext([] {});
+    EXPECT_EQ(QOpenGLContext::currentContext(), view->context());
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 37);
+    EXPECT_EQ(viewport[3], 29);
+    EXPECT_TRUE(scope.valid());
+  }
+  if (QOpenGLContext::currentContext() == &other) other.doneCurrent();
+}
+
 // A 3D window never shown has no GL context: Render Shadows, Final Render and an export say so
 // instead of drawing into whatever context is current (or calling the image too large).
 TEST_F(LiveViewRenderContextTest, ARenderWithoutAContextSaysWhy) {

@@ -29,6 +29,7 @@
 #include "content/PlantDetailsController.h"
 #include "inspectors/SheetController.h"
 #include "model/CommandCodes.h"
+#include "model/Services.h"
 
 namespace {
 
@@ -163,6 +164,44 @@ TEST_F(KeyboardClose, EscapeClosesEveryWindowAndSheetAndCtrlWEveryWindow) {
     EXPECT_TRUE(!details || !details->isVisible()) << (ctrlW ? "Ctrl+W" : "Escape");
     if (details) details->close();
   }
+}
+
+// In the 3D window Escape, as the window system delivers it, stops a render and leaves the window
+// open, whether it comes during the render or with the window idle; Ctrl+W closes it.
+TEST_F(KeyboardClose, InThe3DWindowEscapeStopsARenderAndLeavesTheWindowOpen) {
+  showPlanView(2);
+  addSelectedSquare();
+  LiveViewController* controller = LiveViewController::sharedLiveViewController();
+  controller->showWindow();
+  QWidget* shown = controller->window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+  shown->activateWindow();
+  QApplication::processEvents();
+
+  // Escape typed once the render shows its first status line.
+  static QWidget* sShown;
+  static void (*sShowStatus)(const char*);
+  static bool sTyped;
+  sShown = shown, sShowStatus = gFrontEnd.setLVStatusString, sTyped = false;
+  gFrontEnd.setLVStatusString = [](const char* text) {
+    if (!sTyped) {
+      sTyped = true;
+      QTest::keyClick(sShown->windowHandle(), Qt::Key_Escape);
+    }
+    sShowStatus(text);
+  };
+  controller->renderFinal();
+  gFrontEnd.setLVStatusString = sShowStatus;
+  ASSERT_TRUE(sTyped);
+  QApplication::processEvents();
+  EXPECT_EQ(controller->statusString(), QStringLiteral("Rendering interrupted"));
+  EXPECT_TRUE(shown->isVisible());
+
+  press(shown, Qt::Key_Escape);
+  EXPECT_TRUE(shown->isVisible());
+  EXPECT_TRUE(controller->isVisible());
+  press(shown, Qt::Key_W, Qt::ControlModifier);
+  EXPECT_FALSE(controller->isVisible());
 }
 
 // The content providers window has a Close button besides, and once closed opens again.
