@@ -1016,8 +1016,8 @@ std::string KeptRaceDesign(const char* name) {
 }
 
 // Another program's save landing at each moment of an open and of a Save: just after the design
-// was read, once Save has written its new bytes but before they take the file's place, and just
-// after they took it. The next Save asks each time; Cancel, the default, keeps the other's design
+// was read, once Save has written its new bytes but before they take the file's place, at the
+// last moment before that (Save done looking at the file), and just after they took it. The next Save asks each time; Cancel, the default, keeps the other's design
 // on disk and this one edited; Save Anyway writes this one. Through a symbolic link as well.
 TEST_F(Document, AnotherProgramsSaveAtAnyMomentOfOpenOrSaveIsAskedAbout) {
   auto& controller = ZLKDocumentController::sharedDocumentController();
@@ -1028,9 +1028,12 @@ TEST_F(Document, AnotherProgramsSaveAtAnyMomentOfOpenOrSaveIsAskedAbout) {
   const char* const changedText =
       "The file \"d.pro\" has been changed by another program since it was opened or saved.";
   for (const bool viaLink : {false, true}) {
-    for (const FileMoment moment : {FileMoment::kRead, FileMoment::kWritten, FileMoment::kReplaced}) {
+    for (const FileMoment moment : {FileMoment::kRead, FileMoment::kWritten, FileMoment::kPlacing, FileMoment::kReplaced}) {
       SCOPED_TRACE(std::string(viaLink ? "through a link, " : "") +
-                   (moment == FileMoment::kRead ? "after the read" : moment == FileMoment::kWritten ? "before the rename" : "after the rename"));
+                   (moment == FileMoment::kRead      ? "after the read"
+                    : moment == FileMoment::kWritten ? "before the rename"
+                    : moment == FileMoment::kPlacing ? "at the rename"
+                                                     : "after the rename"));
       ScopedAlertRecorder alerts;
       const std::string target = file("d.pro");
       fs::remove(target);

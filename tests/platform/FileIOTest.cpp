@@ -323,6 +323,56 @@ TEST(AtomicWrite, TheReplaceCheckSeesTheFileAsItIsJustBeforeTheReplacement) {
   EXPECT_EQ(EntryCount(folder.path()), 1u);
 }
 
+// Another writer whose file lands at the last moment, after the replaced file was looked at for
+// the last time and just before the new one takes its place: a file renamed in, a folder, a link,
+// a file where there was none. The write sees it, leaves it where it landed and fails; no
+// temporary file is left. Nothing landing, the write replaces the file.
+TEST(AtomicWrite, AnotherWritersFileLandingAtTheLastMomentIsKept) {
+  enum class Lands { kFile, kFolder, kLink, kFileWhereNone };
+  for (const Lands lands : {Lands::kFile, Lands::kFolder, Lands::kLink, Lands::kFileWhereNone}) {
+    SCOPED_TRACE(int(lands));
+    ScratchFolder folder;
+    const std::string path = folder.file("design");
+    if (lands != Lands::kFileWhereNone) folder.write("design", "old");
+    bool landed = false;
+    SetFileMomentHook([&](FileMoment moment, const std::string& on) {
+      if (landed || moment != FileMoment::kPlacing || on != path) return;
+      landed = true;
+      std::filesystem::remove(path);
+      if (lands == Lands::kFolder) std::filesystem::create_directory(path);
+      else if (lands == Lands::kLink) std::filesystem::create_symlink("elsewhere", path);
+      else std::ofstream(path) << "theirs";
+    });
+    // As the design's check: the file as last seen, or none.
+    const auto unchanged = [&](const std::string& at) {
+      const std::string now = Contents(at);
+      return now == "old" || (lands == Lands::kFileWhereNone && now == "<unreadable>");
+    };
+    EXPECT_FALSE(WriteFileAtomically(path, "ours", 4, /*durable=*/true, unchanged));
+    SetFileMomentHook(nullptr);
+    EXPECT_TRUE(landed);
+    switch (lands) {
+      case Lands::kFolder:
+        EXPECT_EQ(LastFileFailure(), FileFailure::kNotAFile);
+        EXPECT_TRUE(std::filesystem::is_directory(path));
+        break;
+      case Lands::kLink:
+        EXPECT_EQ(LastFileFailure(), FileFailure::kNotAFile);
+        EXPECT_TRUE(std::filesystem::is_symlink(path));
+        break;
+      default:
+        EXPECT_EQ(LastFileFailure(), FileFailure::kChangedMeanwhile);
+        EXPECT_EQ(Contents(path), "theirs");
+    }
+    EXPECT_EQ(EntryCount(folder.path()), 1u);
+  }
+  ScratchFolder folder;
+  const std::string path = folder.write("design", "old");
+  EXPECT_TRUE(WriteFileAtomically(path, "ours", 4, /*durable=*/true, [](const std::string& at) { return Contents(at) == "old"; }));
+  EXPECT_EQ(Contents(path), "ours");
+  EXPECT_EQ(EntryCount(folder.path()), 1u);
+}
+
 // The end of a chain of symbolic links: relative links from their own folder, absolute ones as
 // they stand, a target that is not there yet; no end for links that point at each other.
 TEST(FinalLinkTarget, FollowsEveryLinkToTheFileItEndsIn) {
