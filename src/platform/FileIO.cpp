@@ -174,6 +174,18 @@ bool IsWriteProtected(const struct stat& st, const std::string& path) {
   return ::access(path.c_str(), W_OK) != 0 && errno == EACCES;
 }
 
+// Whether the system follows the link (as lstat gave it) in `folder` for this user, by its rule
+// for shared folders: in a folder that is sticky and writable by everyone only a link of the
+// user's own or of the folder's owner is followed, so that another user cannot choose the file
+// a name there leads to.
+bool MayFollowLink(const struct stat& link, const std::string& folder) {
+  if (link.st_uid == ::geteuid()) return true;
+  struct stat dir;
+  if (::stat(folder.c_str(), &dir) != 0) return false;
+  if ((dir.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+  return dir.st_uid == link.st_uid;
+}
+
 // Exchanges the two names' files in one step; 0, or -1 with errno.
 int ExchangeFiles(const std::string& a, const std::string& b) {
   return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
@@ -215,12 +227,16 @@ FileFailure LastFileFailure() { return sLastFailure; }
 
 void SetFileMomentHook(FileMomentHook hook) { MomentHook() = std::move(hook); }
 
-std::string FinalLinkTarget(const std::string& path) {
+std::string FinalLinkTarget(const std::string& path, std::string* refusedLink) {
   std::string at = path;
   // As many links as the system follows in one path.
   for (int links = 0; links < 40; ++links) {
     struct stat st;
     if (at.empty() || ::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    if (!MayFollowLink(st, FolderOf(at))) {
+      if (refusedLink) *refusedLink = at;
+      return {};
+    }
     char text[PATH_MAX];
     const ssize_t n = ::readlink(at.c_str(), text, sizeof text);
     if (n < 0) return at;  // no longer a link

@@ -96,7 +96,11 @@ FileFailure LastFileFailure();
 
 // The path a chain of symbolic links at `path` ends in: `path` itself when it is no link, the
 // final target (which need not exist) when it is one; empty when the chain does not end.
-std::string FinalLinkTarget(const std::string& path);
+// A link is followed only where the system follows it in a shared folder: a link of the user's
+// own, one in a folder not both sticky and writable by everyone, or one owned by its folder's
+// owner. Another user's link in such a folder (as /tmp) gives empty, and `refusedLink` (when
+// given) names it.
+std::string FinalLinkTarget(const std::string& path, std::string* refusedLink = nullptr);
 
 // The moments at which another program may come between the steps of a read or a write.
 // Tests set a hook to act at each (null: none); it is called on the thread reading or writing.

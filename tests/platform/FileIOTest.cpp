@@ -373,6 +373,47 @@ TEST(AtomicWrite, AnotherWritersFileLandingAtTheLastMomentIsKept) {
   EXPECT_EQ(EntryCount(folder.path()), 1u);
 }
 
+// A link is followed as the system follows links in shared folders: in a folder that is sticky
+// and writable by everyone, only a link of the user's own or of the folder's owner; anywhere
+// else, anyone's. A refused link in a chain is named.
+TEST(FinalLinkTarget, FollowsAnotherUsersLinkOnlyWhereTheSystemWould) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's link is made by root";
+  ScratchFolder folder;
+  const std::string mine = folder.write("mine", "x");
+  const std::string shared = folder.file("shared");
+  std::filesystem::create_directory(shared);
+  const std::string link = shared + "/link";
+  ASSERT_EQ(::symlink(mine.c_str(), link.c_str()), 0);
+  const uid_t me = 0, other = 1;
+  ASSERT_EQ(::lchown(link.c_str(), other, other), 0);
+  struct Case {
+    mode_t folderMode;
+    uid_t folderOwner;
+    bool followed;
+  };
+  for (const Case c : {Case{01777, me, false}, Case{01777, other, true}, Case{00777, me, true},
+                       Case{01775, me, true}, Case{01757, me, false}}) {
+    SCOPED_TRACE(std::to_string(c.folderMode) + " of " + std::to_string(c.folderOwner));
+    ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+    std::string refused;
+    EXPECT_EQ(FinalLinkTarget(link, &refused), c.followed ? mine : "");
+    EXPECT_EQ(refused, c.followed ? "" : link);
+    // Reached through a link of the user's own elsewhere.
+    const std::string near = folder.file("near");
+    std::filesystem::remove(near);
+    ASSERT_EQ(::symlink(link.c_str(), near.c_str()), 0);
+    refused.clear();
+    EXPECT_EQ(FinalLinkTarget(near, &refused), c.followed ? mine : "");
+    EXPECT_EQ(refused, c.followed ? "" : link);
+  }
+  // The user's own link in the shared folder.
+  ASSERT_EQ(::chown(shared.c_str(), me, me), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::lchown(link.c_str(), me, me), 0);
+  EXPECT_EQ(FinalLinkTarget(link), mine);
+}
+
 // The end of a chain of symbolic links: relative links from their own folder, absolute ones as
 // they stand, a target that is not there yet; no end for links that point at each other.
 TEST(FinalLinkTarget, FollowsEveryLinkToTheFileItEndsIn) {
