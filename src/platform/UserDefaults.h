@@ -31,8 +31,8 @@ class UserDefaults {
   virtual void removeKey(const std::string& key) = 0;
   // True when the key holds a value of its own (not only a registered default).
   bool hasValue(const std::string& key) const { return lookup(key).has_value(); }
-  // Writes the changes a store could not write when they were made (the program calls it as it
-  // quits); nothing to do for a store that writes nothing.
+  // Tries once more to write the changes a store could not write when they were made; nothing
+  // to do for a store that writes nothing. (At Quit, WriteSettingsBeforeQuit waits for them.)
   virtual void synchronize() {}
 
   // How a write of the changes held back ended.

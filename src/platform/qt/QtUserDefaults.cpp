@@ -90,7 +90,7 @@ void QtUserDefaults::write() {
   QLockFile lock(path_ + QStringLiteral(".lock"));
   bool locked = lock.tryLock(0);
   // Waited for once: while another program keeps the lock (stuck in its write), the changes
-  // wait for the next write that finds it free, or for synchronize() as the program quits.
+  // wait for the next write that finds it free, or for the write at Quit (writeHeldChanges).
   if (!locked && lock.error() == QLockFile::LockFailedError && !lockBusy_) {
     ++lockWaits_;
     locked = lock.tryLock(lockWaitMs_);
