@@ -107,7 +107,7 @@ std::string FinalLinkTarget(const std::string& path, std::string* refusedLink = 
 enum class FileMoment {
   kRead,      // a file was read whole (ReadFileAfterHead and the readers built on it)
   kWritten,   // a replacing write's new bytes are in its temporary file, not yet in place
-  kPlacing,   // a replacing write is about to put its new file in place, done looking at the old
+  kPlacing,   // a replacing write is about to put its new file in place (any look before is done)
   kReplaced,  // a replacing write has just put its new file in place
 };
 using FileMomentHook = std::function<void(FileMoment moment, const std::string& path)>;
