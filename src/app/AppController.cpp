@@ -135,6 +135,7 @@ bool sInspectorVisible = true;
 bool sContentLibraryVisible = true;
 bool sApplicationDidLaunch = false;
 bool sShouldDisplaySplashScreen = false;
+int sSettingsWaitAtQuitMs = AppController::kSettingsWaitAtQuitMs;
 
 std::string ColorDefault(int red, int green, int blue) {
   char text[8];
@@ -735,8 +736,10 @@ void AppController::applicationWillTerminate() {
   FreeAcclLineBuffer();
   // A setting that could not be written when it changed (another program held the file) is
   // written now.
-  StandardUserDefaults().synchronize();
+  WriteSettingsBeforeQuit(StandardUserDefaults(), sSettingsWaitAtQuitMs);
 }
+
+void AppController::setSettingsWaitAtQuit(int milliseconds) { sSettingsWaitAtQuitMs = milliseconds; }
 
 bool AppController::applicationDidLaunch() { return sApplicationDidLaunch; }
 bool AppController::shouldDisplaySplashScreen() { return sShouldDisplaySplashScreen; }

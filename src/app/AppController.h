@@ -134,8 +134,12 @@ class AppController {
   static void startUp();
   // After the first document: the splash period ends and the application counts as launched.
   static void applicationDidFinishLaunching();
-  // At quit: frees the plan-line buffer and writes the settings not written yet.
+  // At quit: frees the plan-line buffer and writes the settings not written yet, waiting (the
+  // wait shown) for another program that holds the settings file's lock at most
+  // settingsWaitAtQuit milliseconds; what is still not written then is named in an alert.
   static void applicationWillTerminate();
+  static constexpr int kSettingsWaitAtQuitMs = 10000;
+  static void setSettingsWaitAtQuit(int milliseconds);
   static bool applicationDidLaunch();
   static bool shouldDisplaySplashScreen();
   // Creates the private temporary folder of the undo files; false when it cannot be made

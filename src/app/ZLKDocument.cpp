@@ -247,12 +247,16 @@ bool ZLKDocument::mayReplaceFile(const std::string& path) {
   return true;
 }
 
-bool ZLKDocument::mayOverwriteChangedFile(const std::string& path) {
+bool ZLKDocument::mayOverwriteChangedFile(const std::string& path, const std::string& target) {
   AlertRequest question;
   question.message = SubstituteName(
-      LocalizedString("The file \"%@\" has been changed by another program since it was opened or saved."), path);
+      LocalizedString("The file \"%@\" has been changed by another program since it was opened or saved."), target);
   question.informative =
       "Saving replaces it with the design as it is here, and the changes made there are lost.";
+  // The name opened is a link: the file it leads to now is the one replaced.
+  if (target != path)
+    question.informative = SubstituteName("\"%@\" is a symbolic link to ", path) + target + ". " +
+                           question.informative;
   // Return keeps the other program's file.
   question.buttons = {"Cancel", "Save Anyway"};
   question.sheet = false;
@@ -266,7 +270,15 @@ bool ZLKDocument::writeOverFile(const std::string& path) {
   failureReason_.clear();
   if (!model_) return false;
   // A design reached through a symbolic link is written into the link's target; the link stays.
-  const std::string target = FinalLinkTarget(path);
+  std::string refusedLink;
+  const std::string target = FinalLinkTarget(path, &refusedLink);
+  if (!refusedLink.empty()) {
+    failureReason_ = SubstituteName("\"%@\" is a symbolic link that another user made in a folder everyone may "
+                                    "write to; it is not followed, and nothing was written. Save the design "
+                                    "under another name.",
+                                    refusedLink);
+    return false;
+  }
   if (target.empty()) {
     NoteFileProblem(FileProblem::kNotAFile);
     failureReason_ = FileProblemText(LastFileProblem());
@@ -278,7 +290,7 @@ bool ZLKDocument::writeOverFile(const std::string& path) {
   if (watched) {
     const FileVersion now = FileVersionAt(target);
     if (now.exists && now != expected) {
-      if (!mayOverwriteChangedFile(path)) return false;
+      if (!mayOverwriteChangedFile(path, target)) return false;
       expected = now;
     }
   }
@@ -311,7 +323,7 @@ bool ZLKDocument::writeOverFile(const std::string& path) {
       if (failureReason_.empty()) failureReason_ = FileProblemText({FileProblem::kOther});
       return false;
     }
-    if (!mayOverwriteChangedFile(path)) return false;
+    if (!mayOverwriteChangedFile(path, target)) return false;
     expected = seen;
   }
 }

@@ -50,10 +50,12 @@ class ZLKDocument : public QObject {
   bool mayReplaceFile(const std::string& path);
   // Writes the design over the file at path as Save does (Save itself then names the design
   // after path and marks it clean): a symbolic link is written through, into its target, and
-  // stays. Asks first when objects were left out when that file was read (mayReplaceFile), and
-  // when another program changed the file since this document read or wrote it, looked at
-  // before the write and again immediately before the new file takes its place. False when the
-  // user cancelled (failureReason() empty) or the design could not be written (it says why).
+  // stays, unless another user's link in a shared folder leads there (refused with a reason).
+  // Asks first when objects were left out when that file was read (mayReplaceFile), and when
+  // another program changed the file since this document read or wrote it: looked at before the
+  // write, and the file the new one replaced is looked at once more as it takes its place (put
+  // back, and asked about, when another program's). False when the user cancelled
+  // (failureReason() empty) or the design could not be written (it says why).
   bool writeOverFile(const std::string& path);
   // Why the last readFromFile or writeToFile failed, in one sentence for the alert's
   // informative text ("" after a success).
@@ -125,9 +127,10 @@ class ZLKDocument : public QObject {
  private:
   ZLKDocument() = default;
   bool saveToFile(const std::string& path);
-  // The question before another program's changes to the file at path are replaced: true for
-  // Save Anyway, false for Cancel (the default).
-  bool mayOverwriteChangedFile(const std::string& path);
+  // The question before another program's changes to the file `target` are replaced, named
+  // as the file written (and the link `path` that leads to it): true for Save Anyway, false for
+  // Cancel (the default).
+  bool mayOverwriteChangedFile(const std::string& path, const std::string& target);
   void printPlan(bool toScale);
 
   float savedZoom = 0, savedTopZoom = 0, saved3DZoom = 0;

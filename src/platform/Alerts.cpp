@@ -2,6 +2,9 @@
 #include "platform/Alerts.h"
 #include "platform/Strings.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <set>
 #include <utility>
 
@@ -20,6 +23,26 @@ RepeatedAlertsOnce::~RepeatedAlertsOnce() {
   if (!outer_) return;
   delete sShownOnce;
   sShownOnce = nullptr;
+}
+
+bool AlertPresenter::wait(const WaitRequest& request, const WaitAttempt& attempt) {
+  return WaitWithoutShowing(request, attempt);
+}
+
+bool WaitWithoutShowing(const WaitRequest& request, const WaitAttempt& attempt, int sliceMs) {
+  if (!attempt) return false;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(0, request.limitMs));
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (attempt(int(std::clamp<int64_t>(left, 0, std::max(0, sliceMs))))) return true;
+    if (Clock::now() >= end) return false;
+  }
+}
+
+bool WaitShowingProgress(const WaitRequest& request, const WaitAttempt& attempt) {
+  if (!sPresenter) return WaitWithoutShowing(request, attempt);
+  return sPresenter->wait(request, attempt);
 }
 
 void SetAlertPresenter(AlertPresenter* presenter) { sPresenter = presenter; }

@@ -13,13 +13,32 @@ struct AlertRequest {
   bool sheet = true;                 // document-modal sheet on the design window
 };
 
+// A wait the user is shown while it lasts (with its progress and a Cancel button; Escape
+// cancels too). `attempt(sliceMs)` tries once more, blocking no longer than sliceMs; true when
+// it succeeded and the wait is over.
+struct WaitRequest {
+  std::string message;
+  std::string informative;
+  int limitMs = 0;  // the longest the wait lasts
+};
+using WaitAttempt = std::function<bool(int sliceMs)>;
+
 class AlertPresenter {
  public:
   virtual ~AlertPresenter() = default;
   // Shows the alert; returns the index of the button chosen (0 = default).
   // A sheet may answer later: `done` is called with the index when it ends.
   virtual void present(const AlertRequest& request, std::function<void(int)> done) = 0;
+  // Tries until an attempt succeeds (true), the limit passes or the user cancels (false). This
+  // one shows nothing (WaitWithoutShowing).
+  virtual bool wait(const WaitRequest& request, const WaitAttempt& attempt);
 };
+
+// Attempts in slices of at most `sliceMs` until one succeeds or the request's limit passes; at
+// least one attempt is made.
+bool WaitWithoutShowing(const WaitRequest& request, const WaitAttempt& attempt, int sliceMs = 100);
+// A wait through the installed presenter (without one, shown to no one).
+bool WaitShowingProgress(const WaitRequest& request, const WaitAttempt& attempt);
 
 // Installs the presenter (null restores the silent default, which answers 0 at once).
 void SetAlertPresenter(AlertPresenter* presenter);
@@ -52,7 +71,12 @@ class RepeatedAlertsOnce {
 class RecordingAlertPresenter : public AlertPresenter {
  public:
   std::vector<AlertRequest> shown;
+  std::vector<WaitRequest> waits;
   int answer = 0;
+  bool wait(const WaitRequest& request, const WaitAttempt& attempt) override {
+    waits.push_back(request);
+    return AlertPresenter::wait(request, attempt);
+  }
   void present(const AlertRequest& request, std::function<void(int)> done) override {
     shown.push_back(request);
     if (done) done(answer);

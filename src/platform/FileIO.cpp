@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <climits>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
@@ -173,6 +174,28 @@ bool IsWriteProtected(const struct stat& st, const std::string& path) {
   return ::access(path.c_str(), W_OK) != 0 && errno == EACCES;
 }
 
+// Whether the system follows the link (as lstat gave it) in `folder` for this user, by its rule
+// for shared folders: in a folder that is sticky and writable by everyone only a link of the
+// user's own or of the folder's owner is followed, so that another user cannot choose the file
+// a name there leads to.
+bool MayFollowLink(const struct stat& link, const std::string& folder) {
+  if (link.st_uid == ::geteuid()) return true;
+  struct stat dir;
+  if (::stat(folder.c_str(), &dir) != 0) return false;
+  if ((dir.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+  return dir.st_uid == link.st_uid;
+}
+
+// Exchanges the two names' files in one step; 0, or -1 with errno.
+int ExchangeFiles(const std::string& a, const std::string& b) {
+  return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+}
+
+// Whether the file system cannot do the exchange or the no-replace rename at all.
+bool RenameFlagRefused(int error) {
+  return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
 }  // namespace
 
 int OpenNoFollow(const std::string& path, int flags, mode_t mode) {
@@ -204,12 +227,16 @@ FileFailure LastFileFailure() { return sLastFailure; }
 
 void SetFileMomentHook(FileMomentHook hook) { MomentHook() = std::move(hook); }
 
-std::string FinalLinkTarget(const std::string& path) {
+std::string FinalLinkTarget(const std::string& path, std::string* refusedLink) {
   std::string at = path;
   // As many links as the system follows in one path.
   for (int links = 0; links < 40; ++links) {
     struct stat st;
     if (at.empty() || ::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    if (!MayFollowLink(st, FolderOf(at))) {
+      if (refusedLink) *refusedLink = at;
+      return {};
+    }
     char text[PATH_MAX];
     const ssize_t n = ::readlink(at.c_str(), text, sizeof text);
     if (n < 0) return at;  // no longer a link
@@ -260,17 +287,19 @@ bool AtomicFileWrite::commit() {
   if (fd_ < 0) return Fail(FileFailure::kOther);
   const int fd = fd_;
   fd_ = -1;
+  struct stat written {};
+  if (ok_) step(::fstat(fd, &written) == 0);
   if (ok_ && durable_) step(::fsync(fd) == 0);
   if (ok_) step(::close(fd) == 0);
   else ::close(fd);
   if (ok_) {
     NoteMoment(FileMoment::kWritten, path_);
-    // As late as the replacement allows: what another program put there meanwhile is seen.
-    if (mayReplace_ && !mayReplace_(path_)) {
-      ::unlink(tempPath_.c_str());
-      return Fail(FileFailure::kChangedMeanwhile);
+    if (mayReplace_) {
+      if (!placeChecked(written)) return false;
+    } else {
+      NoteMoment(FileMoment::kPlacing, path_);
+      step(::rename(tempPath_.c_str(), path_.c_str()) == 0);
     }
-    step(::rename(tempPath_.c_str(), path_.c_str()) == 0);
   }
   if (!ok_) {
     ::unlink(tempPath_.c_str());
@@ -285,6 +314,59 @@ bool AtomicFileWrite::commit() {
     ::close(dirFd);
   }
   return true;
+}
+
+bool AtomicFileWrite::placeChecked(const struct stat& ours) {
+  const auto refuse = [&](FileFailure failure) {
+    ::unlink(tempPath_.c_str());
+    return Fail(failure);
+  };
+  // A file that appears at the path while it is empty is exchanged in the next round.
+  for (int round = 0; round < 8; ++round) {
+    NoteMoment(FileMoment::kPlacing, path_);
+    if (ExchangeFiles(tempPath_, path_) == 0) {
+      // The new file is in place; the one it replaced lies at the temporary name, out of every
+      // other program's reach by the path, and is looked at there.
+      struct stat old;
+      const bool isFile = ::lstat(tempPath_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+      if (isFile && mayReplace_(tempPath_)) {
+        ::unlink(tempPath_.c_str());
+        return true;
+      }
+      const FileFailure failure = isFile ? FileFailure::kChangedMeanwhile : FileFailure::kNotAFile;
+      // Back as it was. Should yet another file have taken the new one's place in the instant
+      // between, that one is the latest and stays.
+      if (ExchangeFiles(tempPath_, path_) != 0) {
+        ::rename(tempPath_.c_str(), path_.c_str());
+        return Fail(failure);
+      }
+      struct stat back;
+      if (::lstat(tempPath_.c_str(), &back) != 0 || back.st_dev != ours.st_dev || back.st_ino != ours.st_ino)
+        ExchangeFiles(tempPath_, path_);
+      return refuse(failure);
+    }
+    const int exchangeError = errno;
+    if (exchangeError == ENOENT) {
+      // Nothing there to replace: the new file goes in unless one came meanwhile.
+      if (::renameat2(AT_FDCWD, tempPath_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0) return true;
+      if (errno == EEXIST) continue;
+      if (!RenameFlagRefused(errno)) {
+        step(false);
+        return refuse(FailureOf(error_));
+      }
+    } else if (!RenameFlagRefused(exchangeError)) {
+      errno = exchangeError;
+      step(false);
+      return refuse(FailureOf(error_));
+    }
+    // A file system that exchanges no files: the file is looked at just before the rename.
+    if (!mayReplace_(path_)) return refuse(FileFailure::kChangedMeanwhile);
+    NoteMoment(FileMoment::kPlacing, path_);
+    step(::rename(tempPath_.c_str(), path_.c_str()) == 0);
+    if (!ok_) return refuse(FailureOf(error_));
+    return true;
+  }
+  return refuse(FileFailure::kChangedMeanwhile);
 }
 
 void AtomicFileWrite::abandon() {

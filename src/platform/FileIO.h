@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <utility>
 #include <vector>
@@ -30,9 +31,13 @@ FILE* FOpenNoFollow(const std::string& path, const char* mode);
 // (RemoveAbandonedSaveFiles). Without `durable` nothing is flushed to disk (private scratch
 // files): the replacement is still atomic, but a system crash may lose the new contents.
 //
-// `mayReplace` (when given) looks at the file at `path` at the last moment before the new
-// file takes its place, once the new bytes are written and flushed: false leaves that file as
-// it is and fails the write (kChangedMeanwhile).
+// `mayReplace` (when given) looks at the file the new one replaces, once the new bytes are
+// written and flushed. The two files are exchanged in one step and the check is given the path
+// where the replaced file then lies, so that nothing another program puts at `path` can come
+// between the look and the replacement: false exchanges them back (the replaced file stays at
+// `path`) and fails the write (kChangedMeanwhile). Where the file system cannot exchange files
+// the check looks at `path` just before an ordinary rename. A new file never replaces one that
+// appeared at `path` after the check found none.
 using ReplaceCheck = std::function<bool(const std::string& path)>;
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, bool durable = true,
                          const ReplaceCheck& mayReplace = {});
@@ -56,6 +61,10 @@ class AtomicFileWrite {
 
  private:
   void step(bool done);
+  // Puts the written temporary file in place of the file at path_ when mayReplace_ accepts the
+  // file it replaces; false, the failure noted and the temporary file gone, when it does not or
+  // a step fails. `ours` identifies the temporary file.
+  bool placeChecked(const struct stat& ours);
   std::string path_, tempPath_;
   ReplaceCheck mayReplace_;
   int fd_ = -1;
@@ -87,13 +96,18 @@ FileFailure LastFileFailure();
 
 // The path a chain of symbolic links at `path` ends in: `path` itself when it is no link, the
 // final target (which need not exist) when it is one; empty when the chain does not end.
-std::string FinalLinkTarget(const std::string& path);
+// A link is followed only where the system follows it in a shared folder: a link of the user's
+// own, one in a folder not both sticky and writable by everyone, or one owned by its folder's
+// owner. Another user's link in such a folder (as /tmp) gives empty, and `refusedLink` (when
+// given) names it.
+std::string FinalLinkTarget(const std::string& path, std::string* refusedLink = nullptr);
 
 // The moments at which another program may come between the steps of a read or a write.
 // Tests set a hook to act at each (null: none); it is called on the thread reading or writing.
 enum class FileMoment {
   kRead,      // a file was read whole (ReadFileAfterHead and the readers built on it)
   kWritten,   // a replacing write's new bytes are in its temporary file, not yet in place
+  kPlacing,   // a replacing write is about to put its new file in place (any look before is done)
   kReplaced,  // a replacing write has just put its new file in place
 };
 using FileMomentHook = std::function<void(FileMoment moment, const std::string& path)>;

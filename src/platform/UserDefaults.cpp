@@ -1,10 +1,14 @@
 // Typed access to user defaults and the conversions between value kinds.
 #include "platform/UserDefaults.h"
+#include "platform/Alerts.h"
 
 #include <charconv>
+#include <cstddef>
 #include <climits>
 #include <cmath>
+#include <string>
 #include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -99,3 +103,32 @@ std::optional<UserDefaultValue> MemoryUserDefaults::lookup(const std::string& ke
 
 UserDefaults& StandardUserDefaults() { return sStandard ? *sStandard : FallbackDefaults(); }
 void SetStandardUserDefaults(UserDefaults* defaults) { sStandard = defaults; }
+
+void WriteSettingsBeforeQuit(UserDefaults& defaults, int limitMs) {
+  UserDefaults::HeldWrite result = defaults.writeHeldChanges(0);
+  if (result == UserDefaults::HeldWrite::kLockHeld) {
+    WaitRequest request;
+    request.message = "Waiting for another program to finish writing the settings.";
+    request.informative = "Your changed settings are written as soon as it lets go of the settings file. "
+                          "Cancel quits without them.";
+    request.limitMs = limitMs;
+    WaitShowingProgress(request, [&](int sliceMs) {
+      result = defaults.writeHeldChanges(sliceMs);
+      return result != UserDefaults::HeldWrite::kLockHeld;
+    });
+  }
+  const std::vector<std::string> keys = defaults.unwrittenKeys();
+  if (keys.empty()) return;
+  // Every key up to a screenful; the rest counted.
+  constexpr size_t kNamed = 20;
+  std::string list;
+  for (size_t i = 0; i < keys.size() && i < kNamed; ++i) list += (i ? ", " : "") + keys[i];
+  if (keys.size() > kNamed) list += " and " + std::to_string(keys.size() - kNamed) + " more";
+  const bool held = result == UserDefaults::HeldWrite::kLockHeld;
+  ShowAlert(keys.size() == 1 ? "A changed setting could not be written." : "Some changed settings could not be written.",
+            std::string(held ? "Another program kept the settings file locked" : "The settings file could not be written") +
+                ", so " +
+                (keys.size() == 1 ? "this setting keeps its earlier value: " : "these settings keep their earlier values: ") +
+                list + ".",
+            /*sheet=*/false);
+}

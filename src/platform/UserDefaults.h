@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 using UserDefaultValue = std::variant<bool, int, double, std::string>;
 
@@ -30,9 +31,18 @@ class UserDefaults {
   virtual void removeKey(const std::string& key) = 0;
   // True when the key holds a value of its own (not only a registered default).
   bool hasValue(const std::string& key) const { return lookup(key).has_value(); }
-  // Writes the changes a store could not write when they were made (the program calls it as it
-  // quits); nothing to do for a store that writes nothing.
+  // Tries once more to write the changes a store could not write when they were made; nothing
+  // to do for a store that writes nothing. (At Quit, WriteSettingsBeforeQuit waits for them.)
   virtual void synchronize() {}
+
+  // How a write of the changes held back ended.
+  enum class HeldWrite { kWritten, kLockHeld, kFailed };
+  // Writes the changes not written yet, waiting up to `waitMs` for another program that holds
+  // the store's lock: kWritten when none remain (a store that writes nothing), kLockHeld when the
+  // lock stayed held, kFailed when the store cannot be written.
+  virtual HeldWrite writeHeldChanges(int /*waitMs*/) { return HeldWrite::kWritten; }
+  // The keys whose changes are not written yet, in order.
+  virtual std::vector<std::string> unwrittenKeys() const { return {}; }
 
  protected:
   virtual std::optional<UserDefaultValue> lookup(const std::string& key) const = 0;
@@ -57,6 +67,11 @@ class MemoryUserDefaults : public UserDefaults {
  private:
   std::map<std::string, UserDefaultValue> values_;
 };
+
+// As the program quits: writes the changes `defaults` held back. While another program holds
+// the store's lock it waits at most `limitMs`, the wait shown (the user may end it sooner);
+// settings that are still not written then are named in an alert.
+void WriteSettingsBeforeQuit(UserDefaults& defaults, int limitMs);
 
 // The process's user defaults. Starts as a MemoryUserDefaults; the application installs
 // its persistent store (null restores the in-memory one). Not owned.

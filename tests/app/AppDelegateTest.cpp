@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <array>
 #include <cstdlib>
@@ -37,6 +38,7 @@
 #include "model/Services.h"
 #include "plandraw/LinePrimitives.h"
 #include "platform/ContentPaths.h"
+#include "platform/Alerts.h"
 #include "platform/UserDefaults.h"
 #include "platform/qt/QtUserDefaults.h"
 
@@ -199,6 +201,68 @@ TEST_F(AppDelegate, QuitWritesTheSettingsAnotherProgramsLockHeldBack) {
   EXPECT_EQ(after.getInt(ZLKMeasurementSystemKey), 3);
   EXPECT_EQ(after.getString("RecentDocument 0"), "/home/u/a.pro");
   EXPECT_EQ(settings.lockWaits(), 1);
+}
+
+// A Quit while another program still holds the settings file's lock (stopped in its write) waits
+// for it, the wait shown and bounded: the changes are written when it lets go during the wait;
+// when it does not, Quit ends at the bound and an alert names every setting not written.
+TEST_F(AppDelegate, QuitWaitsForAHeldSettingsLockAndNamesWhatItCouldNotWrite) {
+  for (const bool letGo : {true, false}) {
+    SCOPED_TRACE(letGo ? "let go during the wait" : "held past the wait");
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("casavelt.conf");
+    QtUserDefaults settings(ini);
+    settings.setLockWait(50);
+    SetStandardUserDefaults(&settings);
+    const int bound = letGo ? 20000 : 400;
+    AppController::setSettingsWaitAtQuit(bound);
+    SettingsLockHolder other(ini, "[General]\nOthers=kept\n");
+    ASSERT_TRUE(other.held());
+    other.stop();
+    settings.setInt(ZLKMeasurementSystemKey, 3);
+    ZLKDocumentController::sharedDocumentController().noteNewRecentDocument("/home/u/a.pro");
+    ASSERT_GE(settings.unwrittenKeys().size(), 2u);
+
+    struct Presenter : ScopedAlertRecorder {
+      SettingsLockHolder* holder = nullptr;
+      int attempts = 0;
+      bool wait(const WaitRequest& request, const WaitAttempt& attempt) override {
+        waits.push_back(request);
+        return WaitWithoutShowing(request, [&](int sliceMs) {
+          if (++attempts == 3 && holder) holder->letGo();
+          return attempt(sliceMs);
+        });
+      }
+    } presenter;
+    if (letGo) presenter.holder = &other;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    AppController::applicationWillTerminate();
+    const qint64 took = elapsed.elapsed();
+    SetStandardUserDefaults(&defaults);
+    AppController::setSettingsWaitAtQuit(AppController::kSettingsWaitAtQuitMs);
+    ASSERT_EQ(presenter.waits.size(), 1u);
+    EXPECT_EQ(presenter.waits[0].limitMs, bound);
+    EXPECT_GE(presenter.attempts, 3);
+    EXPECT_LT(took, letGo ? 10000 : 5000);
+    QtUserDefaults after(ini);
+    EXPECT_EQ(after.getString("Others"), "kept");
+    if (letGo) {
+      EXPECT_TRUE(presenter.shown.empty());
+      EXPECT_EQ(after.getInt(ZLKMeasurementSystemKey), 3);
+      EXPECT_EQ(after.getString("RecentDocument 0"), "/home/u/a.pro");
+      EXPECT_TRUE(settings.unwrittenKeys().empty());
+    } else {
+      EXPECT_GE(took, bound);
+      EXPECT_FALSE(after.hasValue(ZLKMeasurementSystemKey));
+      ASSERT_EQ(presenter.shown.size(), 1u);
+      EXPECT_EQ(presenter.shown[0].message, "Some changed settings could not be written.");
+      const std::string& told = presenter.shown[0].informative;
+      EXPECT_NE(told.find("Another program kept the settings file locked"), std::string::npos) << told;
+      EXPECT_NE(told.find(ZLKMeasurementSystemKey), std::string::npos) << told;
+      EXPECT_NE(told.find("RecentDocument 0"), std::string::npos) << told;
+    }
+  }
 }
 
 TEST_F(AppDelegate, StartUpSetsTheGlobalsAndTheLaunchFlags) {

@@ -1016,8 +1016,8 @@ std::string KeptRaceDesign(const char* name) {
 }
 
 // Another program's save landing at each moment of an open and of a Save: just after the design
-// was read, once Save has written its new bytes but before they take the file's place, and just
-// after they took it. The next Save asks each time; Cancel, the default, keeps the other's design
+// was read, once Save has written its new bytes but before they take the file's place, at the
+// last moment before that (Save done looking at the file), and just after they took it. The next Save asks each time; Cancel, the default, keeps the other's design
 // on disk and this one edited; Save Anyway writes this one. Through a symbolic link as well.
 TEST_F(Document, AnotherProgramsSaveAtAnyMomentOfOpenOrSaveIsAskedAbout) {
   auto& controller = ZLKDocumentController::sharedDocumentController();
@@ -1028,9 +1028,12 @@ TEST_F(Document, AnotherProgramsSaveAtAnyMomentOfOpenOrSaveIsAskedAbout) {
   const char* const changedText =
       "The file \"d.pro\" has been changed by another program since it was opened or saved.";
   for (const bool viaLink : {false, true}) {
-    for (const FileMoment moment : {FileMoment::kRead, FileMoment::kWritten, FileMoment::kReplaced}) {
+    for (const FileMoment moment : {FileMoment::kRead, FileMoment::kWritten, FileMoment::kPlacing, FileMoment::kReplaced}) {
       SCOPED_TRACE(std::string(viaLink ? "through a link, " : "") +
-                   (moment == FileMoment::kRead ? "after the read" : moment == FileMoment::kWritten ? "before the rename" : "after the rename"));
+                   (moment == FileMoment::kRead      ? "after the read"
+                    : moment == FileMoment::kWritten ? "before the rename"
+                    : moment == FileMoment::kPlacing ? "at the rename"
+                                                     : "after the rename"));
       ScopedAlertRecorder alerts;
       const std::string target = file("d.pro");
       fs::remove(target);
@@ -1088,6 +1091,61 @@ TEST_F(Document, AnotherProgramsSaveAtAnyMomentOfOpenOrSaveIsAskedAbout) {
       EXPECT_EQ(CountObjects(reopened->documentModel()), objects + (moment == FileMoment::kReplaced ? 2 : 1));
       reopened->setFileName("");
     }
+  }
+}
+
+// A design shared in a folder everyone may write to, sticky as /tmp: another user replaces it by a
+// link to a file of this user's own. Save follows the link only as the system would (the link the
+// user's own or the folder owner's, or the folder not both sticky and writable by everyone);
+// otherwise it says why and writes nothing. A followed link's question names the file written.
+TEST_F(Document, SaveFollowsALinkInASharedFolderOnlyAsTheSystemWould) {
+  const bool root = ::geteuid() == 0;  // another user's link is made by root
+  const std::string mine = file("mine.pro");
+  const std::string theirs = KeptRaceDesign("save-race-other-writer.pro");
+  fs::create_directories(file("shared"));
+  const std::string shared = file("shared/shared.pro");
+  const uid_t me = ::geteuid(), other = 1;
+  struct Case {
+    mode_t folderMode;
+    uid_t folderOwner, linkOwner;
+    bool followed;
+  };
+  for (const Case c : {Case{01777, me, me, true}, Case{01777, me, other, false}, Case{01777, other, other, true},
+                       Case{00777, me, other, true}}) {
+    if (!root && c.linkOwner != me) continue;
+    SCOPED_TRACE(std::to_string(c.folderMode) + " of " + std::to_string(c.folderOwner) + ", link of " +
+                 std::to_string(c.linkOwner));
+    ScopedAlertRecorder alerts;
+    std::ofstream(mine, std::ios::binary | std::ios::trunc) << theirs;
+    fs::remove(shared);
+    writeDesignWithALine("shared/shared.pro");
+    ZLKDocument* doc = openAndAddALine(shared);
+    ASSERT_NE(doc, nullptr);
+    if (root) ASSERT_EQ(::chown(file("shared").c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(::chmod(file("shared").c_str(), c.folderMode), 0);
+    fs::remove(shared);
+    fs::create_symlink(mine, shared);
+    if (root) ASSERT_EQ(::lchown(shared.c_str(), c.linkOwner, c.linkOwner), 0);
+
+    alerts.answer = 1;  // Save Anyway
+    EXPECT_EQ(doc->saveDocument(), c.followed);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_TRUE(fs::is_symlink(shared));
+    if (c.followed) {
+      EXPECT_EQ(alerts.shown[0].message,
+                "The file \"mine.pro\" has been changed by another program since it was opened or saved.");
+      EXPECT_EQ(alerts.shown[0].informative.rfind("\"shared.pro\" is a symbolic link to " + mine + ". ", 0), 0u)
+          << alerts.shown[0].informative;
+      EXPECT_TRUE(ReadText(mine) != theirs);
+    } else {
+      EXPECT_EQ(alerts.shown[0].message, "The design could not be saved.");
+      EXPECT_EQ(alerts.shown[0].informative.rfind("\"shared.pro\" is a symbolic link that another user made", 0), 0u)
+          << alerts.shown[0].informative;
+      EXPECT_TRUE(ReadText(mine) == theirs);
+      EXPECT_TRUE(doc->isDocumentEdited());
+    }
+    doc->setDocumentEdited(false);
+    doc->setFileName("");
   }
 }
 

@@ -323,6 +323,97 @@ TEST(AtomicWrite, TheReplaceCheckSeesTheFileAsItIsJustBeforeTheReplacement) {
   EXPECT_EQ(EntryCount(folder.path()), 1u);
 }
 
+// Another writer whose file lands at the last moment, after the replaced file was looked at for
+// the last time and just before the new one takes its place: a file renamed in, a folder, a link,
+// a file where there was none. The write sees it, leaves it where it landed and fails; no
+// temporary file is left. Nothing landing, the write replaces the file.
+TEST(AtomicWrite, AnotherWritersFileLandingAtTheLastMomentIsKept) {
+  enum class Lands { kFile, kFolder, kLink, kFileWhereNone };
+  for (const Lands lands : {Lands::kFile, Lands::kFolder, Lands::kLink, Lands::kFileWhereNone}) {
+    SCOPED_TRACE(int(lands));
+    ScratchFolder folder;
+    const std::string path = folder.file("design");
+    if (lands != Lands::kFileWhereNone) folder.write("design", "old");
+    bool landed = false;
+    SetFileMomentHook([&](FileMoment moment, const std::string& on) {
+      if (landed || moment != FileMoment::kPlacing || on != path) return;
+      landed = true;
+      std::filesystem::remove(path);
+      if (lands == Lands::kFolder) std::filesystem::create_directory(path);
+      else if (lands == Lands::kLink) std::filesystem::create_symlink("elsewhere", path);
+      else std::ofstream(path) << "theirs";
+    });
+    // As the design's check: the file as last seen, or none.
+    const auto unchanged = [&](const std::string& at) {
+      const std::string now = Contents(at);
+      return now == "old" || (lands == Lands::kFileWhereNone && now == "<unreadable>");
+    };
+    EXPECT_FALSE(WriteFileAtomically(path, "ours", 4, /*durable=*/true, unchanged));
+    SetFileMomentHook(nullptr);
+    EXPECT_TRUE(landed);
+    switch (lands) {
+      case Lands::kFolder:
+        EXPECT_EQ(LastFileFailure(), FileFailure::kNotAFile);
+        EXPECT_TRUE(std::filesystem::is_directory(path));
+        break;
+      case Lands::kLink:
+        EXPECT_EQ(LastFileFailure(), FileFailure::kNotAFile);
+        EXPECT_TRUE(std::filesystem::is_symlink(path));
+        break;
+      default:
+        EXPECT_EQ(LastFileFailure(), FileFailure::kChangedMeanwhile);
+        EXPECT_EQ(Contents(path), "theirs");
+    }
+    EXPECT_EQ(EntryCount(folder.path()), 1u);
+  }
+  ScratchFolder folder;
+  const std::string path = folder.write("design", "old");
+  EXPECT_TRUE(WriteFileAtomically(path, "ours", 4, /*durable=*/true, [](const std::string& at) { return Contents(at) == "old"; }));
+  EXPECT_EQ(Contents(path), "ours");
+  EXPECT_EQ(EntryCount(folder.path()), 1u);
+}
+
+// A link is followed as the system follows links in shared folders: in a folder that is sticky
+// and writable by everyone, only a link of the user's own or of the folder's owner; anywhere
+// else, anyone's. A refused link in a chain is named.
+TEST(FinalLinkTarget, FollowsAnotherUsersLinkOnlyWhereTheSystemWould) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's link is made by root";
+  ScratchFolder folder;
+  const std::string mine = folder.write("mine", "x");
+  const std::string shared = folder.file("shared");
+  std::filesystem::create_directory(shared);
+  const std::string link = shared + "/link";
+  ASSERT_EQ(::symlink(mine.c_str(), link.c_str()), 0);
+  const uid_t me = 0, other = 1;
+  ASSERT_EQ(::lchown(link.c_str(), other, other), 0);
+  struct Case {
+    mode_t folderMode;
+    uid_t folderOwner;
+    bool followed;
+  };
+  for (const Case c : {Case{01777, me, false}, Case{01777, other, true}, Case{00777, me, true},
+                       Case{01775, me, true}, Case{01757, me, false}}) {
+    SCOPED_TRACE(std::to_string(c.folderMode) + " of " + std::to_string(c.folderOwner));
+    ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+    std::string refused;
+    EXPECT_EQ(FinalLinkTarget(link, &refused), c.followed ? mine : "");
+    EXPECT_EQ(refused, c.followed ? "" : link);
+    // Reached through a link of the user's own elsewhere.
+    const std::string near = folder.file("near");
+    std::filesystem::remove(near);
+    ASSERT_EQ(::symlink(link.c_str(), near.c_str()), 0);
+    refused.clear();
+    EXPECT_EQ(FinalLinkTarget(near, &refused), c.followed ? mine : "");
+    EXPECT_EQ(refused, c.followed ? "" : link);
+  }
+  // The user's own link in the shared folder.
+  ASSERT_EQ(::chown(shared.c_str(), me, me), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::lchown(link.c_str(), me, me), 0);
+  EXPECT_EQ(FinalLinkTarget(link), mine);
+}
+
 // The end of a chain of symbolic links: relative links from their own folder, absolute ones as
 // they stand, a target that is not there yet; no end for links that point at each other.
 TEST(FinalLinkTarget, FollowsEveryLinkToTheFileItEndsIn) {

@@ -1,14 +1,74 @@
 // Alert sheets on a window: the chosen button's index reaches the caller.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMainWindow>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #include "platform/qt/QtAlertPresenter.h"
 #include "QtTestApplication.h"
 
 namespace {
+
+// The progress window of a wait that is up, if any.
+QProgressDialog* ShownWait() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible()) return dialog;
+  return nullptr;
+}
+
+// A wait shows its texts in a modal window at once, while it lasts, and ends when an attempt
+// succeeds, when the user presses Escape or at its limit, whichever comes first; no attempt
+// blocks past the limit.
+TEST(QtAlertPresenter, AWaitIsShownAndEndsOnSuccessEscapeOrItsLimit) {
+  TestApplication();
+  QtAlertPresenter presenter;
+  WaitRequest request{"Waiting for the other program.", "It is nearly done.", 60000};
+  int attempts = 0;
+  QString shown;
+  bool modal = false;
+  EXPECT_TRUE(presenter.wait(request, [&](int sliceMs) {
+    EXPECT_GT(sliceMs, 0);
+    if (QProgressDialog* dialog = ShownWait()) {
+      shown = dialog->labelText();
+      modal = dialog->isModal();
+    }
+    return ++attempts == 3;
+  }));
+  EXPECT_EQ(attempts, 3);
+  EXPECT_TRUE(shown.contains("Waiting for the other program.") && shown.contains("It is nearly done.")) << shown.toStdString();
+  EXPECT_TRUE(modal);
+  EXPECT_EQ(ShownWait(), nullptr);
+
+  QElapsedTimer elapsed;
+  elapsed.start();
+  attempts = 0;
+  EXPECT_FALSE(presenter.wait(request, [&](int) {
+    if (++attempts == 2)
+      if (QProgressDialog* dialog = ShownWait())
+        QCoreApplication::postEvent(dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    return false;
+  }));
+  EXPECT_LT(elapsed.elapsed(), 10000);
+  EXPECT_EQ(ShownWait(), nullptr);
+
+  request.limitMs = 300;
+  elapsed.restart();
+  EXPECT_FALSE(presenter.wait(request, [&](int sliceMs) {
+    EXPECT_LE(sliceMs, 300);
+    QThread::msleep(unsigned(sliceMs));
+    return false;
+  }));
+  EXPECT_GE(elapsed.elapsed(), 300);
+  EXPECT_LT(elapsed.elapsed(), 5000);
+}
 
 TEST(QtAlertPresenter, SheetAnswersWithTheClickedButton) {
   TestApplication();

@@ -2,8 +2,13 @@
 #include "platform/qt/QtAlertPresenter.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QString>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -64,4 +69,30 @@ void QtAlertPresenter::present(const AlertRequest& request, std::function<void(i
   });
   sheet_ = box;
   box->open();
+}
+
+bool QtAlertPresenter::wait(const WaitRequest& request, const WaitAttempt& attempt) {
+  if (!attempt) return false;
+  // Short enough that the window answers at once.
+  constexpr int kSliceMs = 50;
+  const int limit = std::max(0, request.limitMs);
+  QString text = QString::fromStdString(request.message);
+  if (!request.informative.empty()) text += QStringLiteral("\n\n") + QString::fromStdString(request.informative);
+  QProgressDialog dialog(text, QStringLiteral("Cancel"), 0, std::max(1, limit), window_ ? window_() : nullptr);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.setMinimumDuration(0);
+  dialog.setAutoClose(false);
+  dialog.setAutoReset(false);
+  dialog.setValue(0);
+  dialog.show();
+  QElapsedTimer elapsed;
+  elapsed.start();
+  for (;;) {
+    QCoreApplication::processEvents();
+    if (dialog.wasCanceled()) return false;
+    const qint64 left = qint64(limit) - elapsed.elapsed();
+    if (attempt(int(std::clamp<qint64>(left, 0, kSliceMs)))) return true;
+    if (elapsed.elapsed() >= limit) return false;
+    dialog.setValue(int(std::min<qint64>(elapsed.elapsed(), limit)));
+  }
 }

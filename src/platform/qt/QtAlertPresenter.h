@@ -16,6 +16,9 @@ class QtAlertPresenter : public AlertPresenter {
   // A sheet opens with open() and answers when it ends; without a window, or when
   // request.sheet is false, the alert runs exec() and answers at once.
   void present(const AlertRequest& request, std::function<void(int)> done) override;
+  // An application-modal progress window that fills as the limit nears, with a Cancel button
+  // (Escape cancels too); the attempts run between its events.
+  bool wait(const WaitRequest& request, const WaitAttempt& attempt) override;
 
   // The sheet currently open (null when none); lets tests press its buttons.
   QMessageBox* openSheet() const { return sheet_; }

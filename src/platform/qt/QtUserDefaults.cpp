@@ -12,6 +12,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <utility>
+#include <vector>
 
 #include "platform/PreferencesFile.h"
 
@@ -89,7 +90,7 @@ void QtUserDefaults::write() {
   QLockFile lock(path_ + QStringLiteral(".lock"));
   bool locked = lock.tryLock(0);
   // Waited for once: while another program keeps the lock (stuck in its write), the changes
-  // wait for the next write that finds it free, or for synchronize() as the program quits.
+  // wait for the next write that finds it free, or for the write at Quit (writeHeldChanges).
   if (!locked && lock.error() == QLockFile::LockFailedError && !lockBusy_) {
     ++lockWaits_;
     locked = lock.tryLock(lockWaitMs_);
@@ -104,6 +105,10 @@ void QtUserDefaults::write() {
     return;
   }
   lockBusy_ = false;
+  writeLocked();
+}
+
+bool QtUserDefaults::writeLocked() {
   // What the file holds now, with this program's changes on top; a file that is missing or
   // cannot be read gives way to everything this program holds.
   std::map<std::string, UserDefaultValue> merged;
@@ -123,12 +128,30 @@ void QtUserDefaults::write() {
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
       !file.commit()) {
     qWarning("The preferences could not be written to %s: %s", qPrintable(path_), qPrintable(file.errorString()));
-    return;
+    return false;
   }
   values_ = std::move(merged);
   changes_.clear();
   seen_ = fileNow();  // still under the lock: no other write can come in between
   dirty_ = false;
+  return true;
+}
+
+UserDefaults::HeldWrite QtUserDefaults::writeHeldChanges(int waitMs) {
+  if (!dirty_) return HeldWrite::kWritten;
+  QDir().mkpath(QFileInfo(path_).absolutePath());
+  QLockFile lock(path_ + QStringLiteral(".lock"));
+  if (!lock.tryLock(waitMs < 0 ? 0 : waitMs))
+    return lock.error() == QLockFile::LockFailedError ? HeldWrite::kLockHeld : HeldWrite::kFailed;
+  lockBusy_ = false;
+  return writeLocked() ? HeldWrite::kWritten : HeldWrite::kFailed;
+}
+
+std::vector<std::string> QtUserDefaults::unwrittenKeys() const {
+  std::vector<std::string> keys;
+  if (!dirty_) return keys;
+  for (const auto& entry : changes_) keys.push_back(entry.first);
+  return keys;
 }
 
 void QtUserDefaults::removeKey(const std::string& key) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/UserDefaults.h"
 
@@ -20,6 +22,8 @@ class QtUserDefaults : public UserDefaults {
   void removeKey(const std::string& key) override;
   // Writes the changes not written yet (another program held the file's lock) to the file.
   void synchronize() override;
+  HeldWrite writeHeldChanges(int waitMs) override;
+  std::vector<std::string> unwrittenKeys() const override;
 
   // How long a write waits for another program that holds the file's lock. It waits once while
   // the lock stays held: later changes are kept until a write finds the lock free, so that a
@@ -53,6 +57,8 @@ class QtUserDefaults : public UserDefaults {
   // lock, the changes not yet written go onto what the file holds now, which this program
   // then sees too.
   void write();
+  // The write itself, under the lock: false when the file could not be written.
+  bool writeLocked();
 
   QString path_;
   // Values read from the file are text; values set in this run keep their kind.
