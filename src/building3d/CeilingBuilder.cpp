@@ -25,6 +25,9 @@ constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 constexpr ShortPoint kFullScale{100, 100};
 constexpr const char* kUndoName = "Build Ceiling/Floor";
 
+// The wall top the last proposal hung the ceiling and soffits from (world inches).
+float sProposedTop = 96.0f;
+
 std::vector<Poinz*> PointsOf(const Objex* o) {
   std::vector<Poinz*> points;
   for (Poinz* p = o ? o->firstPoint : nullptr; p; p = p->next) points.push_back(p);
@@ -149,12 +152,19 @@ int16_t InitializeAutoCeilingFloorDlgVar() {
     lowest = std::min(lowest, h);
     if (SegmentSelected(points, k)) lowestSelected = std::min(lowestSelected, h);
   }
-  float ceiling = lowestSelected < 32000.0f ? lowestSelected : lowest;
-  if (!NoAutoFloorOf(wall)) ceiling += FloorDepthOf(wall);
-  ceiling += wall->baseElevation;
-  gCeilingElevation = gSoffitElevation = ceiling;
+  float top = lowestSelected < 32000.0f ? lowestSelected : lowest;
+  if (!NoAutoFloorOf(wall)) top += FloorDepthOf(wall);
+  top += wall->baseElevation;
+  // An elevation is a slab's underside and its thickness is built upward from it: the ceiling
+  // and the soffits proposed hang below the wall top, their tops at it, clear of the floor
+  // above and of the roof.
+  sProposedTop = top;
+  gCeilingElevation = top - gCeilingThickness;
+  gSoffitElevation = top - gSoffitThickness;
   return 1;
 }
+
+float ProposedCeilingTop() { return sProposedTop; }
 
 int BuildAutoCeilingFloor(Objex* wall, uint8_t buildFloor, float floorThickness, float floorElevation,
                           float floorExtension, uint8_t buildCeiling, float ceilingThickness,

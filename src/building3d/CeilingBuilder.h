@@ -14,8 +14,13 @@ struct Poinz;
 // (model/DocState.h).
 
 // Finds the one selected wall of the current layer (gTheWallObject) and proposes the
-// elevations and extensions from it; 1 when the builder may open, 0 otherwise.
+// elevations and extensions from it; 1 when the builder may open, 0 otherwise. The floor stands
+// on the wall's base; the ceiling and the soffits hang from its top (the lowest segment
+// considered, with the floor depth of an automatic floor): each elevation is the top less the
+// stored thickness, as an elevation is where a slab's underside lies.
 int16_t InitializeAutoCeilingFloorDlgVar();
+// The wall top the last proposal hung the ceiling and soffits from (world inches).
+float ProposedCeilingTop();
 
 // Builds a floor and/or a ceiling from the wall's outline. Returns how many objects were
 // made; with storeUndo an undo step "Build Ceiling/Floor" is stored when any was.

@@ -91,6 +91,8 @@ void CeilingBuilderController::initializeControlStates() {
   SetFloatItem(ceilingThicknessText, gCeilingThickness);
   SetFloatItem(ceilingElevationText, gCeilingElevation);
   SetFloatItem(ceilingExtensionText, gCeilingExtension);
+  noteShown(ceilingElevationText);
+  noteShown(soffitElevationText);
   joinSoffitsButton->setChecked(gSoffitConfig == 1);
 }
 
@@ -131,6 +133,10 @@ void CeilingBuilderController::applySheet(ZLKDocumentModel* doc, DocState*) {
   for (int i = 0; i < 9; ++i)
     if (used[i / 3]) ok = readNumber(fields[i], NumberKind::kLength, &v[i]) && ok;
   if (!ok) return;
+  // A proposed elevation left as shown keeps the slab hanging from the wall top whatever
+  // thickness was typed; a typed elevation is the underside as typed.
+  if (ceilings && untouched(ceilingElevationText)) v[4] = ProposedCeilingTop() - v[3];
+  if (soffits && untouched(soffitElevationText)) v[7] = ProposedCeilingTop() - v[6];
   Objex* wall = gTheWallObject;
   if (!WallStillThere(doc, wall)) return;
 

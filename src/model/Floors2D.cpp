@@ -20,7 +20,9 @@
 #include "model/Services.h"
 #include "model/PlanarTransforms.h"
 #include "model/Records.h"
+#include "model/RoofRest.h"
 #include "model/Selection.h"
+#include "model/StairFields.h"
 #include "model/WallFields.h"
 
 namespace {
@@ -239,13 +241,19 @@ class FollowedSegments {
   bool Empty() const { return boxes_.empty(); }
   // Some segment's box meets the box.
   bool Meets(const PlanBox& box) const {
+    return AnyMeeting(box, [](uint32_t) { return true; });
+  }
+  // Whether `test` holds for the index (in the order added) of some segment whose box meets
+  // the box; the segments are tried until one passes.
+  template <class Test>
+  bool AnyMeeting(const PlanBox& box, Test test) const {
     for (uint32_t i : wide_)
-      if (Overlap(boxes_[i], box)) return true;
+      if (Overlap(boxes_[i], box) && test(i)) return true;
     CellRange r;
     // A box over more cells than there are segments is compared with each segment.
     if (!Cells(box, &r) || (r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1) > static_cast<int64_t>(boxes_.size())) {
-      for (const PlanBox& b : boxes_)
-        if (Overlap(b, box)) return true;
+      for (uint32_t i = 0; i < boxes_.size(); ++i)
+        if (Overlap(boxes_[i], box) && test(i)) return true;
       return false;
     }
     for (int64_t x = r.x0; x <= r.x1; ++x)
@@ -253,7 +261,7 @@ class FollowedSegments {
         const auto it = cells_.find(Key(x, z));
         if (it == cells_.end()) continue;
         for (uint32_t i : it->second)
-          if (Overlap(boxes_[i], box)) return true;
+          if (Overlap(boxes_[i], box) && test(i)) return true;
       }
     return false;
   }
@@ -293,10 +301,13 @@ PlanBox SegmentBox(const Objex* wall, const Poinz* p, const Poinz* q, const DocS
 }
 
 // The walls of the object (itself, or the members of a group at any depth) whose level tops
-// stood at the old ceiling follow it by dy; the segments that did go into `followed`.
-void RaiseObjectWallsToCeiling(Objex* o, float ceiling, float dy, FollowedSegments* followed) {
+// stood at the old ceiling follow it by dy; the segments that did go into `followed`, and the
+// tops they reached in 3D (the ceiling and the floor depth their wall carries above it) into
+// `tops`.
+void RaiseObjectWallsToCeiling(Objex* o, float ceiling, float dy, FollowedSegments* followed,
+                               std::vector<float>* tops) {
   if (o->type == kObjGroup) {
-    for (Objex* c = o->firstChild; c; c = c->next) RaiseObjectWallsToCeiling(c, ceiling, dy, followed);
+    for (Objex* c = o->firstChild; c; c = c->next) RaiseObjectWallsToCeiling(c, ceiling, dy, followed, tops);
     return;
   }
   if (o->type != kObjWall) return;
@@ -313,6 +324,10 @@ void RaiseObjectWallsToCeiling(Objex* o, float ceiling, float dy, FollowedSegmen
       followed->Add(SegmentBox(o, p, q, ds));
   }
   if (!changed) return;
+  const float top = ceiling + FloorDepthOf(o);
+  if (std::isfinite(top) &&
+      std::none_of(tops->begin(), tops->end(), [&](float t) { return std::fabs(t - top) <= kAtCeiling; }))
+    tops->push_back(top);
   Update3DWall(o);
   UpdateAllWallAttachments(o);
 }
@@ -334,18 +349,14 @@ bool EaveHeight(const Objex* o, const DocState* ds, float* eave) {
   return std::isfinite(*eave);
 }
 
-// The roofs of the object (itself, or the members of a group at any depth) whose eaves stood
-// at the old ceiling on walls that followed it go with them by dy. A roof placed by its group
-// or on the terrain, not by its own elevation, stands elsewhere and stays.
-void RaiseObjectRoofsToCeiling(Objex* o, float ceiling, float dy, const FollowedSegments& followed,
-                               const DocState* ds) {
-  if (o->type == kObjGroup) {
-    for (Objex* c = o->firstChild; c; c = c->next) RaiseObjectRoofsToCeiling(c, ceiling, dy, followed, ds);
-    return;
-  }
-  float eave = 0;
-  if (!EaveHeight(o, ds, &eave) || !(std::fabs(eave - ceiling) <= kAtCeiling)) return;
-  if (o->auxFlag || GetPlacementObject(o) != o || !o->firstPoint) return;
+// A roof or roof panel that stands by its own elevation: not one placed by its group or on the
+// terrain.
+bool RoofOnItsOwnElevation(const Objex* o) {
+  return (o->type == kObjRoof || o->type == kObjRoofPanel) && !o->auxFlag && GetPlacementObject(o) == o &&
+         o->firstPoint;
+}
+
+PlanBox RoofBox(const Objex* o) {
   PlanBox box{INFINITY, INFINITY, -INFINITY, -INFINITY};
   for (const Poinz* p = o->firstPoint; p; p = p->next) {
     box.left = std::min(box.left, p->position[0]);
@@ -353,9 +364,92 @@ void RaiseObjectRoofsToCeiling(Objex* o, float ceiling, float dy, const Followed
     box.back = std::min(box.back, p->position[2]);
     box.front = std::max(box.front, p->position[2]);
   }
-  if (!followed.Meets(box)) return;
-  // Its 3D is lifted by its base elevation when rendered; its parts keep their shape.
-  o->baseElevation += dy;
+  return box;
+}
+
+// The roofs of the object (itself, or the members of a group at any depth) whose eaves stood
+// at the old ceiling on walls that followed it go into `moving`.
+void RoofsWithEavesAtCeiling(Objex* o, float ceiling, const FollowedSegments& followed, const DocState* ds,
+                             std::vector<Objex*>* moving) {
+  if (o->type == kObjGroup) {
+    for (Objex* c = o->firstChild; c; c = c->next) RoofsWithEavesAtCeiling(c, ceiling, followed, ds, moving);
+    return;
+  }
+  float eave = 0;
+  if (!RoofOnItsOwnElevation(o) || !EaveHeight(o, ds, &eave) || !(std::fabs(eave - ceiling) <= kAtCeiling)) return;
+  if (followed.Meets(RoofBox(o))) moving->push_back(o);
+}
+
+// The flat tops of the wall segments of the object (groups at any depth) that stand at the
+// ceiling and will follow it, filed by their plan boxes in `boxes` (the same order).
+void CeilingWallTops(Objex* o, float ceiling, float dy, const DocState* ds, FollowedSegments* boxes,
+                     std::vector<WallTop>* tops) {
+  if (o->type == kObjGroup) {
+    for (Objex* c = o->firstChild; c; c = c->next) CeilingWallTops(c, ceiling, dy, ds, boxes, tops);
+    return;
+  }
+  if (o->type != kObjWall) return;
+  for (Poinz* p = o->firstPoint; p; p = p->next) {
+    Poinz* q = p->next ? p->next : (o->closed ? o->firstPoint : nullptr);
+    if (!q || q == p || !(std::fabs(BaseElevationOf(p) + WallHeightOf(p) - ceiling) <= kAtCeiling) ||
+        !(WallHeightOf(p) + dy > 0))
+      continue;
+    WallTop top{};
+    if (!FlatWallTop(o, p, q, ds, &top)) continue;
+    boxes->Add(SegmentBox(o, p, q, ds));
+    tops->push_back(top);
+  }
+}
+
+// The roofs of the object (groups at any depth) that rest on a wall top standing at the ceiling
+// (their underside passes through its outer edge, as the roof tools set them over walls, their
+// eaves lower when they overhang) go into `moving`.
+void RoofsRestingOnCeilingWalls(Objex* o, const FollowedSegments& boxes, const std::vector<WallTop>& tops,
+                                const DocState* ds, std::vector<Objex*>* moving) {
+  if (o->type == kObjGroup) {
+    for (Objex* c = o->firstChild; c; c = c->next) RoofsRestingOnCeilingWalls(c, boxes, tops, ds, moving);
+    return;
+  }
+  if (!RoofOnItsOwnElevation(o)) return;
+  const bool rests = boxes.AnyMeeting(RoofBox(o), [&](uint32_t i) {
+    float e = 0;
+    return RoofElevationOnWall(o, tops[i], ds, &e) && std::fabs(e - o->baseElevation) <= kAtCeiling;
+  });
+  if (rests) moving->push_back(o);
+}
+
+bool Reached(float height, const std::vector<float>& tops) {
+  return std::any_of(tops.begin(), tops.end(), [&](float t) { return std::fabs(height - t) <= kAtCeiling; });
+}
+
+// What else of the floor reached the old ceiling or the top of a wall that followed it goes
+// with them by dy: a staircase whose top stood there (its height changes, its steps and rails
+// are built again), a railing standing there, a floor object (a built ceiling or soffit) whose
+// underside or top stood there. In groups at any depth; what its group places stays.
+void RaiseWhatReachedTheCeiling(Objex* o, float dy, const std::vector<float>& tops) {
+  if (o->type == kObjGroup) {
+    if (o->subtype != 0) return;
+    for (Objex* c = o->firstChild; c; c = c->next) RaiseWhatReachedTheCeiling(c, dy, tops);
+    return;
+  }
+  if (GetPlacementObject(o) != o) return;
+  switch (o->type) {
+    case kObjStaircase: {
+      const float height = StairHeightOf(o) + dy;
+      if (!Reached(o->baseElevation + StairHeightOf(o), tops) || !(height > 0)) return;
+      StairHeightOf(o) = height;
+      UpdateStairObject(o);
+      return;
+    }
+    case kObjRailing:
+      if (Reached(o->baseElevation, tops)) o->baseElevation += dy;
+      return;
+    case kObjFloor:
+      if (Reached(o->baseElevation, tops) || Reached(o->baseElevation + o->params[2], tops)) o->baseElevation += dy;
+      return;
+    default:
+      return;
+  }
 }
 
 }  // namespace
@@ -363,11 +457,27 @@ void RaiseObjectRoofsToCeiling(Objex* o, float ceiling, float dy, const Followed
 void RaiseWallsToCeiling(Layer* layer, float dy) {
   if (!layer || !(dy != 0) || !std::isfinite(dy)) return;
   const float ceiling = GetLayerAbsBaseHeight(layer) + layer->height - dy;
-  FollowedSegments followed;
-  for (Objex* o = layer->firstObject; o; o = o->next) RaiseObjectWallsToCeiling(o, ceiling, dy, &followed);
   const DocState* ds = CurDocState();
-  if (followed.Empty() || !ds) return;
-  for (Objex* o = layer->firstObject; o; o = o->next) RaiseObjectRoofsToCeiling(o, ceiling, dy, followed, ds);
+  // The roofs resting on the walls at the ceiling are found while those walls stand there.
+  std::vector<Objex*> moving;
+  if (ds) {
+    FollowedSegments boxes;
+    std::vector<WallTop> tops;
+    for (Objex* o = layer->firstObject; o; o = o->next) CeilingWallTops(o, ceiling, dy, ds, &boxes, &tops);
+    if (!tops.empty())
+      for (Objex* o = layer->firstObject; o; o = o->next) RoofsRestingOnCeilingWalls(o, boxes, tops, ds, &moving);
+  }
+  FollowedSegments followed;
+  std::vector<float> reached{ceiling};
+  for (Objex* o = layer->firstObject; o; o = o->next) RaiseObjectWallsToCeiling(o, ceiling, dy, &followed, &reached);
+  if (ds && !followed.Empty())
+    for (Objex* o = layer->firstObject; o; o = o->next) RoofsWithEavesAtCeiling(o, ceiling, followed, ds, &moving);
+  // Each roof once, however it was found. Its 3D is lifted by its base elevation when
+  // rendered; its parts keep their shape.
+  std::sort(moving.begin(), moving.end());
+  moving.erase(std::unique(moving.begin(), moving.end()), moving.end());
+  for (Objex* roof : moving) roof->baseElevation += dy;
+  for (Objex* o = layer->firstObject; o; o = o->next) RaiseWhatReachedTheCeiling(o, dy, reached);
 }
 
 // ---- Interior and exterior walls ----

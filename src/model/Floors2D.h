@@ -45,8 +45,13 @@ void RaiseFloorsAbove(Layer* layer, float dy);
 // sloped or stepped one (a wall style) and one that would be left without height keep theirs.
 // Changed walls build their 3D and attachments again. A roof of that floor (in groups too)
 // whose eaves stood at the old ceiling over a wall segment that followed goes with it: a gable
-// or hip roof by its lowest corner, a roof panel anchored at its lowest corner. A roof at
+// or hip roof by its lowest corner, a roof panel anchored at its lowest corner; so does one that
+// rested on such a segment's top (RoofElevationOnWall), its overhang below it. A roof at
 // another height, over no such segment, or placed by its group or on the terrain stays.
+// What else of the floor reached the old ceiling, or the top of a wall that followed (the
+// ceiling and its floor depth), follows too: a staircase whose top stood there (its height
+// changes and it is built again), a railing standing there, a floor object (a built ceiling or
+// soffit) whose underside or top stood there.
 void RaiseWallsToCeiling(Layer* layer, float dy);
 
 // Interior walls go from the foundation plan to the floor plan and make no floor; exterior

@@ -13,6 +13,7 @@
 #include "model/LineGeometry.h"
 #include "model/Services.h"
 #include "model/Records.h"
+#include "model/RoofRest.h"
 #include "model/TextureFace.h"
 #include "plandraw/LinePrimitives.h"
 #include "plandraw/PlanViewHooks.h"
@@ -85,6 +86,11 @@ void FinishNewRoofPanel(Objex* panel, float direction, float baseElevation) {
   SetTextureFaceUV(panel);
   SetObjectPointLengths(panel);
   panel->params[0] = direction;
+  // Over walls, the panel rests on them and its overhang falls below their tops.
+  float resting = 0;
+  if (RoofRestingElevation(panel, LayerWallTops(panel->layer ? panel->layer : gCurDocument->itsCurLayer, ds), ds,
+                           &resting))
+    panel->baseElevation = resting;
   if (Objex* arrow = CreateSlopeArrow(panel, ds->newRoofPitch())) {
     PlaceSlopeArrow(arrow, panel, direction * kPi / 180.0f);
     arrow->next = panel->firstChild;

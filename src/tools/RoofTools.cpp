@@ -11,6 +11,7 @@
 #include "model/LineGeometry.h"
 #include "model/Services.h"
 #include "model/Records.h"
+#include "model/RoofRest.h"
 #include "model/ShapeBuilders.h"
 #include "model/ViewCommands.h"
 #include "model/ViewProjection.h"
@@ -360,7 +361,11 @@ Objex* TrackGableRoof(int32_t, int32_t, float x, float, float z, int16_t stage) 
       roof->textureID1 = 0;
       roof->color1 = kWhite;
       roof->textureScale1 = ShortPoint{100, 100};
+      // Over walls, the roof rests on them and its overhang falls below their tops; elsewhere
+      // its eaves stand at the floor's ceiling.
       roof->baseElevation = GetLayerAbsBaseHeight(layer) + layer->height;
+      float resting = 0;
+      if (RoofRestingElevation(roof, LayerWallTops(layer, ds), ds, &resting)) roof->baseElevation = resting;
       if (Poinz* f = roof->firstPoint) {
         f->textureID[0] = kRoofingTexture;
         f->textureID[1] = 0;

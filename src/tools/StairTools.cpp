@@ -68,6 +68,18 @@ void DrawQuarterArc(const float rect[4], float startAngle, float height) {
 
 long RoundWhole(float v) { return std::lround(v); }
 
+// The height of a new staircase. The document's staircase height as every new design begins
+// with it (a storey of its floors, imperial or metric) stands for a full storey: a staircase
+// drawn on a floor then reaches the floor above, however high that floor's ceiling was set. A
+// height chosen in the inspector is kept, and deck stairs keep theirs.
+float NewStaircaseHeight(const DocState* ds, bool deck) {
+  const float h = ds->stairHeight;
+  const bool storey = std::fabs(h - 96.0f) <= 1e-3f || std::fabs(h - 240.0f / 2.54f) <= 1e-3f;
+  const Layer* floor = gCurDocument ? gCurDocument->itsCurLayer : nullptr;
+  if (deck || !storey || !floor || !(floor->height >= 12 && floor->height <= 1000)) return h;
+  return floor->height;
+}
+
 }  // namespace
 
 void SetStaircaseDefaults(Objex* o, int32_t subtype, bool deck) {
@@ -80,7 +92,7 @@ void SetStaircaseDefaults(Objex* o, int32_t subtype, bool deck) {
   StairStepHeightOf(o) = ds->stairStepHeight();
   StairStepDepthOf(o) = ds->stairStepDepth();
   StairHandrailHeightOf(o) = ds->stairHandrailHeight();
-  StairHeightOf(o) = ds->stairHeight;
+  StairHeightOf(o) = NewStaircaseHeight(ds, deck);
   ClosedStringersOf(o) = ds->stairClosedStringers;
   if (subtype == kSubStraightStair) LongStringerBaseOf(o) = ds->stairLongStringerBase;
   LeftRailOf(o) = ds->stairLeftRail() ? 1 : 0;

@@ -39,7 +39,7 @@ TEST_F(CeilingBuilder, ProposesElevationsFromTheOneSelectedWall) {
     float lowSegmentHeight;  // segment 1 (points 1 and 2)
     uint16_t noAutoFloor;
     float base;
-    float ceiling;
+    float top;  // the wall top the ceiling and soffits hang from
   };
   const Case cases[] = {
       {"automatic floor adds its depth", {0}, 96, 0, 0, 96.5f},
@@ -59,12 +59,47 @@ TEST_F(CeilingBuilder, ProposesElevationsFromTheOneSelectedWall) {
     wall->baseElevation = c.base;
     ASSERT_EQ(InitializeAutoCeilingFloorDlgVar(), 1);
     EXPECT_EQ(gTheWallObject, wall);
-    EXPECT_FLOAT_EQ(gCeilingElevation, c.ceiling);
-    EXPECT_FLOAT_EQ(gSoffitElevation, c.ceiling);
+    EXPECT_FLOAT_EQ(ProposedCeilingTop(), c.top);
+    EXPECT_FLOAT_EQ(gCeilingElevation, c.top - gCeilingThickness);
+    EXPECT_FLOAT_EQ(gSoffitElevation, c.top - gSoffitThickness);
     EXPECT_FLOAT_EQ(gFlooringElevation, c.base);
     EXPECT_FLOAT_EQ(gFlooringExtension, -2);
     EXPECT_FLOAT_EQ(gCeilingExtension, -2);
   }
+}
+
+// The proposed ceiling and soffits built as proposed, on a middle and on the top floor, in
+// both unit systems' thicknesses: each slab hangs from the wall top, its top there and its
+// underside a thickness below, so none reaches into the floor above or the roof.
+TEST_F(CeilingBuilder, TheProposedCeilingAndSoffitsHangBelowTheWallTop) {
+  for (const bool top : {false, true})
+    for (const float thickness : {12.0f, 30 / 2.54f}) {
+      SCOPED_TRACE(testing::Message() << (top ? "top floor" : "middle floor") << ", thickness " << thickness);
+      TestDocument local;
+      Layer* floor = top ? local.third : local.second;
+      local.model.itsCurLayer = floor;
+      const float base = GetLayerAbsBaseHeight(floor);
+      Objex* wall = AddTestWall(local, {{0, 0}, {240, 0}, {240, 240}, {0, 240}}, true, 4, floor);
+      wall->baseElevation = base;
+      for (Poinz* p = wall->firstPoint; p; p = p->next) BaseElevationOf(p) = base;
+      for (Poinz* p = wall->firstPoint; p; p = p->next) p->selected = 1;
+      gCeilingThickness = gSoffitThickness = thickness;
+      ASSERT_EQ(InitializeAutoCeilingFloorDlgVar(), 1);
+      const float wallTop = base + 96 + 0.5f;
+      ASSERT_EQ(BuildAutoCeilingFloor(wall, 0, 0, 0, 0, 1, gCeilingThickness, gCeilingElevation, gCeilingExtension,
+                                      false),
+                1);
+      ASSERT_GT(BuildAutoSoffits(wall, gSoffitThickness, gSoffitElevation, 18, 0, false), 0);
+      int slabs = 0;
+      for (Objex* o = floor->firstObject; o; o = o->next) {
+        if (o->type != kObjFloor) continue;
+        ++slabs;
+        EXPECT_NEAR(o->baseElevation + o->params[2], wallTop, 1e-3) << "its top at the wall top";
+        EXPECT_NEAR(o->baseElevation, wallTop - thickness, 1e-3);
+        EXPECT_LT(o->baseElevation + o->params[2], GetLayerAbsBaseHeight(floor) + floor->height + 0.5f + 1e-3f);
+      }
+      EXPECT_EQ(slabs, 5);  // the ceiling and a soffit along each of the four sides
+    }
 }
 
 TEST_F(CeilingBuilder, RefusesWithoutExactlyOneSelectedWall) {

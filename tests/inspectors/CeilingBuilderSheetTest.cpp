@@ -1,11 +1,13 @@
 // The ceiling builder sheet: when it opens, the values it shows, what OK builds and stores
 // (one undo step for the whole action), and Cancel keeping the stored values.
 #include <QCheckBox>
+#include <string>
 
 #include "app/ZLKDocumentView.h"
 #include "building3d/CeilingBuilder.h"
 #include "inspectors/CeilingBuilderController.h"
 #include "inspectors/SheetTestSupport.h"
+#include "model/Delete.h"
 #include "model/Selection.h"
 
 namespace {
@@ -16,6 +18,7 @@ class CeilingBuilderSheet : public SheetTest {
     SheetTest::afterDocument();
     gUndoActive = 1;
     gSoffitThickness = 3;
+    gCeilingThickness = 12;
     gSoffitExtension = 18;
     gSoffitConfig = 0;
   }
@@ -55,8 +58,9 @@ TEST_F(CeilingBuilderSheet, OpensOnlyForOneSelectedWall) {
   CeilingBuilderController* s = open();
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->layoutName(), "CeilingBuilderSheet");
-  EXPECT_FLOAT_EQ(GetFloatItem(s->ceilingElevationText), 96.5f);
-  EXPECT_FLOAT_EQ(GetFloatItem(s->soffitElevationText), 96.5f);
+  // The ceiling and the soffits hang from the wall top (96 and the floor depth).
+  EXPECT_FLOAT_EQ(GetFloatItem(s->ceilingElevationText), 96.5f - 12);
+  EXPECT_FLOAT_EQ(GetFloatItem(s->soffitElevationText), 96.5f - 3);
   EXPECT_FLOAT_EQ(GetFloatItem(s->floorExtensionText), -2);
   EXPECT_FLOAT_EQ(GetFloatItem(s->soffitExtensionText), 18);
   EXPECT_FALSE(s->joinSoffitsButton->isChecked());
@@ -122,6 +126,43 @@ TEST_F(CeilingBuilderSheet, OkDeselectsTheWallAndCancelKeepsTheValues) {
   EXPECT_EQ(floors(), 2);
   EXPECT_FLOAT_EQ(gCeilingThickness, 6);
   EXPECT_FALSE(IsObjectSelected(wall));
+}
+
+// With the proposed elevations left as shown, the ceiling and the soffits built hang from the
+// wall top at whatever thickness was typed; an elevation typed is the underside as typed.
+TEST_F(CeilingBuilderSheet, TheProposalHangsFromTheWallTopAtTheTypedThickness) {
+  struct Case {
+    const char* thickness;
+    const char* elevation;  // null: left as proposed
+    float underside;
+  };
+  const Case cases[] = {{"6", nullptr, 96.5f - 6}, {"10", nullptr, 96.5f - 10}, {"6", "80", 80}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.thickness << " thick, elevation " << (c.elevation ? c.elevation : "left"));
+    while (Objex* o = model->itsCurLayer->firstObject) {
+      UnlinkObject(o);
+      DeleteObj(o);
+    }
+    addWall();
+    CeilingBuilderController* s = open();
+    ASSERT_NE(s, nullptr);
+    s->buildFloorsButton->setChecked(false);
+    type(s->ceilingThicknessText, c.thickness);
+    type(s->soffitThicknessText, c.thickness);
+    if (c.elevation) {
+      type(s->ceilingElevationText, c.elevation);
+      type(s->soffitElevationText, c.elevation);
+    }
+    ok();
+    int slabs = 0;
+    for (Objex* o = model->itsCurLayer->firstObject; o; o = o->next) {
+      if (o->type != kObjFloor) continue;
+      ++slabs;
+      EXPECT_NEAR(o->baseElevation, c.underside, 1e-3);
+      EXPECT_NEAR(o->params[2], std::stof(c.thickness), 1e-3);
+    }
+    EXPECT_EQ(slabs, 5);
+  }
 }
 
 TEST_F(CeilingBuilderSheet, RefusedEntryBuildsNothing) {

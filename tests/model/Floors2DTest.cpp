@@ -17,8 +17,10 @@
 #include "model/HitTest.h"
 #include "model/ParallelObjects.h"
 #include "model/PlanarTransforms.h"
+#include "model/RoofRest.h"
 #include "model/Services.h"
 #include "model/Selection.h"
+#include "model/StairFields.h"
 #include "model/WallFields.h"
 
 TEST(Floors2D, MoveTakesTheWholeChildTree) {
@@ -558,6 +560,146 @@ TEST(Floors2D, RoofsOnWallsThatFollowTheCeilingGoWithThem) {
         EXPECT_FLOAT_EQ(above->baseElevation, ceiling + 0.01f);
         EXPECT_FLOAT_EQ(WallHeightOf(low->firstPoint), height - 10);
         if (upstairs) EXPECT_FLOAT_EQ(upstairs->baseElevation, ceiling + dy);
+        EXPECT_MODEL_SOUND();
+      }
+}
+
+// A room on a floor, its walls at the ceiling, with a staircase up to the floor above, a
+// railing and a built ceiling and soffit at the walls' top, and one a floor of its own standing
+// on its base; alone or grouped one to three deep; metric and imperial; the ceiling raised and
+// lowered. What reached the old ceiling or the walls' top follows; the rest stays.
+TEST(Floors2D, StairsRailingsAndBuiltCeilingsThatReachedTheCeilingFollowIt) {
+  for (const bool metric : {false, true})
+    for (int depth = 0; depth <= 3; ++depth)
+      for (const float change : {12.0f, -10.0f}) {
+        SCOPED_TRACE(testing::Message() << (metric ? "metric" : "imperial") << ", grouped " << depth
+                                        << " deep, change " << change);
+        TestDocument doc;
+        DocState* ds = doc.ds();
+        ds->measureSystem = metric ? kMeasureMetric : kMeasureImperial;
+        const float height = metric ? 240 / 2.54f : 96, dy = metric ? change / 2.54f * 2.54f : change;
+        const float floorDepth = metric ? 2 / 2.54f : 0.5f;
+        doc.first->height = height;
+        doc.second->height = height;
+        Layer* floor = doc.second;  // a middle floor: its base is the first's ceiling
+        const float base = GetLayerAbsBaseHeight(floor), ceiling = base + height, top = ceiling + floorDepth;
+        Objex* parent = nullptr;
+        for (int i = 0; i < depth; ++i)
+          parent = parent ? AddChild(parent, kObjGroup, {}) : doc.addObject(kObjGroup, false, {}, floor);
+        auto add = [&](int16_t type, bool closed, std::initializer_list<std::pair<float, float>> pts) {
+          return parent ? AddChild(parent, type, pts) : doc.addObject(type, closed, pts, floor);
+        };
+        Objex* wall = add(kObjWall, true, {{0, 0}, {400, 0}, {400, 300}, {0, 300}});
+        wall->closed = 1;
+        wall->width = 4;
+        FloorDepthOf(wall) = floorDepth;
+        for (Poinz* p = wall->firstPoint; p; p = p->next) {
+          BaseElevationOf(p) = base;
+          WallHeightOf(p) = height;
+        }
+        wall->baseElevation = base;
+        Objex* stair = add(kObjStaircase, false, {{50, 50}, {50, 250}});
+        stair->subtype = kSubStraightStair;
+        stair->baseElevation = base;
+        StairHeightOf(stair) = height;
+        Objex* shortStair = add(kObjStaircase, false, {{150, 50}, {150, 150}});  // to a landing
+        shortStair->baseElevation = base;
+        StairHeightOf(shortStair) = height / 2;
+        Objex* railing = add(kObjRailing, false, {{100, 250}, {200, 250}});
+        railing->baseElevation = ceiling;
+        Objex* lowRailing = add(kObjRailing, false, {{100, 200}, {200, 200}});
+        lowRailing->baseElevation = base;
+        // The ceiling as the builder now hangs it (its top at the walls' top), one as it stood
+        // before (its underside there), a soffit outside, and a floor on the floor's base.
+        auto slab = [&](float elevation, float thickness, float x0, float x1) {
+          Objex* f = add(kObjFloor, true, {{x0, 2}, {x1, 2}, {x1, 298}, {x0, 298}});
+          f->closed = 1;
+          f->baseElevation = elevation;
+          f->params[2] = thickness;
+          return f;
+        };
+        Objex* hung = slab(top - 12, 12, 2, 398);
+        Objex* standing = slab(top, 12, 2, 398);
+        Objex* soffit = slab(top - 3, 3, 402, 420);
+        Objex* onFloor = slab(base, 12, 2, 398);
+
+        floor->height = height + dy;
+        RaiseWallsToCeiling(floor, dy);
+        RaiseFloorsAbove(floor, dy);
+        for (Poinz* p = wall->firstPoint; p; p = p->next) EXPECT_FLOAT_EQ(WallHeightOf(p), height + dy);
+        EXPECT_NEAR(stair->baseElevation + StairHeightOf(stair), ceiling + dy, 1e-3) << "the stair reaches the floor";
+        EXPECT_FLOAT_EQ(stair->baseElevation, base);
+        EXPECT_FLOAT_EQ(StairHeightOf(shortStair), height / 2);
+        EXPECT_NEAR(railing->baseElevation, ceiling + dy, 1e-3);
+        EXPECT_FLOAT_EQ(lowRailing->baseElevation, base);
+        EXPECT_NEAR(hung->baseElevation, top - 12 + dy, 1e-3);
+        EXPECT_NEAR(standing->baseElevation, top + dy, 1e-3);
+        EXPECT_NEAR(soffit->baseElevation, top - 3 + dy, 1e-3);
+        EXPECT_FLOAT_EQ(onFloor->baseElevation, base);
+        EXPECT_FLOAT_EQ(doc.first->height, height) << "the floor below keeps its height";
+        EXPECT_MODEL_SOUND();
+      }
+}
+
+// Roofs set on their walls as the roof tools set them over walls (their underside through the
+// walls' outer top edge, the overhang below), alone and grouped, the ceiling raised and lowered
+// at two plan scales: they go with the walls and still rest on them. A roof resting on walls of
+// their own height stays.
+TEST(Floors2D, RoofsRestingOnWallsThatFollowTheCeilingGoWithThem) {
+  for (const float scale : {36.0f, 100.0f})
+    for (const bool grouped : {false, true})
+      for (const float dy : {18.0f, -24.0f}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale << (grouped ? ", grouped" : "") << ", change " << dy);
+        TestDocument doc;
+        DocState* ds = doc.ds();
+        ds->planScale = scale;
+        Layer* floor = doc.first;
+        floor->height = 96;
+        const float overhang = ConvertWorldToScreen(18, ds, 0), t = ConvertWorldToScreen(6, ds, 0);
+        // A closed wall around (at, 0)-(at + 300, 200) of the given height.
+        auto house = [&](float at, float h) {
+          Objex* w = doc.addObject(kObjWall, true, {{at, 0}, {at + 300, 0}, {at + 300, 200}, {at, 200}}, floor);
+          w->width = 6;
+          FloorDepthOf(w) = 0.5f;
+          for (Poinz* p = w->firstPoint; p; p = p->next) WallHeightOf(p) = h;
+          return w;
+        };
+        auto roofOver = [&](float at, int16_t type) {
+          Objex* r = doc.addObject(type, true,
+                                   {{at - overhang, -overhang},
+                                    {at + 300 + overhang, -overhang},
+                                    {at + 300 + overhang, 200 + overhang},
+                                    {at - overhang, 200 + overhang}},
+                                   floor);
+          r->width = 8;
+          r->textureID = 2;  // a gable roof
+          r->params[0] = 90;  // a panel falling toward +z
+          float e = 0;
+          EXPECT_TRUE(RoofRestingElevation(r, LayerWallTops(floor, ds), ds, &e));
+          r->baseElevation = e;
+          return r;
+        };
+        Objex* walls = house(0, 96);
+        house(1000, 80);
+        Objex* roof = roofOver(0, kObjRoof);
+        Objex* panel = roofOver(0, kObjRoofPanel);
+        Objex* low = roofOver(1000, kObjRoof);
+        if (grouped) doc.groupAround(doc.groupAround(roof));
+        // It rests with its underside at the walls' top (96.5) over their outer face.
+        const float drop = 8.0f / 12 * ConvertScreenToWorld(overhang - t / 2, ds, 0);
+        EXPECT_NEAR(roof->baseElevation, 96.5f - drop, 1e-3);
+        EXPECT_NEAR(low->baseElevation, 80.5f - drop, 1e-3);
+        const float before[3] = {roof->baseElevation, panel->baseElevation, low->baseElevation};
+
+        floor->height = 96 + dy;
+        RaiseWallsToCeiling(floor, dy);
+        EXPECT_FLOAT_EQ(WallHeightOf(walls->firstPoint), 96 + dy);
+        EXPECT_NEAR(roof->baseElevation, before[0] + dy, 1e-3);
+        EXPECT_NEAR(panel->baseElevation, before[1] + dy, 1e-3);
+        EXPECT_FLOAT_EQ(low->baseElevation, before[2]);
+        float e = 0;
+        ASSERT_TRUE(RoofRestingElevation(roof, LayerWallTops(floor, ds), ds, &e));
+        EXPECT_NEAR(roof->baseElevation, e, 1e-3) << "it rests on them still";
         EXPECT_MODEL_SOUND();
       }
 }

@@ -66,7 +66,8 @@ TEST_F(PointRoofs, FourPointWithoutSoffitsCoversTheSegmentUpToThePointer) {
   EXPECT_EQ(p->type, kObjRoofPanel);
   ExpectCorners(p, {{200, -80}, {0, -80}, {0, 0}, {200, 0}});
   EXPECT_NEAR(p->params[0], 270, 1e-3);
-  EXPECT_NEAR(p->baseElevation, 96, 1e-3);
+  // Its eave lies on the wall's line: it rests on the wall's top (96 and the floor depth).
+  EXPECT_NEAR(p->baseElevation, 96.5f, 1e-3);
   EXPECT_EQ(p->planMask, 16);
   EXPECT_EQ(p->slopeAnchor(), 0);
   EXPECT_NE(FindSlopeDirectionArrowObject(p), nullptr);
@@ -80,7 +81,9 @@ TEST_F(PointRoofs, FourPointWithSoffitsReachesBeyondTheWall) {
   Objex* p = drag(true, 100, -80);
   ASSERT_NE(p, nullptr);
   ExpectCorners(p, {{236, -80}, {-36, -80}, {-36, 36}, {236, 36}});
-  EXPECT_NEAR(p->baseElevation, 81, 1e-3);  // 96 less 10/12 of the 18-inch soffit
+  // Resting on the wall's top (96.5) at its outer face, 2 inches out: the eave 16 inches
+  // further out falls 10/12 of that below it.
+  EXPECT_NEAR(p->baseElevation, 96.5f - 16 * 10.0f / 12, 1e-3);
 }
 
 TEST_F(PointRoofs, ThreePointApexAboveTheMiddleOfTheEave) {

@@ -113,6 +113,39 @@ TEST_F(StairTools, DeckStaircaseAndChangedDefaults) {
   EXPECT_EQ(RightRailOf(st), 1);
 }
 
+// A staircase drawn after the floor's ceiling was set reaches the floor above: with the
+// document's staircase height as a new design has it (imperial or metric), straight and curved,
+// a new staircase takes its floor's height. A height chosen in the inspector, and a deck
+// staircase's, are kept.
+TEST_F(StairTools, ANewStaircaseReachesItsRaisedFloorUnlessAHeightWasChosen) {
+  struct Case {
+    const char* name;
+    float stairDefault, floorHeight;
+    uint16_t tool;
+    float expected;
+  };
+  const float metric = 240 / 2.54f;
+  const Case cases[] = {{"imperial, raised", 96, 108, kToolStraightStairway, 108},
+                        {"imperial, lowered", 96, 90, kToolCurvedStairway, 90},
+                        {"metric, raised", metric, 270 / 2.54f, kToolStraightStairway, 270 / 2.54f},
+                        {"as the design began", 96, 96, kToolStraightStairway, 96},
+                        {"a height chosen", 100, 108, kToolStraightStairway, 100},
+                        {"a deck staircase", 96, 108, kToolDeckStraightStairway, 96}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    while (Objex* o = doc.first->firstObject) {
+      UnlinkObject(o);
+      DeleteObj(o);
+    }
+    doc.ds()->stairHeight = c.stairDefault;
+    doc.first->height = c.floorHeight;
+    Objex* st = c.tool == kToolCurvedStairway ? curved({0, 0}, {200, 200}) : enter(c.tool, {{130, 0}});
+    ASSERT_NE(st, nullptr);
+    EXPECT_NEAR(StairHeightOf(st), c.expected, 1e-3);
+    EXPECT_FLOAT_EQ(doc.ds()->stairHeight, c.stairDefault);
+  }
+}
+
 TEST_F(StairTools, RailingsGetAPostAtEveryPoint) {
   Objex* r = enter(kToolStraightRailing, {{120, 0}, {120, 120}});
   ASSERT_NE(r, nullptr);

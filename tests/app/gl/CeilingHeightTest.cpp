@@ -30,6 +30,8 @@
 #include "model/Grouping.h"
 #include "model/PlanarTransforms.h"
 #include "model/Readouts.h"
+#include "model/Services.h"
+#include "model/StairFields.h"
 #include "model/WallFields.h"
 
 namespace {
@@ -566,6 +568,112 @@ TEST_F(CeilingHeightWalls, AGableRoofOnTheWallsGoesWithTheCeiling) {
           doc->undoManager().removeAllActions();
           if (HasFailure()) return;
         }
+}
+
+// A room on the first floor with a staircase up to the second, a railing at the floor above
+// and a ceiling built to hang from the walls' top; alone and grouped; metric and imperial. The
+// first floor's ceiling raised with its sheet: the staircase's top tread reaches the raised
+// floor in 3D, the railing and the ceiling go up with it, and one undo step puts them all back,
+// redo again.
+TEST_F(CeilingHeightWalls, AStairItsRailingAndABuiltCeilingFollowTheRaisedFloor) {
+  struct System {
+    bool metric;
+    float from;
+    const char* typed;
+    float to;
+  };
+  const System systems[] = {{false, 96, "9'", 108}, {true, 240 / 2.54f, "270 cm", 270 / 2.54f}};
+  window->show();
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  ASSERT_TRUE(showLiveViewAt(320, 240));
+  RGBColor white{65535, 65535, 65535};
+  auto make = [&](int16_t type, bool closed, std::initializer_list<std::pair<float, float>> points) {
+    Objex* o = CreateObject(type, closed, 1, &white, &white, 1, 6, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr);
+    for (auto [x, z] : points) AppendPointToObject(CreatePoint(1, 0, 0, 0, 0, 0, x, 0, z, 0, 0, 0, 0, 0, 0, o), o);
+    AppendObjectToLayer(o, floor("First Floor"));
+    return o;
+  };
+  for (const System& system : systems)
+    for (const bool grouped : {false, true}) {
+      SCOPED_TRACE(std::string(system.typed) + (grouped ? ", grouped" : ""));
+      clearLayers();
+      ds->measureSystem = system.metric ? kMeasureMetric : kMeasureImperial;
+      ds->metricReadout = kReadoutFlagCentimeters;
+      floor("First Floor")->height = system.from;
+      Objex* walls = wallOn(floor("First Floor"), {{-400, 1400}, {400, 1400}, {400, 1700}, {-400, 1700}, {-400, 1400}},
+                            system.from);
+      const float top = system.from + FloorDepthOf(walls);
+      Objex* stair = make(kObjStaircase, false, {{-380, 1500}, {380, 1500}});  // room for every step
+      stair->subtype = kSubStraightStair;
+      StairWidthOf(stair) = 36;
+      StairStepHeightOf(stair) = 7;
+      StairStepDepthOf(stair) = 10;
+      StairHandrailHeightOf(stair) = 36;
+      StairHeightOf(stair) = system.from;
+      LeftRailOf(stair) = RightRailOf(stair) = 1;
+      ClosedStepsOf(stair) = 1;
+      UpdateStairObject(stair);
+      Objex* railing = make(kObjRailing, false, {{-60, 1680}, {60, 1680}});
+      RailHeightOf(railing) = 36;
+      RailBalusterSpacingOf(railing) = 6;
+      railing->baseElevation = system.from;
+      UpdateRailObject(railing);
+      Objex* ceiling = make(kObjFloor, true, {{-398, 1402}, {398, 1402}, {398, 1698}, {-398, 1698}});
+      ceiling->baseElevation = top - 12;
+      ceiling->params[2] = 12;
+      Update3DFloorSkirting(ceiling);
+      if (grouped) {
+        Layer* first = floor("First Floor");
+        groupOf(first, {walls, groupOf(first, {stair, railing, ceiling}, 0)}, 0);
+      }
+      RenderAllLayers();
+      StoreUndo("Room");
+
+      // Each kind found again after undo and redo, which read the design back.
+      auto find = [&](int16_t type) {
+        Objex* found = nullptr;
+        auto walk = [&](auto&& self, Objex* o) -> void {
+          for (; o; o = o->next) {
+            if (o->type == type) found = o;
+            if (o->type == kObjGroup) self(self, o->firstChild);
+          }
+        };
+        walk(walk, floor("First Floor")->firstObject);
+        return found;
+      };
+      float railsBefore = 0;
+      auto expectRoom = [&](float height, const char* when) {
+        SCOPED_TRACE(when);
+        Objex* s = find(kObjStaircase);
+        ASSERT_NE(s, nullptr);
+        EXPECT_NEAR(StairHeightOf(s), height, 1e-3);
+        // Its top tread (up negative) at the floor above, within its risers' rounding.
+        float tread = -FLT_MAX;
+        for (const Objex* part = static_cast<const Objex*>(s->typeData); part; part = part->next)
+          if (part->type == kObjStairTread)
+            for (const Poinz* p = part->firstPoint; p; p = p->next)
+              tread = std::max(tread, s->baseElevation - ConvertScreenToWorld(p->position[1], ds, 0));
+        EXPECT_NEAR(tread, height, 0.25f) << "the top tread";
+        // Its hand rails in 3D, above the top tread, rise with it.
+        const float rails = -ConvertScreenToWorld(WallSpan(s).first, ds, 0);
+        if (std::string(when) == "before") railsBefore = rails;
+        else EXPECT_NEAR(rails - railsBefore, height - system.from, 0.25f) << "the hand rails";
+        EXPECT_NEAR(find(kObjRailing)->baseElevation, height, 1e-3);
+        EXPECT_NEAR(find(kObjFloor)->baseElevation + 12, height + FloorDepthOf(find(kObjWall)), 1e-3);
+      };
+      expectRoom(system.from, "before");
+      typeAndClickOK(system.typed);
+      EXPECT_EQ(doc->undoManager().undoActionName(), "First Floor Ceiling Height");
+      expectRoom(system.to, "raised");
+      stepHistory(false);
+      expectRoom(system.from, "undone");
+      stepHistory(true);
+      expectRoom(system.to, "redone");
+      doc->undoManager().removeAllActions();
+      if (HasFailure()) return;
+    }
 }
 
 }  // namespace
