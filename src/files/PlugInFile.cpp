@@ -1890,6 +1890,8 @@ bool PlugInFileRead(const char* path, int32_t plugInID) {
   }
   ReplaceDesign(target, &fresh);
   ReleaseModelContents(&fresh);
+  // The growth control holds the level the plug-in handed back, the plants with it.
+  FitGrowthControlToDesignRead(target);
   DocState* ds = target->itsDocState;
   SetPlanViewForLayer("", ds);
   ds->navigationMode = 1;

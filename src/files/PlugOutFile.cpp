@@ -23,6 +23,7 @@
 #include "model/DocState.h"
 #include "model/DocumentModel.h"
 #include "model/Palettes.h"
+#include "model/Plants.h"
 #include "model/Records.h"
 #include "model/Services.h"
 #include "model/TextureFace.h"
@@ -369,6 +370,8 @@ int PlugOutReadLoaded(bool alert) {
   gStream.readError = false;
   const size_t skipped = DoReadPlugOutObjects(plugInID);
   DoReadPlugInBlackBox(plugInID);
+  // Plants handed back grow with the design's growth control like every other.
+  BringPlantsToGrowthControl(gCurDocument);
   UpdateAllIDCounters();
   Refresh();
   RenderAllLayers();

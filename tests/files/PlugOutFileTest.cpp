@@ -24,6 +24,7 @@
 #include "files/StreamState.h"
 #include "model/LiveViews.h"
 #include "model/Palettes.h"
+#include "model/Plants.h"
 #include "model/TextureFace.h"
 #include "platform/Alerts.h"
 
@@ -237,6 +238,25 @@ TEST_F(PlugOutFile, TheDataBlockIsReadUpToTheFirstEndMark) {
   EXPECT_EQ(Merge(beyond.b), 0);
   EXPECT_TRUE(alerts.sawMessage(kPlugOutAlertTitle));
   EXPECT_EQ(doc.model.itsPlugIns, nullptr);
+}
+
+// A plant handed back at another level grows with the design's growth control, as every plant
+// of the design stands at its level.
+TEST_F(PlugOutFile, PlantsHandedBackStandAtTheDesignsGrowthLevel) {
+  TestDocument other;
+  Objex* plant = MakeObject(kObjPlant, 4, 0, nullptr, other.first);
+  for (Poinz* p = plant->firstPoint; p; p = p->next) p->textureID[0] = p->textureID[1] = 3001;
+  plant->plantAge = 9;
+  const Bytes record = Record(plant, 11000);
+  TestDocument doc;
+  doc.ds()->plantAge = 26;
+  doc.model.itsMaximumPlantAge = 33;
+  LE f = Header(131, 11000);
+  f.add(record), f.u16(500);
+  ASSERT_EQ(Merge(f.b), 1);
+  ASSERT_NE(doc.first->firstObject, nullptr);
+  EXPECT_EQ(doc.first->firstObject->plantAge, 26.0f);
+  EXPECT_TRUE(PlantsAgreeWithGrowthControl(&doc.model));
 }
 
 TEST_F(PlugOutFile, ReplacementsRemovalsAndTargetLayers) {
