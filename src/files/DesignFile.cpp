@@ -28,6 +28,7 @@
 #include "model/LiveViews.h"
 #include "model/Palettes.h"
 #include "model/ParallelObjects.h"
+#include "model/Plants.h"
 #include "model/Services.h"
 #include "model/Records.h"
 #include "model/Selection.h"
@@ -475,6 +476,8 @@ int KeyFileRead(const char* path, ObjectsLeftOut* leftOut, FileVersion* read) {
   }
   if (leftOut) *leftOut = ObjectsLeftOutSoFar();
   ReplaceDesign(target, &fresh, palettesRead);
+  // The growth control holds the level the design was saved at, its plants with it.
+  FitGrowthControlToDesignRead(target);
   // The path was emptied above: this sets up the default topography grid.
   ReadTopoGridFile(target->itsDocState->topoPath);
   return 1;

@@ -1620,27 +1620,28 @@ void DoWritePlugInBlackBox(int32_t plugInID) {
 }
 
 void DoReadPlugInBlackBox(int32_t plugInID) {
-  // Blocks one after the other up to the end: the first is the plug-in's, any later one (the
-  // shared block a plug-in 102 is given) is read and left. Nothing else may stand there.
-  for (bool first = true; !StreamAtEnd() && !StreamFailed(); first = false) {
-    if (!ExpectTag(kTagExchangeBlackBox)) return;
-    const uint32_t size = R32();
+  // Values up to the first end mark or the end of the data: each 600 brings a block that takes
+  // the place of the plug-in's earlier one, anything else is passed over two bytes at a time.
+  // Reading stops at the first 601, so a second block after it (the shared block a plug-in 102
+  // is given) is left unread.
+  while (!StreamAtEnd()) {
+    const uint16_t value = R16();
+    if (StreamFailed() || value == kTagExchangeBlackBoxEnd) return;
+    if (value != kTagExchangeBlackBox) continue;
+    const int32_t size = static_cast<int32_t>(R32());
     if (StreamFailed()) return;
-    if (size > GetRemaining() || size > static_cast<uint32_t>(kMaxBlackBoxSize)) {
+    if (size <= 0) continue;
+    if (static_cast<uint32_t>(size) > GetRemaining() || size > kMaxBlackBoxSize) {
       Fail();
       return;
     }
-    if (size) {
-      char* data = static_cast<char*>(malloc(size));
-      if (!data || !ReadSome(data, size)) {
-        free(data);
-        Fail();
-        return;
-      }
-      if (first) StorePlugInData(data, static_cast<int32_t>(size), plugInID);
-      else free(data);
+    char* data = static_cast<char*>(malloc(static_cast<size_t>(size)));
+    if (!data || !ReadSome(data, static_cast<uint32_t>(size))) {
+      free(data);
+      Fail();
+      return;
     }
-    if (!ExpectTag(kTagExchangeBlackBoxEnd)) return;
+    StorePlugInData(data, size, plugInID);
   }
 }
 
@@ -1889,6 +1890,8 @@ bool PlugInFileRead(const char* path, int32_t plugInID) {
   }
   ReplaceDesign(target, &fresh);
   ReleaseModelContents(&fresh);
+  // The growth control holds the level the plug-in handed back, the plants with it.
+  FitGrowthControlToDesignRead(target);
   DocState* ds = target->itsDocState;
   SetPlanViewForLayer("", ds);
   ds->navigationMode = 1;

@@ -117,8 +117,9 @@ void ReadPlugInTrimData(TrimData* record, Layer* layer = nullptr);
 void ReadPlugInTextData(Objex* obj);
 void ReadPlugInEnhancedTextData(Objex* obj);
 CabinetState* DoReadPlugInCabinetState();  // malloc'd, owned by the caller; null on failure
-// The data blocks after the end tag, up to the end of the data: the first is stored for
-// `plugInID`. Anything but whole blocks fails the stream.
+// The plug-in's data block after the end tag: u16 values up to 601 or the end of the data; each
+// 600 with its u32 size and bytes stores a block for `plugInID` (replacing the one before),
+// other values are passed over. A size beyond the data or the largest block fails the stream.
 void DoReadPlugInBlackBox(int32_t plugInID);
 // Document state, saved views and palettes into the current document (whole-file reader).
 void DoReadPlugInDocState();

@@ -23,6 +23,7 @@
 #include "model/DocState.h"
 #include "model/DocumentModel.h"
 #include "model/Palettes.h"
+#include "model/Plants.h"
 #include "model/Records.h"
 #include "model/Services.h"
 #include "model/TextureFace.h"
@@ -32,6 +33,14 @@ const char* const kPlugOutAlertTitle = "Unable to load the Addkit Exchange file.
 const char* const kPlugOutAlertMessage =
     "Please ensure the file is not damaged and was not created by a Addkit which was intended for "
     "use by a more recent version of Zelko! Casavelt.";
+
+const char* const kPlugOutSkippedTitle = "The Addkit's changes were merged, but not all of them were understood.";
+
+std::string PlugOutSkippedText(size_t skipped) {
+  return std::to_string(skipped) + (skipped == 1 ? " value" : " values") +
+         " among the Addkit's objects could not be read and " + (skipped == 1 ? "was" : "were") +
+         " skipped. Please check the changes it made.";
+}
 
 namespace {
 
@@ -65,8 +74,10 @@ Layer* TakeForMerge(MergeState* m, uint32_t id, bool replace);
 // One token of a plug-out stream after the header, up to the end tag (already read): false,
 // with the stream failed, for a tag that may not stand where it is met. Object records and
 // frames follow the exchange's rules; a floor name or an object named for replacement or
-// removal stands only outside a frame. `merge` is null in the checking pass.
-bool ReadPlugOutToken(uint16_t tag, ExchangeObjectState* s, MergeState* merge) {
+// removal stands only outside a frame. A value that is none of the stream's tags (a layer
+// record's 200 among them) is passed over as one u16 and counted in `*skipped`. `merge` is
+// null in the checking pass.
+bool ReadPlugOutToken(uint16_t tag, ExchangeObjectState* s, MergeState* merge, size_t* skipped) {
   switch (tag) {
     case kTagExchangeTargetLayer: {
       if (s->inGroup) break;
@@ -88,9 +99,16 @@ bool ReadPlugOutToken(uint16_t tag, ExchangeObjectState* s, MergeState* merge) {
       s->last = nullptr;
       return !StreamFailed();
     }
-    default:
+    case kTagExchangeObject:
+    case kTagExchangeGroupBegin:
+    case kTagExchangeGroupEnd:
+    case kTagExchangeCabinetBegin:
+    case kTagExchangeCabinetEnd:
       if (ReadExchangeObjectToken(tag, s)) return !StreamFailed();
       break;
+    default:
+      ++*skipped;
+      return true;
   }
   Fail();
   return false;
@@ -119,10 +137,11 @@ bool StreamIsSound(int32_t plugInID) {
       ExchangeObjectState s;
       s.target = layer;
       s.plugInID = plugInID;
+      size_t skipped = 0;
       while (!StreamAtEnd() && !StreamFailed()) {
         const uint16_t tag = R16();
         if (StreamFailed()) break;
-        if (tag == kTagExchangeObjectsEnd || !ReadPlugOutToken(tag, &s, nullptr)) break;
+        if (tag == kTagExchangeObjectsEnd || !ReadPlugOutToken(tag, &s, nullptr, &skipped)) break;
       }
       // The end tag, or data that ends between tags, ends the objects, but not inside a frame.
       if (s.inGroup) Fail();
@@ -290,8 +309,9 @@ Layer* ReadAPlugOutLayerName() {
   return GetLayerFromName(name);
 }
 
-void DoReadPlugOutObjects(int32_t plugInID) {
-  if (!gCurDocument) return;
+size_t DoReadPlugOutObjects(int32_t plugInID) {
+  size_t skipped = 0;
+  if (!gCurDocument) return skipped;
   MergeState m;
   m.version = sInputVersion;
   IndexDesign(&m);
@@ -316,12 +336,13 @@ void DoReadPlugOutObjects(int32_t plugInID) {
       if (!s.target) s.target = gCurDocument->itsCurLayer;
     }
     // The checking pass has seen every tag in its place.
-    if (!ReadPlugOutToken(tag, &s, &m)) break;
+    if (!ReadPlugOutToken(tag, &s, &m, &skipped)) break;
   }
   dimensions.reset();
   // Removals take effect once the read is over.
   DropPendingReplacement(&m);
   for (Objex* o : m.toDelete) FreeObject(o);
+  return skipped;
 }
 
 int PlugOutReadLoaded(bool alert) {
@@ -347,11 +368,15 @@ int PlugOutReadLoaded(bool alert) {
   }
   gStream.inDataBufferPos = kHeaderBytes;
   gStream.readError = false;
-  DoReadPlugOutObjects(plugInID);
+  const size_t skipped = DoReadPlugOutObjects(plugInID);
   DoReadPlugInBlackBox(plugInID);
+  // Plants handed back grow with the design's growth control like every other.
+  BringPlantsToGrowthControl(gCurDocument);
   UpdateAllIDCounters();
   Refresh();
   RenderAllLayers();
+  // Values passed over may be tags the answer lost: the user learns that it was not read whole.
+  if (skipped && alert) ShowAlert(kPlugOutSkippedTitle, PlugOutSkippedText(skipped));
   return 1;
 }
 

@@ -1,7 +1,9 @@
 // The plug-out file a plug-in leaves when it closes with changes: new objects, objects replaced
 // or removed by ID, and its data block, merged into the current design as a whole or not at all.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct Objex;
 struct Layer;
@@ -10,19 +12,24 @@ struct DocState;
 // The alert a plug-out file that cannot be merged brings.
 extern const char* const kPlugOutAlertTitle;
 extern const char* const kPlugOutAlertMessage;
+// The message after a merge that passed over values it did not know, with how many.
+extern const char* const kPlugOutSkippedTitle;
+std::string PlugOutSkippedText(size_t skipped);
 
 // Merges the plug-out file at path into the current document. 1 when merged. 0 without a
 // document or file (no message), and for a version that is not one of the six or contents that
-// break off inside a record, make no sense or hold a tag missing, unknown or out of its place
-// (the alert, saying near which byte, the design unchanged). A stream that ends between tags
-// without its end tag is merged.
+// break off inside a record, make no sense or hold a tag missing or out of its place (the
+// alert, saying near which byte, the design unchanged). A stream that ends between tags without
+// its end tag is merged. Values among the objects that are none of the stream's tags are passed
+// over one u16 at a time; a merge that passed over any says so after it, with how many.
 int PlugOutFileRead(const char* path);
 // The same for bytes already loaded into the input buffer (position 0); the buffer is kept.
 // `alert` says whether a refused file shows the alert.
 int PlugOutReadLoaded(bool alert);
 
-// The token loop at the input position (after the header); plugInID marks new groups.
-void DoReadPlugOutObjects(int32_t plugInID);
+// The token loop at the input position (after the header); plugInID marks new groups. How many
+// values it passed over as none of its tags.
+size_t DoReadPlugOutObjects(int32_t plugInID);
 // The layer named by the counted name that follows, or null.
 Layer* ReadAPlugOutLayerName();
 

@@ -29,7 +29,7 @@ int16_t ClampedPlantingAge(float typed) {
 
 int16_t MaximumPlantAgeForProjection(int16_t years) {
   if (years <= 1) return 5;
-  if (years > 50) return 53;
+  if (years > 50) return kMostPlantGrowthLevel;
   return static_cast<int16_t>(years + 3);
 }
 

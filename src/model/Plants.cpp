@@ -371,6 +371,13 @@ size_t BringPlantsToGrowthControl(ZLKDocumentModel* doc) {
   return changed;
 }
 
+size_t FitGrowthControlToDesignRead(ZLKDocumentModel* doc) {
+  if (!doc || !doc->itsDocState) return 0;
+  const int16_t level = PlantGrowthControlLevel(doc->itsDocState->plantAge, kMostPlantGrowthLevel);
+  if (level > MaximumOf(doc)) doc->itsMaximumPlantAge = level;
+  return BringPlantsToGrowthControl(doc);
+}
+
 void UpdateMatchingPlantsInfo(int32_t textureID, const char* userImagePath) {
   if (!HaveDocument()) return;
   char stockPath[kTexturePathSize] = {};

@@ -82,6 +82,13 @@ size_t BringPlantsToGrowthLevel(Objex* first, float level);
 // Puts DocState.plantAge at the level the control shows and brings every plant of the design to
 // it (the design must be the current one). How many plants changed.
 size_t BringPlantsToGrowthControl(ZLKDocumentModel* doc);
+// The highest level a growth control offers: a projection of 50 years.
+constexpr int16_t kMostPlantGrowthLevel = 53;
+// After a design is read (opened, or handed back by a plug-in): no file holds the control's
+// maximum, so it is raised to hold the level read (whole, 1 to kMostPlantGrowthLevel; never
+// lowered), the control stands at that level and every plant of the design is brought to it
+// (the design must be the current one). How many plants changed.
+size_t FitGrowthControlToDesignRead(ZLKDocumentModel* doc);
 
 // Re-reads the record of every plant of the current document that shows the stock texture id
 // or, for user plants, the image path (case ignored), and resizes it.

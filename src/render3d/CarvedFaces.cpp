@@ -346,4 +346,81 @@ bool CarvePlaneObject(const PlaneObject* po, CarvedPlaneObject* out) {
   return true;
 }
 
+namespace {
+
+// How far from edge-on an outline must face a plane to be carried onto it.
+constexpr double kLeastFacing = 0.05;
+
+struct Cutter {
+  const Plane* plane = nullptr;
+  Vec normal{};  // unit
+};
+
+// The cutter's outline carried along its normal onto the face's plane (normal and offset);
+// false when it lies edge-on to it.
+bool CarriedOnto(const Cutter& c, const Vec& normal, double offset, Contour* out) {
+  const double facing = Dot(c.normal, normal);
+  if (std::fabs(facing) < kLeastFacing) return false;
+  out->clear();
+  for (int32_t i = 0; i < c.plane->vertexCount; ++i) {
+    PlaneVertex v = c.plane->vertices[i];
+    const double t = (offset - Dot(normal, At(v))) / facing;
+    v.x = static_cast<float>(v.x + t * c.normal[0]);
+    v.y = static_cast<float>(v.y + t * c.normal[1]);
+    v.z = static_cast<float>(v.z + t * c.normal[2]);
+    out->push_back(v);
+  }
+  return true;
+}
+
+}  // namespace
+
+void CarvePlanesThrough(const PlaneObject* po, const std::vector<const Plane*>& cutters, CarvedPlaneObject* out) {
+  out->planes.clear();
+  out->carvedPlanes = 0;
+  if (!po) return;
+  std::vector<Cutter> usable;
+  for (const Plane* h : cutters) {
+    if (!Usable(h)) continue;
+    const Vec n = NewellNormal(h->vertices, h->vertexCount);
+    const double length = std::sqrt(Dot(n, n));
+    if (!(length > 0)) continue;  // covers nothing
+    usable.push_back({h, {n[0] / length, n[1] / length, n[2] / length}});
+  }
+  for (const Plane* p = po->planes; p; p = p->next) {
+    CarvedPlane& cp = out->planes.emplace_back();
+    cp.source = p;
+    if (!Usable(p) || usable.empty()) continue;
+    Face f;
+    f.plane = p;
+    const Vec n = NewellNormal(p->vertices, p->vertexCount);
+    const double length = std::sqrt(Dot(n, n));
+    if (!(length > 0)) continue;
+    f.normal = {n[0] / length, n[1] / length, n[2] / length};
+    f.pr = Projection(f.normal);
+    for (int32_t i = 0; i < p->vertexCount; ++i) f.box.add(p->vertices[i]);
+    const double offset = Dot(f.normal, At(p->vertices[0]));
+    std::vector<Contour> holes;
+    Contour carried;
+    for (const Cutter& c : usable) {
+      if (!CarriedOnto(c, f.normal, offset, &carried)) continue;
+      Box box;
+      for (const PlaneVertex& v : carried) box.add(v);
+      if (!f.box.overlaps(box, Tolerance(carried.front()))) continue;
+      // Wound against the face, so that the tessellator takes it away.
+      if (Dot(NewellNormal(carried.data(), static_cast<int32_t>(carried.size())), f.normal) > 0)
+        std::reverse(carried.begin(), carried.end());
+      for (PlaneVertex& v : carried) f.textureAt(At(v), &v.u, &v.v);
+      holes.push_back(carried);
+    }
+    if (holes.empty()) continue;
+    std::vector<PlaneVertex> triangles;
+    // A plane the tessellator cannot take (it does not fail on what a design builds) stays whole.
+    if (!Tessellate(f, holes, &triangles)) continue;
+    cp.whole = false;
+    cp.triangles = std::move(triangles);
+    ++out->carvedPlanes;
+  }
+}
+
 }  // namespace render3d

@@ -40,4 +40,12 @@ struct CarvedPlaneObject {
 // no cut-outs or cannot be carved (see above): it is then drawn through the stencil.
 bool CarvePlaneObject(const PlaneObject* po, CarvedPlaneObject* out);
 
+// The object's planes with the outlines of `cutters` cut through them, as geometry that stands
+// on its own (no stencil, no eye): each outline is carried along its own normal onto every plane
+// of the object that it faces (an outline edge-on to a plane leaves it whole) and the plane
+// keeps what lies outside all outlines. Any plane is carved, convex or not; texture
+// coordinates are interpolated as CarvePlaneObject gives them. One carved plane per plane of
+// the object, in order (none for an object without planes).
+void CarvePlanesThrough(const PlaneObject* po, const std::vector<const Plane*>& cutters, CarvedPlaneObject* out);
+
 }  // namespace render3d

@@ -2,10 +2,12 @@
 #include "render3d/VRMLExport.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "building3d/PlaneObjects.h"
 #include "files/ByteStream.h"
@@ -13,8 +15,11 @@
 #include "model/DocumentModel.h"
 #include "model/PlaneObjectRecords.h"
 #include "model/PlanarTransforms.h"
+#include "model/Records.h"
 #include "model/Services.h"
 #include "platform/Alerts.h"
+#include "render3d/CarvedFaces.h"
+#include "render3d/ListWalkRules.h"
 
 namespace {
 
@@ -89,57 +94,113 @@ void ExportVRMLHeader() {
 
 void ExportVRMLFooter() { Write("]\n}\n"); }
 
+namespace {
+
+// One Shape in the colour: the points, then their faces: the whole list as one polygon, or with
+// `triangles` one face for each three points.
+void WriteShape(const RGBColor& colour, const PlaneVertex* vertices, int32_t n, bool triangles) {
+  char head[256];
+  char* out = head;
+  auto put = [&out](const char* text) {
+    const size_t length = std::strlen(text);
+    std::memcpy(out, text, length);
+    out += length;
+  };
+  put("Shape {\nappearance Appearance {\nmaterial Material {\nambientIntensity .35\ndiffuseColor ");
+  AppendNumber(out, colour.red / 65535.0);
+  put(" ");
+  AppendNumber(out, colour.green / 65535.0);
+  put(" ");
+  AppendNumber(out, colour.blue / 65535.0);
+  put("\n}\n}\ngeometry IndexedFaceSet {\ncoord Coordinate {\npoint [");
+  WriteSome(head, static_cast<uint32_t>(out - head));
+  for (int32_t i = 0; i < n; ++i) {
+    const PlaneVertex& v = vertices[i];
+    char line[224];
+    out = line;
+    AppendCoordinate(out, v.x);
+    *out++ = ' ';
+    AppendCoordinate(out, -v.y);
+    *out++ = ' ';
+    AppendCoordinate(out, v.z);
+    put(i + 1 < n ? ",\n" : "]\n}\n");
+    WriteSome(line, static_cast<uint32_t>(out - line));
+  }
+  Write("coordIndex [");
+  for (int32_t i = 0; i < n; ++i) {
+    char index[24];
+    auto [end, ec] = std::to_chars(index, index + 16, i);
+    *end++ = ' ';
+    if (triangles && i % 3 == 2) {
+      std::memcpy(end, "-1 ", 3);
+      end += 3;
+    }
+    WriteSome(index, static_cast<uint32_t>(end - index));
+  }
+  Write("]\nconvex FALSE\nsolid FALSE\n}\n}\n");
+}
+
+// Plane objects that only mask the stencil, or only fill the depth buffer: the 3D window shows
+// nothing of them.
+bool OnlyMasks(const PlaneObject* po) {
+  return render3d::walk::IsHolePart(po) || po->partType == kObjFrameFace ||
+         (po->sourceObject && po->sourceObject->type == kObjFrameFace);
+}
+
+// The object's planes with the outlines cut through them.
+void ExportVRMLCarvedPlaneObject(PlaneObject* object, const std::vector<const Plane*>& cutters) {
+  render3d::CarvedPlaneObject carved;
+  render3d::CarvePlanesThrough(object, cutters, &carved);
+  const RGBColor colour = ColourOf(object);
+  for (const render3d::CarvedPlane& plane : carved.planes) {
+    if (plane.whole) {
+      const Plane* p = plane.source;
+      if (p->vertices && p->vertexCount >= 1) WriteShape(colour, p->vertices, p->vertexCount, false);
+    } else if (!plane.triangles.empty()) {
+      WriteShape(colour, plane.triangles.data(), static_cast<int32_t>(plane.triangles.size()), true);
+    }
+  }
+}
+
+}  // namespace
+
 void ExportVRMLPlaneObject(PlaneObject* object) {
   if (!object) return;
   const RGBColor colour = ColourOf(object);
   for (const Plane* plane = object->planes; plane; plane = plane->next) {
     // A polygon without corners would leave its point list open.
     if (!plane->vertices || plane->vertexCount < 1) continue;
-    char head[256];
-    char* out = head;
-    auto put = [&out](const char* text) {
-      const size_t n = std::strlen(text);
-      std::memcpy(out, text, n);
-      out += n;
-    };
-    put("Shape {\nappearance Appearance {\nmaterial Material {\nambientIntensity .35\ndiffuseColor ");
-    AppendNumber(out, colour.red / 65535.0);
-    put(" ");
-    AppendNumber(out, colour.green / 65535.0);
-    put(" ");
-    AppendNumber(out, colour.blue / 65535.0);
-    put("\n}\n}\ngeometry IndexedFaceSet {\ncoord Coordinate {\npoint [");
-    WriteSome(head, static_cast<uint32_t>(out - head));
-    const int32_t n = plane->vertexCount;
-    for (int32_t i = 0; i < n; ++i) {
-      const PlaneVertex& v = plane->vertices[i];
-      char line[224];
-      out = line;
-      AppendCoordinate(out, v.x);
-      *out++ = ' ';
-      AppendCoordinate(out, -v.y);
-      *out++ = ' ';
-      AppendCoordinate(out, v.z);
-      put(i + 1 < n ? ",\n" : "]\n}\n");
-      WriteSome(line, static_cast<uint32_t>(out - line));
-    }
-    Write("coordIndex [");
-    for (int32_t i = 0; i < n; ++i) {
-      char index[16];
-      const auto [end, ec] = std::to_chars(index, index + sizeof index - 1, i);
-      *end = ' ';
-      WriteSome(index, static_cast<uint32_t>(end + 1 - index));
-    }
-    Write("]\nconvex FALSE\nsolid FALSE\n}\n}\n");
+    WriteShape(colour, plane->vertices, plane->vertexCount, false);
   }
 }
 
 void VRMLExportGLPlaneObjects(PlaneObject* list) {
+  namespace walk = render3d::walk;
+  // The holes of each floor go through the floor parts of that floor, as the floor pass's
+  // stencil takes them out of what it draws; the holes themselves are never drawn.
+  const std::array<Layer*, 3> floors = walk::Floors();
+  std::array<std::vector<const Plane*>, 3> holes;
+  for (PlaneObject* po = list; po; po = po->next) {
+    if (!walk::IsHolePart(po)) continue;
+    for (size_t k = 0; k < floors.size(); ++k)
+      if (floors[k] && walk::HoleOnFloor(po, floors[k]))
+        for (const Plane* p = po->planes; p; p = p->next) holes[k].push_back(p);
+  }
+  std::vector<const Plane*> cutters;
   for (PlaneObject* object = list; object; object = object->next) {
     if (object->renderKind == kRenderKindPlant || object->renderKind == kRenderKindPhoto) continue;
-    for (PlaneObject* child = object->children; child; child = child->next) ExportVRMLPlaneObject(child);
-    ExportVRMLPlaneObject(object);
-    for (PlaneObject* trim = object->attachments; trim; trim = trim->next) ExportVRMLPlaneObject(trim);
+    if (OnlyMasks(object)) continue;
+    // The object's cut-outs only mask it in the 3D window: they are cut through it here.
+    cutters.clear();
+    for (const PlaneObject* child = object->children; child; child = child->next)
+      for (const Plane* p = child->planes; p; p = p->next) cutters.push_back(p);
+    for (size_t k = 0; k < floors.size(); ++k)
+      if (floors[k] && !holes[k].empty() && walk::FloorOnFloor(object, floors[k]))
+        cutters.insert(cutters.end(), holes[k].begin(), holes[k].end());
+    if (cutters.empty()) ExportVRMLPlaneObject(object);
+    else ExportVRMLCarvedPlaneObject(object, cutters);
+    for (PlaneObject* trim = object->attachments; trim; trim = trim->next)
+      if (!OnlyMasks(trim)) ExportVRMLPlaneObject(trim);
   }
 }
 

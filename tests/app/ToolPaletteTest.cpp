@@ -29,6 +29,7 @@
 #include "app/Win32EventHandler.h"
 #include "app/ZLKWindowController.h"
 #include "building3d/Plants3D.h"
+#include "files/PlugInFile.h"
 #include "files/Undo.h"
 #include "inspectors/SnapPaletteController.h"
 #include "model/DocState.h"
@@ -474,6 +475,65 @@ TEST_F(GardenGrowth, AGrowthStepEditsTheDesignSavedAtItsAge) {
   EXPECT_EQ(ds->plantAge, 23.0f);
   EXPECT_TRUE(PlantsAgreeWithGrowthControl(model));
   EXPECT_EQ(plants().size(), 4u);
+}
+
+// A design grown past 20 years (its projection raised, the control stepped up to it) opens at
+// its age, and so does the exchange file written from it when read as a design: the control
+// reaches the level read, every plant stands at it, and a step down and up again moves the
+// garden one level each way.
+TEST_F(GardenGrowth, ADesignGrownPastTwentyYearsIsReadAtItsAge) {
+  for (int years : {25, 30}) {
+    SCOPED_TRACE(years);
+    gCurDocument = model = doc->documentModel();
+    showNewDesign(true);
+    model->itsMaximumPlantAge = static_cast<int16_t>(years + 3);
+    ds->plantAge = 18;
+    InitializeUndo();
+    plantGarden();
+    step(years + 3 - 18);
+    EXPECT_EQ(ds->plantAge, float(years + 3));
+    expectGardenAtControl("grown");
+    const std::string path = file("grown-" + std::to_string(years) + ".pro");
+    doc->setFileName(path);
+    ASSERT_TRUE(doc->saveDocument());
+    const std::string exchange = file("grown-" + std::to_string(years) + ".qxf");
+    ASSERT_TRUE(PlugInFileWrite(exchange.c_str(), 131, 0, 11000));
+
+    for (bool throughExchange : {false, true}) {
+      SCOPED_TRACE(throughExchange ? "read through the exchange" : "opened");
+      ZLKDocument* reopened = ZLKDocumentController::sharedDocumentController().makeUntitledDocument(false);
+      ASSERT_NE(reopened, nullptr);
+      ASSERT_EQ(reopened->documentModel()->itsMaximumPlantAge, 23);
+      if (throughExchange) {
+        gCurDocument = reopened->documentModel();
+        ASSERT_TRUE(PlugInFileRead(exchange.c_str(), 131));
+      } else {
+        ASSERT_TRUE(reopened->readFromFile(path, "pro"));
+      }
+      gCurDocument = model = reopened->documentModel();
+      ds = model->itsDocState;
+      EXPECT_EQ(model->itsMaximumPlantAge, years + 3);
+      EXPECT_EQ(ds->plantAge, float(years + 3));
+      plan().updatePlantGrowthIndicatorLevel();
+      EXPECT_EQ(plan().plantGrowthLevelIndicator()->maximum(), years + 3);
+      EXPECT_FALSE(plan().plantGrowthRightButton()->isEnabled());
+      EXPECT_EQ(plan().plantGrowthLevelIndicator()->value(), years + 3);
+      EXPECT_TRUE(PlantsAgreeWithGrowthControl(model));
+      // The plants read take their growth from their information files: they grow as planted.
+      for (Objex* p : plants()) {
+        ASSERT_NE(p->plantInfo, nullptr);
+        p->plantInfo->annualGrowthRate = 20;
+        p->plantInfo->maximumGrowthHeight = 30000;
+      }
+      step(-1);
+      EXPECT_EQ(ds->plantAge, float(years + 2));
+      expectGardenAtControl("a step down");
+      step(1);
+      EXPECT_EQ(ds->plantAge, float(years + 3));
+      expectGardenAtControl("a step up");
+      EXPECT_EQ(plants().size(), 4u);
+    }
+  }
 }
 
 TEST_F(ToolPalettes, EditToolsSetCursorAndSelection) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "files/StreamState.h"
 #include "model/LiveViews.h"
 #include "model/Palettes.h"
+#include "model/Plants.h"
 #include "model/TextureFace.h"
 #include "platform/Alerts.h"
 
@@ -126,6 +128,135 @@ TEST_F(PlugOutFile, OnlyTheEndChangesDataAndCountersOnly) {
   EXPECT_EQ(doc.model.itsPlugIns->size, 3);
   EXPECT_GT(doc.ds()->nextObjectID, o->objectID);
   EXPECT_TRUE(alerts.shown.empty());
+}
+
+// The object loop passes over values that are none of its tags, one u16 each (a layer record's
+// 200 among them, before an object, between a group's record and its frame, inside the frame),
+// and the merge says how many it passed over; an answer without any says nothing.
+TEST_F(PlugOutFile, ValuesTheObjectLoopDoesNotKnowArePassedOverAndCounted) {
+  TestDocument other;
+  Objex* detail = MakeObject(kObjDetail, 4, 0, nullptr, other.first);
+  Objex* group = MakeObject(kObjGroup, 0, 0, nullptr, other.first);
+  MakeObject(kObjDetail, 4, 10, group, nullptr);
+  Objex lone = *group;
+  lone.firstChild = nullptr;
+  const Bytes detailRecord = Record(detail, 11000), groupRecord = Record(&lone, 11000),
+              memberRecord = Record(group->firstChild, 11000);
+  const struct {
+    std::vector<uint16_t> before, afterGroup, inFrame;
+    size_t skipped;
+  } cases[] = {{{}, {}, {}, 0},
+               {{200}, {}, {}, 1},
+               {{200, 7, 65535}, {200}, {301, 601}, 6},
+               {{}, {305}, {}, 1}};
+  for (const auto& c : cases) {
+    TestDocument doc;
+    alerts.shown.clear();
+    LE f = Header(131, 11000);
+    for (uint16_t v : c.before) f.u16(v);
+    f.add(detailRecord), f.add(groupRecord);
+    for (uint16_t v : c.afterGroup) f.u16(v);
+    f.u16(302);
+    for (uint16_t v : c.inFrame) f.u16(v);
+    f.add(memberRecord), f.u16(303), f.u16(500);
+    ASSERT_EQ(Merge(f.b), 1) << c.skipped;
+    ASSERT_EQ(CountDesign(doc.model), 3u) << c.skipped;
+    Objex* g = doc.first->firstObject->next;
+    ASSERT_EQ(g->type, kObjGroup);
+    ASSERT_NE(g->firstChild, nullptr);
+    EXPECT_EQ(g->firstChild->type, kObjDetail);
+    if (c.skipped == 0) {
+      EXPECT_TRUE(alerts.shown.empty());
+    } else {
+      ASSERT_EQ(alerts.shown.size(), 1u);
+      EXPECT_EQ(alerts.shown[0].message, kPlugOutSkippedTitle);
+      EXPECT_EQ(alerts.shown[0].informative, PlugOutSkippedText(c.skipped));
+      EXPECT_EQ(alerts.shown[0].informative.rfind(std::to_string(c.skipped) + (c.skipped == 1 ? " value " : " values "), 0), 0u);
+    }
+  }
+  // A frame still opens only after a group's record, and a name stands only outside a frame.
+  for (const Bytes& wrong : {[&] {
+                               LE f = Header(131, 11000);
+                               f.add(detailRecord), f.u16(200), f.u16(302), f.add(memberRecord), f.u16(303);
+                               return f.b;
+                             }(),
+                             [&] {
+                               LE f = Header(131, 11000);
+                               f.add(groupRecord), f.u16(302), f.u16(310), f.u32(1), f.u16(303);
+                               return f.b;
+                             }()}) {
+    TestDocument doc;
+    alerts.shown.clear();
+    EXPECT_EQ(Merge(wrong), 0);
+    EXPECT_TRUE(alerts.sawMessage(kPlugOutAlertTitle));
+    EXPECT_EQ(CountDesign(doc.model), 0u);
+  }
+}
+
+// The data block after the objects: values up to the first 601 or the end of the data, each 600
+// bringing a block that takes the place of the one before, anything else passed over two bytes
+// at a time; a second block after a 601 is not read, and a size beyond the data refuses the
+// answer.
+TEST_F(PlugOutFile, TheDataBlockIsReadUpToTheFirstEndMark) {
+  auto block = [](LE& f, const char* bytes) {
+    f.u16(600), f.u32(uint32_t(strlen(bytes)));
+    for (const char* c = bytes; *c; ++c) f.u8(uint8_t(*c));
+  };
+  const struct {
+    const char* name;
+    std::function<void(LE&)> tail;
+    const char* stored;  // null: no block
+  } cases[] = {
+      {"one block", [&](LE& f) { block(f, "abc"), f.u16(601); }, "abc"},
+      {"values before it", [&](LE& f) { f.u16(7), f.u16(200), block(f, "abc"), f.u16(601); }, "abc"},
+      {"no end mark", [&](LE& f) { block(f, "abc"); }, "abc"},
+      {"two before the end mark", [&](LE& f) { block(f, "abc"), f.u16(9), block(f, "xy"), f.u16(601); }, "xy"},
+      {"two blocks", [&](LE& f) { block(f, "abc"), f.u16(601), block(f, "xy"), f.u16(601); }, "abc"},
+      {"an end mark first", [&](LE& f) { f.u16(601), block(f, "abc"), f.u16(601); }, nullptr},
+      {"no start mark", [&](LE& f) { f.u32(3), f.u8('a'), f.u8('b'), f.u16(601); }, nullptr},
+      {"an empty block", [&](LE& f) { f.u16(600), f.u32(0), f.u16(601); }, nullptr},
+  };
+  for (const auto& c : cases) {
+    TestDocument doc;
+    alerts.shown.clear();
+    LE f = Header(131, 11000);
+    f.u16(500);
+    c.tail(f);
+    ASSERT_EQ(Merge(f.b), 1) << c.name;
+    EXPECT_TRUE(alerts.shown.empty()) << c.name;
+    if (!c.stored) {
+      EXPECT_EQ(doc.model.itsPlugIns, nullptr) << c.name;
+      continue;
+    }
+    ASSERT_NE(doc.model.itsPlugIns, nullptr) << c.name;
+    EXPECT_EQ(doc.model.itsPlugIns->next, nullptr) << c.name;
+    EXPECT_EQ(std::string(doc.model.itsPlugIns->data, size_t(doc.model.itsPlugIns->size)), c.stored) << c.name;
+  }
+  TestDocument doc;
+  LE beyond = Header(131, 11000);
+  beyond.u16(500), beyond.u16(600), beyond.u32(40), beyond.u8('a'), beyond.u16(601);
+  EXPECT_EQ(Merge(beyond.b), 0);
+  EXPECT_TRUE(alerts.sawMessage(kPlugOutAlertTitle));
+  EXPECT_EQ(doc.model.itsPlugIns, nullptr);
+}
+
+// A plant handed back at another level grows with the design's growth control, as every plant
+// of the design stands at its level.
+TEST_F(PlugOutFile, PlantsHandedBackStandAtTheDesignsGrowthLevel) {
+  TestDocument other;
+  Objex* plant = MakeObject(kObjPlant, 4, 0, nullptr, other.first);
+  for (Poinz* p = plant->firstPoint; p; p = p->next) p->textureID[0] = p->textureID[1] = 3001;
+  plant->plantAge = 9;
+  const Bytes record = Record(plant, 11000);
+  TestDocument doc;
+  doc.ds()->plantAge = 26;
+  doc.model.itsMaximumPlantAge = 33;
+  LE f = Header(131, 11000);
+  f.add(record), f.u16(500);
+  ASSERT_EQ(Merge(f.b), 1);
+  ASSERT_NE(doc.first->firstObject, nullptr);
+  EXPECT_EQ(doc.first->firstObject->plantAge, 26.0f);
+  EXPECT_TRUE(PlantsAgreeWithGrowthControl(&doc.model));
 }
 
 TEST_F(PlugOutFile, ReplacementsRemovalsAndTargetLayers) {

@@ -1,7 +1,8 @@
 // Every tag of every kind of stream the program reads from outside (a design, an undo snapshot,
 // the clipboard's scrap, a template, a cabinet file, a plug-in's exchange file and its answer) taken out, or replaced by the tag
 // that follows it, refuses the read, and the open design stays as it was: no loop takes a tag
-// it did not check.
+// it did not check. The loops that pass over what they do not know (a plug-in's answer among
+// its objects, the data blocks) never do so in silence where objects are concerned.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -314,6 +315,8 @@ TEST_F(TagPlacement, AnExchangeFileWithATagMissingOrOutOfPlaceIsRefused) {
       t.tags = trace.offsets();
     }
     t.bytes = ReadBytes(path);
+    // The data block after the objects is read by values, passing over what it does not know.
+    while (!t.tags.empty() && TagAt(t, t.tags.back()) != kTagExchangeObjectsEnd) t.tags.pop_back();
     const std::string damaged = file("damaged.qxf");
     ExpectEveryDamageRefused(t, [&](const Bytes& b) {
       WriteBytes(damaged, b);
@@ -324,7 +327,10 @@ TEST_F(TagPlacement, AnExchangeFileWithATagMissingOrOutOfPlaceIsRefused) {
 
 // The answer a plug-in hands back: every object of the First Floor replaced by itself, the
 // Second Floor's added again on that floor, the Third Floor's first object removed, a data block.
-TEST_F(TagPlacement, AnAnswerWithATagMissingOrOutOfPlaceChangesNothingAndSaysWhy) {
+// Its object loop passes over values that are none of its tags: a damaged answer is refused,
+// saying where and leaving the design as it was, or merged with the message that says how many
+// values were passed over. None is merged in silence.
+TEST_F(TagPlacement, AnAnswerWithATagMissingOrOutOfPlaceIsRefusedOrSaysWhatItSkipped) {
   for (int32_t v : {5000, 11000}) {
     SCOPED_TRACE(v);
     Traced t;
@@ -356,16 +362,49 @@ TEST_F(TagPlacement, AnAnswerWithATagMissingOrOutOfPlaceChangesNothingAndSaysWhy
       ReleaseOutputBuffer();
       t.tags = trace.offsets();
     }
-    ExpectEveryDamageRefused(t, [&](const Bytes& b) {
-      SetInputBuffer(b.data(), b.size());
+    // The data block is read by values after the objects' end; an end put in early cannot be
+    // told from the end.
+    while (!t.tags.empty() && TagAt(t, t.tags.back()) != kTagExchangeObjectsEnd) t.tags.pop_back();
+    ASSERT_GE(t.tags.size(), 20u);
+    // A merged answer changed the design: it is put back from this file.
+    const std::string saved = file("before.pro");
+    ASSERT_EQ(KeyFileWrite(saved.c_str()), 1);
+    // The design as it comes back each time (on floors read anew).
+    auto readBack = [&] {
+      ASSERT_EQ(KeyFileRead(saved.c_str()), 1);
+      doc.first = GetLayerFromName("First Floor");
+      doc.second = GetLayerFromName("Second Floor");
+      doc.third = GetLayerFromName("Third Floor");
+    };
+    readBack();
+    const Bytes before = DesignBytes();
+    const uint32_t o0 = doc.ds()->nextObjectID, p0 = doc.ds()->nextPointID;
+    int refused = 0, reported = 0;
+    for (const auto& [name, bytes] : Damaged(t, kTagExchangeObjectsEnd)) {
+      alerts.shown.clear();
+      SetInputBuffer(bytes.data(), bytes.size());
       const int merged = PlugOutReadLoaded(true);
       ReleaseInputBuffer();
-      if (!merged) {
-        EXPECT_EQ(alerts.shown.size(), 1u);
-        if (!alerts.shown.empty()) EXPECT_NE(alerts.shown[0].informative.find("damaged near byte"), std::string::npos);
+      ASSERT_EQ(alerts.shown.size(), 1u) << name;
+      if (merged) {
+        ++reported;
+        EXPECT_EQ(alerts.shown[0].message, kPlugOutSkippedTitle) << name;
+        readBack();
+        const Bytes after = DesignBytes();
+        const auto [at, _] = std::mismatch(after.begin(), after.end(), before.begin(), before.end());
+        ASSERT_TRUE(after == before) << name << " at " << (at - after.begin()) << " of " << after.size();
+        continue;
       }
-      return merged == 1;
-    }, true);
+      ++refused;
+      EXPECT_NE(alerts.shown[0].informative.find("damaged near byte"), std::string::npos) << name;
+      EXPECT_GE(doc.ds()->nextObjectID, o0) << name;
+      EXPECT_GE(doc.ds()->nextPointID, p0) << name;
+      doc.ds()->nextObjectID = o0;
+      doc.ds()->nextPointID = p0;
+      ASSERT_TRUE(DesignBytes() == before) << name;
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(reported, 0);
   }
 }
 
@@ -474,9 +513,10 @@ TEST_F(TagPlacement, AFrameClosedByTheOtherKindsEndOrHoldingAFloorIsRefused) {
 
 // The reported streams: the exchange file written for a design with groups two deep and its
 // plug-in's answer, each also with the object tag after the top group's record taken out. The
-// whole ones are read and merged; the damaged ones are refused, the answer with the alert, and
-// the design stays as it was.
-TEST_F(TagPlacement, TheReportedStreamsWithAnObjectTagTakenOutAreRefused) {
+// whole ones are read and merged; the damaged exchange file is refused and the design stays as
+// it was; the damaged answer, whose object loop passes over the values it does not know, is
+// merged with the message that says how many it passed over.
+TEST_F(TagPlacement, TheReportedStreamsWithAnObjectTagTakenOutAreNotTakenInSilence) {
   const fs::path data = fs::path(__FILE__).parent_path() / "data" / "regressions";
   auto path = [&](const char* name) { return (data / (std::string("exchange12-") + name)).string(); };
   TestDocument design;
@@ -486,11 +526,16 @@ TEST_F(TagPlacement, TheReportedStreamsWithAnObjectTagTakenOutAreRefused) {
   EXPECT_TRUE(DesignBytes() == before);
   const Bytes answer = ReadBytes(path("dropped-300-answer.dat"));
   SetInputBuffer(answer.data(), answer.size());
-  EXPECT_EQ(PlugOutReadLoaded(true), 0);
+  const int merged = PlugOutReadLoaded(true);
   ReleaseInputBuffer();
   ASSERT_EQ(alerts.shown.size(), 1u);
-  EXPECT_EQ(alerts.shown[0].message, kPlugOutAlertTitle);
-  EXPECT_NE(alerts.shown[0].informative.find("damaged near byte"), std::string::npos);
+  if (merged) {
+    EXPECT_EQ(alerts.shown[0].message, kPlugOutSkippedTitle);
+    ASSERT_EQ(KeyFileRead(path("window-mixed-depth2.pro").c_str()), 1);
+  } else {
+    EXPECT_EQ(alerts.shown[0].message, kPlugOutAlertTitle);
+    EXPECT_NE(alerts.shown[0].informative.find("damaged near byte"), std::string::npos);
+  }
   EXPECT_TRUE(DesignBytes() == before);
 
   alerts.shown.clear();

@@ -16,6 +16,7 @@
 #include "TestDocument.h"
 #include "model/CommandCodes.h"
 #include "model/CommandWalkers.h"
+#include "model/Delete.h"
 #include "model/HitTest.h"
 #include "model/Plants.h"
 #include "model/Services.h"
@@ -584,4 +585,34 @@ TEST_F(Plants, GrowthStepResizesSelectedPlantsInThePlan) {
   SelectedObjectAllLayers(doc.model.itsLayers, 1, kCmdPlantBounds, CommandArg::Value(-4));
   EXPECT_FLOAT_EQ(p->plantAge, 1.0f);
   EXPECT_NEAR(FootprintWidth(p), 12.24f, 1e-3f);
+}
+
+// After a read the growth control holds the level read: its maximum is raised to it (never
+// lowered), a level that is not a whole level in range is brought into one, and every plant,
+// whatever level it was read at, stands at the control's.
+TEST_F(Plants, AReadDesignsLevelIsHeldByTheGrowthControl) {
+  const struct {
+    float read;
+    int16_t maximum, level, maximumAfter;
+  } cases[] = {{33, 23, 33, 33},   {28, 23, 28, 28},    {23, 23, 23, 23},        {24, 23, 24, 24},
+               {10, 40, 10, 40},   {32.6f, 23, 33, 33}, {53, 23, 53, 53},        {54, 23, 53, 53},
+               {1e30f, 23, 53, 53}, {0, 23, 1, 23},     {-4, 23, 1, 23},         {std::nanf(""), 23, 1, 23},
+               {INFINITY, 23, 1, 23}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.read);
+    doc.model.itsMaximumPlantAge = c.maximum;
+    doc.ds()->plantAge = c.read;
+    Objex* atRead = AddPlant(c.read, 0, 20, 30000);
+    Objex* elsewhere = AddPlant(5, 0, 20, 30000);
+    FitGrowthControlToDesignRead(&doc.model);
+    EXPECT_EQ(doc.model.itsMaximumPlantAge, c.maximumAfter);
+    EXPECT_EQ(doc.ds()->plantAge, float(c.level));
+    EXPECT_TRUE(PlantsAgreeWithGrowthControl(&doc.model));
+    float w = 0, h = 0;
+    GetPlantBounds(elsewhere, &w, &h, 0);
+    EXPECT_NEAR(FootprintWidth(elsewhere), w, w * 1e-4f);
+    EXPECT_EQ(atRead->plantAge, float(c.level));
+    DeleteObjItem(atRead);
+    DeleteObjItem(elsewhere);
+  }
 }

@@ -404,6 +404,57 @@ TEST(CarvedFacesHandMade, CutoutsCoveringTheFaceLeaveNothingAndCutOnlyTheirOwnPl
   DeletePlaneObject(po);
 }
 
+// Geometry that stands on its own (an export) carves any plane: each outline carried along its
+// own normal onto the plane it faces takes away exactly its area within the plane, a concave
+// plane or outline included; an outline edge-on to the plane leaves it whole.
+TEST(CarvedFacesHandMade, OutlinesCutThroughAnyPlaneTheyFace) {
+  using render3d::CarvePlanesThrough;
+  const std::vector<PlaneVertex> square{V(0, 0, 0), V(100, 0, 0), V(100, -100, 0), V(0, -100, 0)};
+  const std::vector<PlaneVertex> notch{V(0, 0, 0),     V(100, 0, 0),   V(100, -50, 0),
+                                       V(50, -50, 0),  V(50, -100, 0), V(0, -100, 0)};
+  const std::vector<PlaneVertex> hole{V(20, -20, 0), V(40, -20, 0), V(40, -40, 0), V(20, -40, 0)};
+  struct Case {
+    const char* name;
+    std::vector<PlaneVertex> face, cutter;
+    double left;  // the area left; negative: the plane stays whole
+  };
+  const Case cases[] = {
+      {"in the plane", square, hole, 9600},
+      {"wound the other way", square, {V(20, -20, 0), V(20, -40, 0), V(40, -40, 0), V(40, -20, 0)}, 9600},
+      {"parallel, off the plane", square, {V(20, -20, 12), V(40, -20, 12), V(40, -40, 12), V(20, -40, 12)}, 9600},
+      {"past the plane's edge", square, {V(90, -20, 0), V(110, -20, 0), V(110, -40, 0), V(90, -40, 0)}, 9800},
+      {"covering it", square, {V(-1, 1, 0), V(101, 1, 0), V(101, -101, 0), V(-1, -101, 0)}, 0},
+      {"beside it", square, {V(120, -20, 0), V(140, -20, 0), V(140, -40, 0), V(120, -40, 0)}, -1},
+      {"edge-on", square, {V(50, -20, -5), V(50, -20, 5), V(50, -40, 5), V(50, -40, -5)}, -1},
+      {"a concave plane", notch, hole, 7100},
+      {"a concave outline", square, {V(20, -20, 0), V(60, -20, 0), V(60, -30, 0), V(30, -30, 0), V(30, -60, 0),
+                                     V(20, -60, 0)}, 10000 - 700},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandMade m(c.face);
+    Plane cutter;
+    std::vector<PlaneVertex> corners = c.cutter;
+    cutter.vertices = corners.data();
+    cutter.vertexCount = static_cast<int32_t>(corners.size());
+    CarvedPlaneObject carved;
+    CarvePlanesThrough(m.face, {&cutter}, &carved);
+    ASSERT_EQ(carved.planes.size(), 1u);
+    const render3d::CarvedPlane& cp = carved.planes[0];
+    EXPECT_EQ(cp.source, m.face->planes);
+    EXPECT_EQ(cp.whole, c.left < 0);
+    if (cp.whole) continue;
+    ASSERT_EQ(cp.triangles.size() % 3, 0u);
+    double area = 0;
+    for (size_t t = 0; t < cp.triangles.size(); t += 3) {
+      const std::array<double, 3> tn = Normal(&cp.triangles[t], 3);
+      EXPECT_GE(tn[2] * Normal(c.face.data(), int32_t(c.face.size()))[2], -1e-6) << "triangle turned over";
+      area += std::fabs(tn[2]) / 2;
+    }
+    EXPECT_NEAR(area, c.left, 1e-2);
+  }
+}
+
 // The real-time lists draw carved walls without the stencil: after a frame of walls with
 // openings the stencil is still clear, and the openings show through.
 TEST_F(CarvedFaces, RealTimeListsDrawCarvedWallsWithoutTheStencil) {
