@@ -1,10 +1,11 @@
 // The commands that act on whatever of the selection they find (Rotate and Move from their
 // sheets, Flip, Mirror, Nudge from the menu and the arrow keys, Bring to Front, Send to Back,
-// Move to Plan, Ungroup, Cut and, with nothing selected, Delete) store an undo step exactly
-// when the design changed: with nothing selected, or only a door selected that they leave
-// where it is, the design stays as the step it stands at holds it, no step is stored and the
-// step undone before stays to redo. Both unit systems, the objects alone and in groups one
-// and two deep. Delete and Cut keep the rule with only what they cannot take selected.
+// Move to Plan, Ungroup, Move and Copy to Upper Floor, Cut and, with nothing selected, Delete)
+// store an undo step exactly when the design changed: with nothing selected, or only a door
+// selected that they leave where it is, the design stays as the step it stands at holds it, no
+// step is stored and the step undone before stays to redo. Both unit systems, the objects alone
+// and in groups one and two deep. Delete and Cut keep the rule with only what they cannot take
+// selected.
 
 // The attachment records first: their field "slots" is a word Qt's headers take for themselves.
 #include "model/Attachments.h"
@@ -138,6 +139,8 @@ TEST_F(UnchangedCommandUndo, ACommandThatChangesNothingStoresNoStepAndRedoStays)
       {"Send to Back", [&] { h.alterObjectPositionUsingCommand(kCmdSendToBack); }},
       {"Move to Landscape Plan", [&] { h.moveToPlanUsingCommand(kCmdMoveToLandscapePlan); }},
       {"Ungroup", [&] { h.ungroupObjects(); }},
+      {"Move To Upper Floor", [&] { h.moveObjectsToUpperFloor(); }},
+      {"Copy To Upper Floor", [&] { h.copyObjectsToUpperFloor(); }},
       {"Cut", [&] { h.cutObjects(); }},
       {"Delete", [&] { h.deleteObjects(); }},
   };
