@@ -188,7 +188,8 @@ void Win32EventHandler::cutObjects() {
   SelectedObjectAllLayers(layers, 0, kCmdCutObjects, CommandArg::Doc(ds));
   Refresh();
   SetStatusBar("");
-  Undo("Cut");
+  // A selection it leaves in place (locked objects) is no step.
+  UndoIfChanged("Cut");
   InspectorUpdate();
 }
 
@@ -229,7 +230,8 @@ void Win32EventHandler::deleteObjects() {
   SelectedObjectAllLayers(layers, 0, kCmdDelete, CommandArg::Doc(ds));
   Refresh();
   SetStatusBar("");  // the readout described what is gone
-  Undo("Delete");
+  // A selection it leaves in place (a lone end of a wall of two points, locked objects) is no step.
+  UndoIfChanged("Delete");
   InspectorUpdate();
 }
 
@@ -253,8 +255,9 @@ void Win32EventHandler::floorMove(int32_t command) {
   TopLevelObjectLayer(layer, command, CommandArg::None());
   Refresh();
   if (!copy) SetStatusBar("");  // the readout described what left this floor
-  Undo(up ? (copy ? "Copy To Upper Floor" : "Move To Upper Floor")
-          : (copy ? "Copy To Lower Floor" : "Move To Lower Floor"));
+  // With nothing selected that goes, nothing went: no step.
+  UndoIfChanged(up ? (copy ? "Copy To Upper Floor" : "Move To Upper Floor")
+                   : (copy ? "Copy To Lower Floor" : "Move To Lower Floor"));
 }
 
 void Win32EventHandler::copyObjectsToUpperFloor() { floorMove(kCmdCopyToUpperFloor); }

@@ -140,6 +140,13 @@ long WholeAngle(const Poinz* a, const Poinz* b) {
                      kRadiansToDegrees);
 }
 
+// Whether the plan segment a -> b has no length to speak of: its ends stand within the float
+// noise of one place.
+bool NoLength(const Poinz* a, const Poinz* b) {
+  const float reach = std::fabs(a->position[0]) + std::fabs(a->position[2]);
+  return std::hypot(b->position[0] - a->position[0], b->position[2] - a->position[2]) <= 0.01f + 1e-5f * reach;
+}
+
 // Whether the turn at q between p -> q and q -> r is straight on or folded back.
 bool InLine(const Poinz* p, const Poinz* q, const Poinz* r) {
   float d = std::fabs(SegmentAngle(p, q) - SegmentAngle(q, r));
@@ -283,13 +290,26 @@ void OptimizeWall(Objex* wall) {
   Poinz* q = p->next;
   while (q && q->next) {
     Poinz* r = q->next;
-    if (q->pointType != 10 && InLine(p, q, r)) {
+    // A segment of no length (a wall folded back onto itself leaves one) has no direction of
+    // its own: it goes at either end of the wall, and the segment that has a length keeps its
+    // attributes.
+    const bool nothingBefore = NoLength(p, q), nothingAfter = NoLength(q, r);
+    if (q->pointType != 10 && (nothingBefore || nothingAfter || InLine(p, q, r))) {
+      if (nothingBefore && !nothingAfter) TakeSegmentAttributes(wall, p, q);
       DropInnerPoint(wall, p, q, r);
       removed = true;
     } else {
       p = q;
     }
     q = r;
+  }
+  // The walk above passes the last segment when a point dropped before it leaves it of no length.
+  if (Poinz* last = wall->pointCount >= 3 ? LastPoint(wall) : nullptr) {
+    Poinz* inner = last->prev;
+    if (inner && inner->prev && inner->pointType != 10 && NoLength(inner, last)) {
+      DropInnerPoint(wall, inner->prev, inner, last);
+      removed = true;
+    }
   }
   if (wall->closed && wall->pointCount >= 3) {
     Poinz* last = LastPoint(wall);

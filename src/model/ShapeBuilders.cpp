@@ -76,12 +76,16 @@ struct EllipseFrame {
   bool scaled = false;
 };
 
+// The circle on the longer side of the box, scaled along the other: the longer side by its
+// size, whichever way the box was dragged (a box of no height dragged leftwards is as wide as
+// one dragged rightwards).
 EllipseFrame FrameOf(float x1, float y1, float x2, float y2) {
   float w = x2 - x1, h = y2 - y1;
-  EllipseFrame f{x1 + w / 2.0, y1 + h / 2.0, (w > h ? w : h) / 2};
+  const bool wider = std::fabs(w) > std::fabs(h);
+  EllipseFrame f{x1 + w / 2.0, y1 + h / 2.0, (wider ? w : h) / 2};
   if (w != h) {
     f.scaled = true;
-    if (w > h) f.sy = GetScale(w, h, 0);
+    if (wider) f.sy = GetScale(w, h, 0);
     else f.sx = GetScale(h, w, 0);
   }
   return f;

@@ -115,14 +115,20 @@ float AngleOf(float x1, float z1, float x2, float z2) {
   return GetLineLengthAndAngle(x1, z1, x2, z2, &length);
 }
 
+// Whether two plan places are one within the float noise of where they stand.
+bool SamePlanPlace(float x1, float z1, float x2, float z2) {
+  return std::hypot(x2 - x1, z2 - z1) <= 0.01f + 1e-5f * (std::fabs(x1) + std::fabs(z1));
+}
+
 // The foot of the perpendicular from (x, z) onto the start segment, moved toward (x, z) by half
-// the thickness: the near face of the wall the drag starts on.
+// the thickness: the near face of the wall the drag starts on. A point on the segment's centre
+// line has no near face: its foot is itself, whatever noise the plan point carries.
 FloatPoint FaceFoot(float x, float z) {
   const Poinz* a = sWall.startSegPoint;
   const Poinz* b = sWall.endSegPoint;
   float fx = x, fz = z;
   GetPerpIntersection(a->position[0], a->position[2], b->position[0], b->position[2], x, z, &fx, &fz);
-  if (fx == x && fz == z) return FloatPoint{fx, fz};
+  if (SamePlanPlace(fx, fz, x, z)) return FloatPoint{fx, fz};
   return Polar(FloatPoint{fx, fz}, AngleOf(fx, fz, x, z), sWall.wallThickness / 2);
 }
 
@@ -397,6 +403,9 @@ bool HitAt(const Poinz* point, const Objex* except, ClickInfo* hit) {
 // Builds the new wall of a drag that met no free end; null when it could not be made.
 Objex* BuildNewWall(DocState* ds, Layer* layer, float endX, float endZ, bool* joined) {
   *joined = false;
+  // A wall that comes to no length is none (one dragged along the wall it starts on, whose start
+  // slides to the foot of its end): nothing is drawn.
+  if (SamePlanPlace(gDownX, gDownZ, endX, endZ)) return nullptr;
   if (sWall.startSegmentObject && sWall.endSegmentObject && sWall.startSegPoint2 && sWall.endSegPoint2) {
     const Poinz* a = sWall.startSegPoint2;
     const Poinz* b = sWall.endSegPoint2;
@@ -408,6 +417,7 @@ Objex* BuildNewWall(DocState* ds, Layer* layer, float endX, float endZ, bool* jo
       endX = back.floatH;
       endZ = back.floatV;
     }
+    if (SamePlanPlace(gDownX, gDownZ, endX, endZ)) return nullptr;
   }
   const float positions[6] = {gDownX, gDownY, gDownZ, endX, gDownY, endZ};
   const float handles[6] = {0, 0, 0, 0, 0, 0};
@@ -631,6 +641,8 @@ void EndStage(DocState* ds, ZLKDynamicDrawEngine* overlay, float x, float z) {
   } else if (e) {
     AlignEnd(ep, gDownX, gDownZ);
     const bool extended = ExtendWallEnd(e, ep, gDownX, gDownY, gDownZ, ds, layer);
+    // Aligning the end moved it along its segment: what the wall holds there is measured again.
+    UpdateAllWallAttachments(e);
     EmptyOverlay(overlay);
     if (!extended) return;
     Refresh();

@@ -123,6 +123,7 @@ class CommandBridge : public DesignWindowTest {
 TEST_F(CommandBridge, SelectAllThenDeleteRemovesTheObjectsUnderOneUndoStep) {
   Objex* a = line(0, 100);
   Objex* b = line(0, 50);
+  InitializeUndo();  // the history stands at the design as drawn
   ServiceCallRecorder calls;
   handler().deleteObjects();  // nothing selected: nothing happens
   EXPECT_EQ(TopLevel(model->itsCurLayer).size(), 2u);

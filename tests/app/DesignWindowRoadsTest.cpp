@@ -110,6 +110,7 @@ TEST_F(DesignWindowRoads, SelectAllShowsTheSelectionsTrueSizeAtEveryZoom) {
   // 240 by 120 plan units on the detail plan: 10 by 5 feet at plan scale 36.
   ds->currentPlanMask |= 1 << kPlanDetail;
   Objex* detail = add(kObjRect, 240, 120, 1 << kPlanDetail);
+  InitializeUndo();  // the history stands at the design as drawn
   for (float zoom : {1.0f, 2.0f}) {
     PlanZoom(ds) = zoom;
     SelectAllLayers(model->itsLayers, kSelectOff, 0);

@@ -254,6 +254,7 @@ TEST_F(PlanViewInput, ArrowKeysNudgeTheSelection) {
 
 TEST_F(PlanViewInput, BackspaceDeletesTheSelectionAndTabCyclesTheSnapTool) {
   addLine(-100, 0, 100, 0);
+  InitializeUndo();  // the history stands at the design as drawn
   QTest::keyClick(view, Qt::Key_Backspace);  // nothing selected: nothing happens
   EXPECT_EQ(objectCount(), 1);
   EXPECT_EQ(undoName(), "");

@@ -4,8 +4,12 @@
 // not failed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -107,4 +111,65 @@ TEST_F(SessionFuzzTest, ATurnAClickADrawnWallAndADeleteOnWallsDrawnTheOtherWay) 
               {{Op::kSelectAll, 0, 0, 0}, {Op::kRotate, 0, 0, 0}, {Op::kClick, 255, 255, 255},
                {Op::kDraw, 255, 255, 255}, {Op::kDelete, 49, 0, 0}},
               sessionfuzz::kReversed, "turn, click, draw, delete");
+}
+
+// A wall drawn onto the free end of another wall at an angle the tool rounds: the end slid along
+// its segment and what the segment held kept its old measure, which the snapshot read back
+// measured afresh, so Redo gave back another design (after Select All, alone or after a turn; a
+// wall drawn, then Ungroup of everything and Save).
+TEST_F(SessionFuzzTest, RedoOfAWallDrawnOntoAFreeEnd) {
+  expectSound({}, {{Op::kSelectAll, 0, 0, 0}, {Op::kRotate, 0, 0, 0}, {Op::kDraw, 191, 255, 255}},
+              sessionfuzz::kReversed, "select all, turn, draw");
+  expectSound({}, {{Op::kSelectAll, 0, 0, 0}, {Op::kDraw, 0, 24, 65}}, sessionfuzz::kReversed, "select all, draw");
+  expectSound({},
+              {{Op::kDraw, 0, 0, 5}, {Op::kSelectAll, 0, 246, 255}, {Op::kUngroup, 0, 0, 0},
+               {Op::kSaveReopen, 0, 0, 0}},
+              0, "draw, ungroup, save");
+}
+
+// Sessions the fuzz target met on its longer runs. A Delete with only the end of a two-point wall
+// selected stored a step for nothing. A flat oval drawn leftwards (the mirrored run) was a point;
+// a wall dragged from a wall's side along its centre line was a stub or a point, which way it lay
+// chosen by float noise; a wall drawn back over its own last segment kept a segment of no length
+// when drawn one way only.
+TEST_F(SessionFuzzTest, ADeleteOfNothingAndDrawsThatEndedOtherwiseMirroredOrReversed) {
+  sessionfuzz::Setup metric;
+  metric.metric = true;
+  expectSound({},
+              {{Op::kSelectAll, 0, 0, 0}, {Op::kMove, 1, 2, 18}, {Op::kFlip, 0, 0, 1}, {Op::kShiftClick, 0, 0, 0},
+               {Op::kCopy, 0, 0, 0}, {Op::kPaste, 0, 0, 0}, {Op::kFloor, 1, 0, 0}, {Op::kClick, 0, 0, 0},
+               {Op::kDelete, 0, 0, 0}, {Op::kUndo, 0, 0, 0}},
+              sessionfuzz::kGrouped, "a delete that takes nothing");
+  expectSound(metric,
+              {{Op::kKeyEntry, 0, 1, 0}, {Op::kSelectAll, 20, 1, 0}, {Op::kFlip, 65, 99, 116},
+               {Op::kDraw, 118, 101, 87}, {Op::kDraw, 110, 100, 111}, {Op::kClick, 0, 0, 19}},
+              sessionfuzz::kMirrored, "a flat oval");
+  expectSound(metric,
+              {{Op::kKeyEntry, 77, 101, 116}, {Op::kMove, 255, 255, 255}, {Op::kDraw, 255, 255, 255},
+               {Op::kDraw, 105, 99, 82}, {Op::kClick, 97, 100, 111}, {Op::kRotatePlan, 116, 0, 0}},
+              sessionfuzz::kMirrored, "a wall along a wall");
+  expectSound({},
+              {{Op::kSelectAll, 0, 0, 0}, {Op::kRotate, 0, 0, 0}, {Op::kPaste, 121, 112, 101},
+               {Op::kClick, 112, 101, 126}, {Op::kDraw, 255, 255, 252}, {Op::kDraw, 255, 255, 32}},
+              sessionfuzz::kReversed, "a wall drawn back over its last segment");
+}
+
+// Every seed of the fuzz target (tests/fuzz/corpus/session_commands), decoded and paired as the
+// target takes it.
+TEST_F(SessionFuzzTest, EverySeedOfTheFuzzTarget) {
+  const std::filesystem::path corpus = std::filesystem::path(CASA_SOURCE_DIR) / "tests/fuzz/corpus/session_commands";
+  std::vector<std::filesystem::path> seeds;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus))
+    if (entry.is_regular_file()) seeds.push_back(entry.path());
+  std::sort(seeds.begin(), seeds.end());
+  ASSERT_FALSE(seeds.empty());
+  for (const auto& path : seeds) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    sessionfuzz::Setup setup;
+    std::vector<Command> commands;
+    sessionfuzz::Decode(bytes.data(), bytes.size(), &setup, &commands);
+    const int pair = bytes.size() >= 2 ? bytes[1] / 4 % 4 : 0;
+    expectSound(setup, commands, pair == 0 ? 0 : static_cast<uint8_t>(1 << (pair - 1)), path.filename().string());
+  }
 }

@@ -1,10 +1,11 @@
 // The commands that act on whatever of the selection they find (Rotate and Move from their
 // sheets, Flip, Mirror, Nudge from the menu and the arrow keys, Bring to Front, Send to Back,
-// Move to Plan, Ungroup, Cut and, with nothing selected, Delete) store an undo step exactly
-// when the design changed: with nothing selected, or only a door selected that they leave
-// where it is, the design stays as the step it stands at holds it, no step is stored and the
-// step undone before stays to redo. Both unit systems, the objects alone and in groups one
-// and two deep.
+// Move to Plan, Ungroup, Move and Copy to Upper Floor, Cut and, with nothing selected, Delete)
+// store an undo step exactly when the design changed: with nothing selected, or only a door
+// selected that they leave where it is, the design stays as the step it stands at holds it, no
+// step is stored and the step undone before stays to redo. Both unit systems, the objects alone
+// and in groups one and two deep. Delete and Cut keep the rule with only what they cannot take
+// selected.
 
 // The attachment records first: their field "slots" is a word Qt's headers take for themselves.
 #include "model/Attachments.h"
@@ -138,6 +139,8 @@ TEST_F(UnchangedCommandUndo, ACommandThatChangesNothingStoresNoStepAndRedoStays)
       {"Send to Back", [&] { h.alterObjectPositionUsingCommand(kCmdSendToBack); }},
       {"Move to Landscape Plan", [&] { h.moveToPlanUsingCommand(kCmdMoveToLandscapePlan); }},
       {"Ungroup", [&] { h.ungroupObjects(); }},
+      {"Move To Upper Floor", [&] { h.moveObjectsToUpperFloor(); }},
+      {"Copy To Upper Floor", [&] { h.copyObjectsToUpperFloor(); }},
       {"Cut", [&] { h.cutObjects(); }},
       {"Delete", [&] { h.deleteObjects(); }},
   };
@@ -195,6 +198,51 @@ TEST_F(UnchangedCommandUndo, ACommandThatChangesNothingStoresNoStepAndRedoStays)
       window->redoAction()->trigger();
       EXPECT_EQ(sessionfuzz::CurrentDesignBytes(), nudged);
     }
+}
+
+// Delete (from the menu and the key) and Cut with only what they leave as it stands selected: one
+// end of a wall of two points, which a wall cannot lose (Delete), or a locked square. The design stays as
+// the step it stands at holds it and no step is stored (one was, for nothing).
+TEST_F(UnchangedCommandUndo, ADeleteOrCutThatTakesNothingStoresNoStep) {
+  Win32EventHandler& h = *Win32EventHandler::sharedEventHandler();
+  const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+      {"Delete", [&] { h.deleteObjects(); }},
+      {"the Delete key", [&] { QTest::keyClick(view, Qt::Key_Delete); }},
+      {"Cut", [&] { h.cutObjects(); }},
+  };
+  for (const bool metric : {false, true}) {
+    SCOPED_TRACE(metric ? "metric" : "imperial");
+    view = showNewDesign(metric);
+    window->selectPlanTab(1);
+    ds->snapToGrid = 0;
+    metre = ConvertWorldToScreen(39.370079f, ds, 0);
+    Objex* door = addWallWithADoor();
+    ASSERT_NE(door, nullptr);
+    Objex* wall = door->parent;
+    Objex* square = wall->next;
+    ASSERT_NE(square, nullptr);
+    ASSERT_EQ(wall->pointCount, 2);
+    for (Poinz* p = square->firstPoint; p; p = p->next) p->locked = 1;
+    InitializeUndo();
+    const Digest128 start = sessionfuzz::CurrentDesignBytes();
+    const UndoTitles titles = EditMenuTitles(window);
+    for (const bool wallEnd : {true, false})
+      for (const auto& [name, command] : commands) {
+        // Cut takes the whole wall one of whose ends is selected.
+        if (wallEnd && std::string(name) == "Cut") continue;
+        SCOPED_TRACE(std::string(name) + (wallEnd ? " with one end of the wall selected" : " with the locked square"));
+        SelectAllLayers(model->itsLayers, kSelectOff, 0);
+        if (wallEnd) SelectPoint(wall->firstPoint, kSelectOn, 1);
+        else SelectObj(square, kSelectOn, 1);
+        const int32_t slot = model->itsCurrentUndo;
+        command();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(sessionfuzz::CurrentDesignBytes(), start);
+        EXPECT_EQ(model->itsCurrentUndo, slot);
+        EXPECT_FALSE(model->itsUnstoredEdit);
+        EXPECT_EQ(EditMenuTitles(window), titles);
+      }
+  }
 }
 
 }  // namespace

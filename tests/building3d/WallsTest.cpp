@@ -444,6 +444,40 @@ TEST_F(Walls, CollinearPointsGoAndDoorsStayWhereTheyWere) {
   EXPECT_EQ(ring->pointCount, 4);
 }
 
+// A wall drawn back over its own last segment folds there; the fold goes and so does the segment
+// of no length it leaves, whichever end of the wall that is and at any angle. The segment that
+// remains keeps its own attributes and its door.
+TEST_F(Walls, AFoldBackOntoItselfLeavesNoSegmentOfNoLengthAtEitherEnd) {
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "the fold at the wall's start" : "the fold at the wall's end");
+    Objex* wall = reversed ? AddTestWall(doc, {{0, 0}, {50, -80}, {0, 0}, {100, 60}})
+                           : AddTestWall(doc, {{100, 60}, {0, 0}, {50, -80}, {0, 0}});
+    Poinz* kept = reversed ? TestPointAt(wall, 2) : wall->firstPoint;  // where the real segment starts
+    WallHeightOf(kept) = 80;
+    Objex* door = AddTestDoor(wall, kept, kept->next, 40);
+    OptimizeWall(wall);
+    ASSERT_EQ(wall->pointCount, 2);
+    Poinz* a = wall->firstPoint;
+    Poinz* b = a->next;
+    EXPECT_FLOAT_EQ(a->position[0], reversed ? 0.0f : 100.0f);
+    EXPECT_FLOAT_EQ(a->position[2], reversed ? 0.0f : 60.0f);
+    EXPECT_FLOAT_EQ(b->position[0], reversed ? 100.0f : 0.0f);
+    EXPECT_FLOAT_EQ(b->position[2], reversed ? 60.0f : 0.0f);
+    EXPECT_FLOAT_EQ(WallHeightOf(a), 80.0f);
+    auto* d = static_cast<DoorWindowData*>(door->typeData);
+    EXPECT_EQ(d->anchorStart, a);
+    EXPECT_EQ(d->anchorEnd, b);
+    EXPECT_FLOAT_EQ(d->startDistance, 40.0f);
+    EXPECT_MODEL_SOUND();
+  }
+  // A point doubled at either end without a fold.
+  for (Objex* wall :
+       {AddTestWall(doc, {{0, 200}, {0, 200}, {100, 260}}), AddTestWall(doc, {{0, 300}, {100, 360}, {100, 360}})}) {
+    OptimizeWall(wall);
+    EXPECT_EQ(wall->pointCount, 2);
+  }
+}
+
 TEST_F(Walls, JoiningInteriorToExteriorGivesOneExteriorWallWithBothDoors) {
   Objex* a = AddTestWall(doc, {{0, 0}, {100, 0}});
   Objex* b = AddTestWall(doc, {{100, 0}, {100, 100}, {200, 100}});

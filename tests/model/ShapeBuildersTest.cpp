@@ -92,6 +92,38 @@ TEST_F(ShapeBuildersTest, CircleAndEllipse) {
   }
 }
 
+// An ellipse spans the box it was dragged over whichever corner the drag began at, a box of no
+// height or no width too: dragged leftwards or upwards, a flat one was drawn as a point at its
+// middle. The oval and the whole-turn arc the oval tool draws.
+TEST_F(ShapeBuildersTest, AnEllipseSpansItsBoxDraggedFromAnyCorner) {
+  struct Box {
+    float w, h;
+  };
+  for (const Box box : {Box{90, 35}, Box{35, 90}, Box{90, 0}, Box{0, 90}})
+    for (const bool leftwards : {false, true})
+      for (const bool upwards : {false, true}) {
+        SCOPED_TRACE(testing::Message() << box.w << " by " << box.h << (leftwards ? ", leftwards" : "")
+                                        << (upwards ? ", upwards" : ""));
+        const float x1 = leftwards ? 20 + box.w : 20, x2 = leftwards ? 20 : 20 + box.w;
+        const float y1 = upwards ? 10 + box.h : 10, y2 = upwards ? 10 : 10 + box.h;
+        Objex* oval = BuildOval(x1, y1, x2, y2, doc.first, 0);
+        Objex* arc = BuildTempArcGivenIncrement(x1, y1, x2, y2, 0, 360, 0, 1, 90);
+        for (Objex* o : {oval, arc}) {
+          ASSERT_NE(o, nullptr);
+          float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+          for (const Poinz* p : points(o)) {
+            left = std::fmin(left, p->position[0]), right = std::fmax(right, p->position[0]);
+            top = std::fmin(top, p->position[1]), bottom = std::fmax(bottom, p->position[1]);
+          }
+          EXPECT_NEAR(left, 20, 1e-3);
+          EXPECT_NEAR(right, 20 + box.w, 1e-3);
+          EXPECT_NEAR(top, 10, 1e-3);
+          EXPECT_NEAR(bottom, 10 + box.h, 1e-3);
+        }
+        DeleteObj(arc);
+      }
+}
+
 TEST_F(ShapeBuildersTest, RegularPolygonEndsOnTheCorner) {
   Objex* m = BuildMulti(0, 0, 10, 0, doc.first, 4, 0, 3);
   auto v = points(m);

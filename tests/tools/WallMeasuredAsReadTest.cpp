@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ToolTestSupport.h"
+#include "WallAttachmentKinds.h"
 #include "WallMeasures.h"
 #include "WallTestSupport.h"
 #include "model/CommandCodes.h"
@@ -79,6 +80,36 @@ TEST_F(WallMeasuredAsRead, AWallTheWallToolJoinsOntoFromEitherEnd) {
       ASSERT_EQ(CountObjects(doc.first), 1);
       ASSERT_EQ(wall->pointCount, 3);
       ExpectMeasuredAsRead(wall);
+      remove(wall);
+    }
+}
+
+// A drag at an angle the tool rounds, ending on a free end: the end slides along its segment to
+// meet the rounded direction, and every kind of attachment on that segment stays where it stood,
+// its record in step (as reading puts it; Redo gave back another design). The wall drawn either
+// way, so that the end slid is its segment's start or its end.
+TEST_F(WallMeasuredAsRead, AnEndTheWallToolSlidesKeepsItsSegmentsAttachmentsInStep) {
+  for (const int system : {kMeasureImperial, kMeasureMetric})
+    for (const bool reversed : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "units " << system << (reversed ? ", drawn the other way" : ""));
+      useUnits(system);
+      Objex* wall = reversed ? readWall({{300, 0}, {0, 0}}) : readWall({{0, 0}, {300, 0}});
+      Poinz* end = reversed ? wall->firstPoint->next : wall->firstPoint;
+      Poinz* other = reversed ? wall->firstPoint : wall->firstPoint->next;
+      float middle = 40;
+      for (const TestAttachmentKind& kind : TestAttachmentKinds()) {
+        const float distance = reversed ? 300 - middle : middle;
+        HangTestAttachment(wall, reversed ? other : end, reversed ? end : other, kind, distance);
+        middle += 40;
+      }
+      const auto places = AttachmentPlaces(wall);
+      gCurTool = kToolInteriorWall;
+      drag({{-60, -35}, {-30, -17}, {-1, 0}});
+      ASSERT_EQ(CountObjects(doc.first), 1);
+      ASSERT_EQ(wall->pointCount, 3);
+      ASSERT_GT(end->position[0], 0.1f);  // the end slid along its segment
+      ExpectPlacesMovedBy(places, AttachmentPlaces(wall), 0, 0);
+      ExpectWallAttachmentsInStep(wall);
       remove(wall);
     }
 }

@@ -250,6 +250,43 @@ TEST_F(WallTool, ADragFromAWallsSideStartsOnItsFacePerpendicularWithDistances) {
   FinishTracking();
 }
 
+// A drag from a wall's side to a point on its centre line (or the line's run beyond its end): the
+// start slides to the foot of the end, so the wall would have no length. Nothing is drawn,
+// whichever way the drag runs, the wall was drawn or it lies (a slanted wall's foot carries float
+// noise): it was a point, or a stub of half the thickness in a direction the noise chose.
+TEST_F(WallTool, ADragAlongTheCentreLineOfTheWallItStartsOnDrawsNothing) {
+  struct Case {
+    POINT a, b;  // the wall
+    POINT from, to;
+    bool beyond;  // the drag ends beyond the wall's end, where nothing is hit
+  };
+  const Case cases[] = {{{0, 0}, {400, 0}, {100, 0}, {250, 0}, false},
+                        {{0, 0}, {300, 400}, {60, 80}, {180, 240}, false},
+                        {{0, 0}, {-300, 400}, {-60, 80}, {-180, 240}, false},
+                        {{0, 0}, {300, 400}, {60, 80}, {390, 520}, true},
+                        {{0, 0}, {-300, 400}, {-60, 80}, {-390, 520}, true}};
+  for (const Case& c : cases)
+    for (const bool reversed : {false, true})
+      for (const bool backwards : {false, true}) {
+        if (c.beyond && backwards) continue;
+        SCOPED_TRACE(testing::Message() << "to (" << c.to.x << ", " << c.to.y << ")" << (reversed ? ", drawn back" : "")
+                                        << (backwards ? ", dragged back" : ""));
+        const POINT a = reversed ? c.b : c.a, b = reversed ? c.a : c.b;
+        Objex* wall = AddTestWall(doc, {{float(a.x), float(a.y)}, {float(b.x), float(b.y)}});
+        const POINT from = backwards ? c.to : c.from, to = backwards ? c.from : c.to;
+        gCurTool = kToolInteriorWall;
+        drag({from, {(from.x + to.x) / 2, (from.y + to.y) / 2}, to});
+        EXPECT_EQ(CountObjects(doc.first), 1);
+        EXPECT_EQ(wall->pointCount, 2);
+        while (Objex* o = doc.first->firstObject) {
+          UnlinkObject(o);
+          DeleteObj(o);
+        }
+        gClickInfo = ClickInfo{};
+        ResetTrackingState();
+      }
+}
+
 TEST_F(WallTool, KeyEntryWallToolsOpenTheSheetOnTheNewSegment) {
   EXPECT_EQ(PendingTrackingRoutine(kToolExteriorWallKeyEntry), nullptr);
   EXPECT_EQ(PendingTrackingRoutine(kToolInteriorWallKeyEntry), nullptr);
