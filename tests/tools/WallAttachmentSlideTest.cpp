@@ -1,0 +1,219 @@
+// An attachment left sticking out past an end of its segment (the end dragged in, set by the
+// code that joins and trims walls, a point added under it) slides back along it until it sticks
+// out no more than the leeway, as the placing tools place it, never by more than it stuck out;
+// only one wider than its segment and the leeway is removed, and the one alert names each
+// removed and says why.
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ToolTestSupport.h"
+#include "WallAttachmentKinds.h"
+#include "WallTestSupport.h"
+#include "model/AddRemovePoints.h"
+#include "model/Attachments.h"
+#include "model/Delete.h"
+#include "model/DocState.h"
+#include "model/HitTest.h"
+#include "model/PlanarTransforms.h"
+#include "model/Readouts.h"
+#include "model/Records.h"
+#include "model/Services.h"
+#include "platform/Alerts.h"
+#include "tools/WallAttachments.h"
+
+namespace {
+
+// How far an attachment may stand past either end of its segment (plan units).
+constexpr float kLeeway = 5;
+
+class WallAttachmentSlide : public WallPointDragTest {
+ protected:
+  void dragPoint(Objex* wall, Poinz* p, int32_t x, int32_t z) {
+    SelectAllLayers(doc.model.itsLayers, kSelectOff, 1);
+    WallPointDragTest::dragPoint(wall, p, x, z);
+  }
+  int children(const Objex* wall) const {
+    int n = 0;
+    for (const Objex* c = wall->firstChild; c; c = c->next) ++n;
+    return n;
+  }
+  // A plan length as the design's readouts show it.
+  std::string shown(float planUnits) {
+    char text[kReadoutTextSize] = {};
+    ConvertInchesToStr(ConvertScreenToWorld(planUnits, doc.ds(), 0), text);
+    return text;
+  }
+};
+
+// Every kind hung flush with the west or the east end of a 480 wall drawn either way, that end
+// then moved in by 3, 12 or 40 (dragged with the move tool, or set as joins and trims set it and
+// refitted): within the leeway it stays where it stood; further out it slides back until it
+// sticks out just the leeway, by less than it stuck out, in step with its record; no alert.
+TEST_F(WallAttachmentSlide, EveryKindSlidesBackNoFurtherThanItSticksOutAtEitherEnd) {
+  for (const bool dragged : {true, false})
+    for (const TestAttachmentKind& kind : TestAttachmentKinds())
+      for (const bool drawnWestward : {false, true})
+        for (const bool westEnd : {false, true})
+          for (const float stickOut : {3.0f, 12.0f, 40.0f}) {
+            SCOPED_TRACE(::testing::Message() << kind.name << (dragged ? ", dragged" : ", set") << ", "
+                                              << (drawnWestward ? "drawn east to west, " : "drawn west to east, ")
+                                              << (westEnd ? "west" : "east") << " end in by " << stickOut);
+            DeleteLayerObjects(doc.model.itsCurLayer);
+            Objex* wall =
+                drawnWestward ? AddTestWall(doc, {{480, 0}, {0, 0}}) : AddTestWall(doc, {{0, 0}, {480, 0}});
+            Poinz* a = wall->firstPoint;
+            Poinz* b = a->next;
+            const float fromWest = westEnd ? kind.width / 2 : 480 - kind.width / 2;
+            Objex* hung = HangTestAttachment(wall, a, b, kind, drawnWestward ? 480 - fromWest : fromWest, westEnd);
+            const std::vector<std::array<float, 2>> before = AttachmentPlaces(wall);
+            ScopedAlertRecorder alerts;
+            Poinz* moved = (westEnd != drawnWestward) ? a : b;
+            const float x = westEnd ? stickOut : 480 - stickOut;
+            if (dragged) {
+              dragPoint(wall, moved, static_cast<int32_t>(x), 0);
+            } else {
+              moved->position[0] = x;
+              UpdateAllWallAttachments(wall);
+            }
+            ASSERT_FLOAT_EQ(moved->position[0], x);
+            ASSERT_EQ(wall->firstChild, hung);
+            const float slide = std::fmax(0.0f, stickOut - kLeeway);
+            ExpectPlacesMovedBy(before, AttachmentPlaces(wall), westEnd ? slide : -slide, 0);
+            ExpectWallAttachmentsInStep(wall);
+            EXPECT_TRUE(alerts.shown.empty());
+          }
+}
+
+// Each kind on a wall drawn either way, its west end moved in until the wall is as long as the
+// attachment is wide less the leeway: it stays, slid east to stick out the leeway. A little
+// shorter, it goes: one alert for the wall names every one removed, its width and its segment's
+// length, in feet and inches or metres at the plan's scale; a dimension (no width) stays.
+TEST_F(WallAttachmentSlide, OnlyOneWiderThanItsSegmentAndTheLeewayGoesAndTheAlertNamesIt) {
+  for (const auto& [metric, scale] : {std::pair{false, 48.0f}, {false, 96.0f}, {true, 50.0f}, {true, 100.0f}})
+    for (const bool drawnWestward : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << (metric ? "metric 1:" : "imperial, scale ") << scale
+                                        << (drawnWestward ? ", drawn east to west" : ", drawn west to east"));
+      doc.ds()->measureSystem = metric ? kMeasureMetric : kMeasureImperial;
+      doc.ds()->planScale = scale;
+      for (const TestAttachmentKind& kind : TestAttachmentKinds()) {
+        if (kind.width == 0) continue;
+        SCOPED_TRACE(kind.name);
+        DeleteLayerObjects(doc.model.itsCurLayer);
+        Objex* wall = drawnWestward ? AddTestWall(doc, {{480, 0}, {0, 0}}) : AddTestWall(doc, {{0, 0}, {480, 0}});
+        Poinz* west = drawnWestward ? wall->firstPoint->next : wall->firstPoint;
+        HangTestAttachment(wall, wall->firstPoint, wall->firstPoint->next, kind, 240);
+        ScopedAlertRecorder alerts;
+        west->position[0] = 480 - (kind.width - kLeeway);
+        EXPECT_EQ(UpdateAllWallAttachments(wall), 0);
+        ASSERT_EQ(children(wall), 1);
+        ExpectWallAttachmentsInStep(wall);
+        // Slid east until it sticks out just the leeway past the west end.
+        EXPECT_NEAR(std::fmin(wall->firstChild->firstPoint->position[0], wall->firstChild->firstPoint->next->position[0]),
+                    west->position[0] - kLeeway, 0.02f);
+        EXPECT_TRUE(alerts.shown.empty());
+        west->position[0] = 480 - (kind.width - kLeeway - 0.5f);
+        EXPECT_EQ(UpdateAllWallAttachments(wall), 1);
+        EXPECT_EQ(children(wall), 0);
+        ASSERT_EQ(alerts.shown.size(), 1u);
+      }
+      // Every kind on one wall cut down to 6: one alert names each of those removed and why.
+      DeleteLayerObjects(doc.model.itsCurLayer);
+      Objex* wall = drawnWestward ? AddTestWall(doc, {{480, 0}, {0, 0}}) : AddTestWall(doc, {{0, 0}, {480, 0}});
+      Poinz* east = drawnWestward ? wall->firstPoint : wall->firstPoint->next;
+      std::vector<std::string> expected;
+      float along = 40;
+      for (const TestAttachmentKind& kind : TestAttachmentKinds()) {
+        HangTestAttachment(wall, wall->firstPoint, wall->firstPoint->next, kind, drawnWestward ? 480 - along : along);
+        along += 40;
+      }
+      ScopedAlertRecorder alerts;
+      east->position[0] = 6;
+      EXPECT_EQ(UpdateAllWallAttachments(wall), 5);
+      ASSERT_EQ(children(wall), 1);  // the dimension, slid back onto the wall
+      EXPECT_EQ(wall->firstChild->subtype, kSubDimensionAttachment);
+      ExpectWallAttachmentsInStep(wall);
+      ASSERT_EQ(alerts.shown.size(), 1u);
+      EXPECT_EQ(alerts.shown[0].message, "One or more components have been removed.");
+      std::string informative =
+          "The wall was not long enough to accommodate all of its attachments.  Each of these was wider than its "
+          "wall segment and was removed:";
+      for (const auto& [name, width] : {std::pair{"Door", 30.0f}, {"Window", 24.0f}, {"Receptacle 110V", 12.0f},
+                                        {"Flood Light", 12.0f}, {"Accessory", 20.0f}})
+        informative += "\n" + std::string(name) + ": " + shown(width) + " wide, on a wall segment " + shown(6) +
+                       " long.";
+      EXPECT_EQ(alerts.shown[0].informative, informative);
+    }
+  // The lengths as a user in each system reads them.
+  doc.ds()->measureSystem = kMeasureImperial;
+  doc.ds()->planScale = 48;
+  EXPECT_EQ(shown(30), "20\"");
+  doc.ds()->measureSystem = kMeasureMetric;
+  doc.ds()->planScale = 50;
+  EXPECT_EQ(shown(72), "1270 mm");
+}
+
+// The reported flat: an interior wall 3.5 m long, drawn from its north end or its south end, a
+// 0.91 m single sink 5 cm from its north end; that end dragged in by 0.4 m at 1:50 and 1:100.
+// The 3.1 m wall holds the sink: it stays on it, sticking out no more than the leeway, moved by
+// less than it stuck out; no alert. Undone by hand (the end put back), it stays where it slid.
+TEST_F(WallAttachmentSlide, ASinkNearTheEndOfAWallShortenedByAnEndDragStaysOnIt) {
+  doc.ds()->measureSystem = kMeasureMetric;
+  for (const float scale : {50.0f, 100.0f})
+    for (const bool fromSouth : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "1:" << scale << (fromSouth ? ", drawn from the south" : ", from the north"));
+      doc.ds()->planScale = scale;
+      auto metres = [&](float m) { return ConvertWorldToScreen(m / 0.0254f, doc.ds(), 0); };
+      DeleteLayerObjects(doc.model.itsCurLayer);
+      // North is up the plan: the north end at z 0, the south end 3.5 m down.
+      const float south = std::round(metres(3.5f));
+      Objex* wall = fromSouth ? AddTestWall(doc, {{0, south}, {0, 0}}) : AddTestWall(doc, {{0, 0}, {0, south}});
+      Poinz* north = fromSouth ? wall->firstPoint->next : wall->firstPoint;
+      const TestAttachmentKind sink{"single sink", kObjComponent, 91, metres(0.91f), metres(0.56f), 3};
+      const float fromNorth = metres(0.05f) + sink.width / 2;
+      Objex* hung = HangTestAttachment(wall, wall->firstPoint, wall->firstPoint->next, sink,
+                                       fromSouth ? south - fromNorth : fromNorth);
+      ScopedAlertRecorder alerts;
+      const float northEnd = std::round(metres(0.4f));
+      dragPoint(wall, north, 0, static_cast<int32_t>(northEnd));
+      ASSERT_FLOAT_EQ(north->position[2], northEnd);
+      ASSERT_EQ(wall->firstChild, hung);
+      EXPECT_TRUE(alerts.shown.empty());
+      ExpectWallAttachmentsInStep(wall);
+      const float sinkNorth = std::fmin(hung->firstPoint->position[2], hung->firstPoint->next->position[2]);
+      const float stuckOut = northEnd - metres(0.05f);
+      EXPECT_NEAR(sinkNorth, northEnd - kLeeway, 0.02f);
+      EXPECT_LE(sinkNorth - metres(0.05f), stuckOut);
+      north->position[2] = 0;
+      UpdateAllWallAttachments(wall);
+      EXPECT_NEAR(std::fmin(hung->firstPoint->position[2], hung->firstPoint->next->position[2]), northEnd - kLeeway,
+                  0.02f);
+    }
+}
+
+// A point added under a window leaves it on one of the two new segments, sticking out past the
+// new point: it slides back onto the segment that holds its middle, whichever way the wall was
+// drawn, and stays there.
+TEST_F(WallAttachmentSlide, APointAddedUnderAnAttachmentSlidesItOntoItsPiece) {
+  for (const bool drawnWestward : {false, true})
+    for (const float middle : {195.0f, 205.0f}) {
+      SCOPED_TRACE(::testing::Message() << (drawnWestward ? "drawn east to west, " : "drawn west to east, ")
+                                        << "middle at " << middle);
+      DeleteLayerObjects(doc.model.itsCurLayer);
+      Objex* wall = drawnWestward ? AddTestWall(doc, {{400, 0}, {0, 0}}) : AddTestWall(doc, {{0, 0}, {400, 0}});
+      const TestAttachmentKind& window = TestAttachmentKinds()[1];
+      Objex* hung = HangTestAttachment(wall, wall->firstPoint, wall->firstPoint->next, window,
+                                       drawnWestward ? 400 - middle : middle);
+      ScopedAlertRecorder alerts;
+      ASSERT_NE(AddPointAtPosition(wall, wall->firstPoint, doc.ds(), 200, 0, 0), nullptr);
+      ASSERT_EQ(wall->firstChild, hung);
+      EXPECT_TRUE(alerts.shown.empty());
+      ExpectWallAttachmentsInStep(wall);
+      const float west = std::fmin(hung->firstPoint->position[0], hung->firstPoint->next->position[0]);
+      // On the piece that held its middle, at most the leeway past the new point.
+      EXPECT_NEAR(west, middle < 200 ? 200 + kLeeway - window.width : 200 - kLeeway, 0.02f);
+    }
+}
+
+}  // namespace
