@@ -1,5 +1,5 @@
-// An attachment left sticking out past an end of its segment (the end dragged in, set by the
-// code that joins and trims walls, a point added under it) slides back along it until it sticks
+// An attachment left sticking out past an end of its segment (the end or a corner dragged in, set
+// by the code that joins and trims walls, a point added under it, a wall pasted) slides back along it until it sticks
 // out no more than the leeway, as the placing tools place it, never by more than it stuck out;
 // only one wider than its segment and the leeway is removed, and the one alert names each
 // removed and says why.
@@ -11,16 +11,19 @@
 #include "ToolTestSupport.h"
 #include "WallAttachmentKinds.h"
 #include "WallTestSupport.h"
+#include "files/Clipboard.h"
 #include "model/AddRemovePoints.h"
 #include "model/Attachments.h"
 #include "model/Delete.h"
 #include "model/DocState.h"
 #include "model/HitTest.h"
+#include "model/PaletteLinks.h"
 #include "model/PlanarTransforms.h"
 #include "model/Readouts.h"
 #include "model/Records.h"
 #include "model/Services.h"
 #include "platform/Alerts.h"
+#include "platform/TemporaryFolder.h"
 #include "tools/WallAttachments.h"
 
 namespace {
@@ -214,6 +217,97 @@ TEST_F(WallAttachmentSlide, APointAddedUnderAnAttachmentSlidesItOntoItsPiece) {
       // On the piece that held its middle, at most the leeway past the new point.
       EXPECT_NEAR(west, middle < 200 ? 200 + kLeeway - window.width : 200 - kLeeway, 0.02f);
     }
+}
+
+// Every kind hung flush with the corner of an L drawn either way round, on its west segment; the
+// corner dragged 40 west: each slides back along the segment to stick out just the leeway past
+// the corner.
+// Then every kind flush with the free end of a wall that runs 40 past a crossing wall, the wall
+// trimmed to the crossing wall as joins trim it: each slides back the same way.
+TEST_F(WallAttachmentSlide, ACornerDragAndATrimSlideEveryKindBack) {
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "drawn from the south end" : "drawn from the west end");
+    DeleteLayerObjects(doc.model.itsCurLayer);
+    Objex* wall = reversed ? AddTestWall(doc, {{480, 300}, {480, 0}, {0, 0}})
+                           : AddTestWall(doc, {{0, 0}, {480, 0}, {480, 300}});
+    Poinz* corner = wall->firstPoint->next;
+    Poinz* west = reversed ? corner->next : wall->firstPoint;
+    Poinz* a = reversed ? corner : west;
+    Poinz* b = reversed ? west : corner;
+    for (const TestAttachmentKind& kind : TestAttachmentKinds())
+      HangTestAttachment(wall, a, b, kind, reversed ? kind.width / 2 : 480 - kind.width / 2);
+    ScopedAlertRecorder alerts;
+    dragPoint(wall, corner, 440, 0);
+    // The drag may snap the corner on its way: it moved in by more than the leeway.
+    const float length = std::hypot(corner->position[0], corner->position[2]);
+    ASSERT_LT(length, 480 - 2 * kLeeway);
+    ASSERT_EQ(children(wall), static_cast<int>(TestAttachmentKinds().size()));
+    ExpectWallAttachmentsInStep(wall);
+    // Each end's distance along the west segment from its still west end: the far one just the
+    // leeway past the corner.
+    for (const Objex* c = wall->firstChild; c; c = c->next) {
+      float far = -1e9f;
+      for (const Poinz* p = c->firstPoint; p != c->firstPoint->next->next; p = p->next)
+        far = std::fmax(far, (p->position[0] * corner->position[0] + p->position[2] * corner->position[2]) / length);
+      EXPECT_NEAR(far, length + kLeeway, 0.05f) << "type " << c->type << " subtype " << c->subtype;
+    }
+    EXPECT_TRUE(alerts.shown.empty());
+  }
+  // A two-point wall is trimmed at its last point: the east end of one drawn eastward, the west
+  // end of one drawn westward.
+  for (const bool drawnWestward : {false, true}) {
+    SCOPED_TRACE(drawnWestward ? "trimmed, drawn east to west" : "trimmed, drawn west to east");
+    DeleteLayerObjects(doc.model.itsCurLayer);
+    const float crossing = drawnWestward ? 38 : 442;
+    AddTestWall(doc, {{crossing, -100}, {crossing, 100}});
+    Objex* wall = drawnWestward ? AddTestWall(doc, {{480, 0}, {0, 0}}) : AddTestWall(doc, {{0, 0}, {480, 0}});
+    for (const TestAttachmentKind& kind : TestAttachmentKinds())
+      HangTestAttachment(wall, wall->firstPoint, wall->firstPoint->next, kind, 480 - kind.width / 2);
+    const std::vector<std::array<float, 2>> before = AttachmentPlaces(wall);
+    ScopedAlertRecorder alerts;
+    LimitWallObject(wall, doc.model.itsCurLayer);
+    const float end = wall->firstPoint->next->position[0];
+    ASSERT_NEAR(end, crossing, 6);  // at the crossing wall
+    const float trimmed = std::fabs(end - (drawnWestward ? 0 : 480));
+    ASSERT_EQ(children(wall), static_cast<int>(TestAttachmentKinds().size()));
+    ExpectPlacesMovedBy(before, AttachmentPlaces(wall), (drawnWestward ? 1 : -1) * (trimmed - kLeeway), 0);
+    ExpectWallAttachmentsInStep(wall);
+    EXPECT_TRUE(alerts.shown.empty());
+  }
+}
+
+// A wall whose window stands 20 past the wall's end (as a design of a version with a smaller
+// leeway left it), drawn either way, copied and pasted: the pasted wall's window is slid back
+// until it sticks out just the leeway; no alert.
+TEST_F(WallAttachmentSlide, APastedWallsWindowStickingOutSlidesBackOntoIt) {
+  ASSERT_TRUE(CreateApplicationTemporaryFolder());
+  for (const bool drawnWestward : {false, true}) {
+    SCOPED_TRACE(drawnWestward ? "drawn east to west" : "drawn west to east");
+    DeleteLayerObjects(doc.model.itsCurLayer);
+    Objex* wall = drawnWestward ? AddTestWall(doc, {{480, 0}, {0, 0}}) : AddTestWall(doc, {{0, 0}, {480, 0}});
+    const TestAttachmentKind& kind = TestAttachmentKinds()[1];
+    Objex* window = HangTestAttachment(wall, wall->firstPoint, wall->firstPoint->next, kind, 240);
+    DoorWindowData* r = AttachmentData(window);
+    r->startDistance = 480 + 20 - kind.width / 2;
+    r->remainingLength = 480 - r->startDistance;
+    const float dir = drawnWestward ? -1 : 1;
+    window->firstPoint->position[0] = wall->firstPoint->position[0] + dir * (r->startDistance - kind.width / 2);
+    window->firstPoint->next->position[0] = wall->firstPoint->position[0] + dir * (r->startDistance + kind.width / 2);
+    SelectAllLayers(doc.model.itsLayers, kSelectOff, 1);
+    SelectObj(wall, kSelectOn, 1);
+    DoCopyObjects();
+    ScopedAlertRecorder alerts;
+    DoPasteObjects();
+    Objex* pasted = LastObjectOfLayer(doc.model.itsCurLayer);
+    ASSERT_NE(pasted, wall);
+    ASSERT_EQ(pasted->type, kObjWall);
+    ASSERT_NE(pasted->firstChild, nullptr);
+    EXPECT_EQ(AttachmentOutOfStep(pasted->firstChild), "");
+    const DoorWindowData* p = AttachmentData(pasted->firstChild);
+    EXPECT_NEAR(p->startDistance + kind.width / 2, 480 + kLeeway, 0.02f);
+    EXPECT_TRUE(alerts.shown.empty());
+  }
+  FreeClipBoardPaletteList();
 }
 
 }  // namespace
