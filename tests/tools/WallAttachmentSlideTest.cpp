@@ -1,8 +1,8 @@
-// An attachment left sticking out past an end of its segment (the end or a corner dragged in, set
-// by the code that joins and trims walls, a point added under it, a wall pasted) slides back along it until it sticks
-// out no more than the leeway, as the placing tools place it, never by more than it stuck out;
-// only one wider than its segment and the leeway is removed, and the one alert names each
-// removed and says why.
+// An attachment left sticking out past an end of its segment (the end or a corner dragged in, the
+// end set as joins and trims set it, a point added under it, a wall pasted) slides back along it
+// until it sticks out no more than the leeway, as the placing tools place it, never by more than
+// it stuck out; only one wider than its segment and the leeway is removed, and the one alert
+// names each removed and says why.
 #include <array>
 #include <cmath>
 #include <string>
@@ -89,9 +89,9 @@ TEST_F(WallAttachmentSlide, EveryKindSlidesBackNoFurtherThanItSticksOutAtEitherE
           }
 }
 
-// Each kind on a wall drawn either way, its west end moved in until the wall is as long as the
-// attachment is wide less the leeway: it stays, slid east to stick out the leeway. A little
-// shorter, it goes: one alert for the wall names every one removed, its width and its segment's
+// Each kind on a wall drawn either way, its west end moved in until the wall is the leeway
+// shorter than the attachment is wide: it stays, slid east to stick out the leeway. A little
+// shorter still, it goes: one alert for the wall names every one removed, its width and its segment's
 // length, in feet and inches or metres at the plan's scale; a dimension (no width) stays.
 TEST_F(WallAttachmentSlide, OnlyOneWiderThanItsSegmentAndTheLeewayGoesAndTheAlertNamesIt) {
   for (const auto& [metric, scale] : {std::pair{false, 48.0f}, {false, 96.0f}, {true, 50.0f}, {true, 100.0f}})
@@ -125,7 +125,6 @@ TEST_F(WallAttachmentSlide, OnlyOneWiderThanItsSegmentAndTheLeewayGoesAndTheAler
       DeleteLayerObjects(doc.model.itsCurLayer);
       Objex* wall = drawnWestward ? AddTestWall(doc, {{480, 0}, {0, 0}}) : AddTestWall(doc, {{0, 0}, {480, 0}});
       Poinz* east = drawnWestward ? wall->firstPoint : wall->firstPoint->next;
-      std::vector<std::string> expected;
       float along = 40;
       for (const TestAttachmentKind& kind : TestAttachmentKinds()) {
         HangTestAttachment(wall, wall->firstPoint, wall->firstPoint->next, kind, drawnWestward ? 480 - along : along);
