@@ -271,7 +271,8 @@ TEST_F(KeyEntryAttachments, AnEndTypedShorterSlidesEveryKindBackOntoTheWall) {
   for (const TestAttachmentKind& kind : TestAttachmentKinds())
     for (const bool drawnWestward : {true, false})
       for (const bool eastEnd : {true, false}) {
-        SCOPED_TRACE(::testing::Message() << kind.name << (drawnWestward ? ", drawn east to west, " : ", drawn west to east, ")
+        SCOPED_TRACE(::testing::Message() << kind.name
+                                          << (drawnWestward ? ", drawn east to west, " : ", drawn west to east, ")
                                           << (eastEnd ? "east" : "west") << " end");
         DeleteLayerObjects(model->itsCurLayer);
         Objex* wall = drawnWestward ? addWall(length, 0, 0, 0) : addWall(0, 0, length, 0);
@@ -304,7 +305,8 @@ TEST_F(KeyEntryAttachments, ABathtubNearTheEndOfAWallTypedShorterStaysOnIt) {
   ds->measureSystem = kMeasureMetric;
   for (const float scale : {50.0f, 100.0f})
     for (const bool drawnWestward : {false, true}) {
-      SCOPED_TRACE(::testing::Message() << "1:" << scale << (drawnWestward ? ", drawn east to west" : ", west to east"));
+      SCOPED_TRACE(::testing::Message() << "1:" << scale
+                                        << (drawnWestward ? ", drawn east to west" : ", west to east"));
       ds->planScale = scale;
       auto metres = [&](float m) { return ConvertWorldToScreen(m / 0.0254f, ds, 0); };
       DeleteLayerObjects(model->itsCurLayer);
@@ -315,7 +317,8 @@ TEST_F(KeyEntryAttachments, ABathtubNearTheEndOfAWallTypedShorterStaysOnIt) {
       addWall(0, 0, 0, h);
       const TestAttachmentKind tub{"bathtub", kObjComponent, 95, metres(1.8f), metres(0.8f), 3};
       const float fromWest = w - metres(0.05f) - tub.width / 2;
-      HangTestAttachment(south, south->firstPoint, south->firstPoint->next, tub, drawnWestward ? w - fromWest : fromWest);
+      HangTestAttachment(south, south->firstPoint, south->firstPoint->next, tub,
+                         drawnWestward ? w - fromWest : fromWest);
       StoreUndo("Add Walls");
       const std::vector<std::array<float, 2>> before = AttachmentPlaces(south);
       ScopedAlertRecorder alerts;

@@ -113,8 +113,8 @@ TEST_F(WallAttachmentSlide, OnlyOneWiderThanItsSegmentAndTheLeewayGoesAndTheAler
         ASSERT_EQ(children(wall), 1);
         ExpectWallAttachmentsInStep(wall);
         // Slid east until it sticks out just the leeway past the west end.
-        EXPECT_NEAR(std::fmin(wall->firstChild->firstPoint->position[0], wall->firstChild->firstPoint->next->position[0]),
-                    west->position[0] - kLeeway, 0.02f);
+        const Poinz* first = wall->firstChild->firstPoint;
+        EXPECT_NEAR(std::fmin(first->position[0], first->next->position[0]), west->position[0] - kLeeway, 0.02f);
         EXPECT_TRUE(alerts.shown.empty());
         west->position[0] = 480 - (kind.width - kLeeway - 0.5f);
         EXPECT_EQ(UpdateAllWallAttachments(wall), 1);
@@ -164,7 +164,8 @@ TEST_F(WallAttachmentSlide, ASinkNearTheEndOfAWallShortenedByAnEndDragStaysOnIt)
   doc.ds()->measureSystem = kMeasureMetric;
   for (const float scale : {50.0f, 100.0f})
     for (const bool fromSouth : {false, true}) {
-      SCOPED_TRACE(::testing::Message() << "1:" << scale << (fromSouth ? ", drawn from the south" : ", from the north"));
+      SCOPED_TRACE(::testing::Message() << "1:" << scale
+                                        << (fromSouth ? ", drawn from the south" : ", from the north"));
       doc.ds()->planScale = scale;
       auto metres = [&](float m) { return ConvertWorldToScreen(m / 0.0254f, doc.ds(), 0); };
       DeleteLayerObjects(doc.model.itsCurLayer);
