@@ -473,4 +473,20 @@ TEST_F(OpeningInspectorTest, AnOpeningWidenedNearAWallsEndSlidesBackOntoIt) {
           }
 }
 
+// Windows on two walls, both selected, typed wider than their walls: one alert names both.
+TEST_F(OpeningInspectorTest, OpeningsRemovedFromSeveralWallsAreNamedInOneAlert) {
+  Objex* walls[2] = {addWall(plan(120)), addWall(plan(96), true)};
+  for (Objex* wall : walls) addOpening(wall, kObjWindow, 600, plan(48));
+  update();
+  ASSERT_EQ(shownName(), "WindowInspector");
+  ScopedAlertRecorder alerts;
+  type("windowWidthText", "200");
+  for (Objex* wall : walls) EXPECT_EQ(wall->firstChild, nullptr);
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  const std::string& listed = alerts.shown[0].informative;
+  const size_t first = listed.find("\nWindow: "), second = listed.rfind("\nWindow: ");
+  EXPECT_NE(first, std::string::npos) << listed;
+  EXPECT_NE(first, second) << listed;
+}
+
 }  // namespace
