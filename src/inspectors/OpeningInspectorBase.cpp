@@ -16,6 +16,7 @@
 #include "model/Selection.h"
 #include "model/Services.h"
 #include "model/StandAloneWalk.h"
+#include "platform/Alerts.h"
 
 int32_t gWindowPropertiesStyle = 0;
 int32_t gDoorPropertiesStyle = 0;
@@ -240,8 +241,10 @@ bool OpeningInspectorBase::walkOpenings(int16_t type, const char* label,
   if (!layer) return false;
   bool any = false;
   {
-    // The floor's attached dimensions are measured once, after the last wall is refitted.
+    // The floor's attached dimensions are measured once, after the last wall is refitted; the
+    // openings the refits remove are named in one alert, after the last wall.
     WallDimensionRefreshBatch dimensions;
+    RepeatedAlertsOnce removals;
     // The walls in groups the user made as alone.
     ForEachObjectAsAlone(layer->firstObject, [&](Objex* wall) {
       if (wall->type != kObjWall) return;

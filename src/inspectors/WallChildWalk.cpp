@@ -6,14 +6,17 @@
 #include "model/Selection.h"
 #include "model/Services.h"
 #include "model/StandAloneWalk.h"
+#include "platform/Alerts.h"
 
 int ForEachSelectedWallChild(int16_t type, int32_t subtype, bool rebuildWalls,
                              const std::function<bool(Objex* wall, Objex* child)>& f) {
   Layer* layer = InspectorCurLayer();
   if (!layer) return 0;
   int changedWalls = 0;
-  // The floor's attached dimensions are measured once, after the last wall is refitted.
+  // The floor's attached dimensions are measured once, after the last wall is refitted; the
+  // attachments the refits remove are named in one alert, after the last wall.
   WallDimensionRefreshBatch dimensions;
+  RepeatedAlertsOnce removals;
   // The walls in groups the user made as alone.
   ForEachObjectAsAlone(layer->firstObject, [&](Objex* wall) {
     if (wall->type != kObjWall) return;

@@ -6,23 +6,58 @@
 #include <chrono>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 AlertPresenter* sPresenter = nullptr;
 // The texts shown while a RepeatedAlertsOnce lives on this thread; null when none does.
 thread_local std::set<std::pair<std::string, std::string>>* sShownOnce = nullptr;
+// The list alerts held while a RepeatedAlertsOnce lives, in the order they were first asked for.
+struct HeldList {
+  std::string message, lead;
+  bool sheet = true;
+  std::vector<std::string> items;
+};
+thread_local std::vector<HeldList>* sHeldLists = nullptr;
+
+void ShowList(const HeldList& list) {
+  std::string text = LocalizedString(list.lead);
+  const size_t listed = std::min(list.items.size(), kListedAlertItems);
+  for (size_t i = 0; i < listed; ++i) text += "\n" + list.items[i];
+  if (list.items.size() > listed) {
+    // The count goes in by hand: the table's text is never used as a format string.
+    std::string more = LocalizedString("and %ld more.");
+    const size_t at = more.find("%ld");
+    if (at != std::string::npos) more.replace(at, 3, std::to_string(list.items.size() - listed));
+    text += "\n" + more;
+  }
+  AlertRequest r;
+  r.message = list.message;
+  // Already looked up: the items are not keys of the string table.
+  r.informative = text;
+  r.sheet = list.sheet;
+  ShowAlertWithButtons(r, nullptr);
+}
 uint64_t sAlertsAsked = 0;
 }
 
 RepeatedAlertsOnce::RepeatedAlertsOnce() : outer_(sShownOnce == nullptr) {
-  if (outer_) sShownOnce = new std::set<std::pair<std::string, std::string>>;
+  if (!outer_) return;
+  sShownOnce = new std::set<std::pair<std::string, std::string>>;
+  sHeldLists = new std::vector<HeldList>;
 }
 
 RepeatedAlertsOnce::~RepeatedAlertsOnce() {
   if (!outer_) return;
   delete sShownOnce;
   sShownOnce = nullptr;
+  // Shown once the scope is gone, so that an alert shown from a presenter is not held again.
+  std::vector<HeldList>* held = sHeldLists;
+  sHeldLists = nullptr;
+  for (const HeldList& list : *held) ShowList(list);
+  delete held;
 }
 
 bool AlertPresenter::wait(const WaitRequest& request, const WaitAttempt& attempt) {
@@ -72,4 +107,15 @@ void ShowAlert(const std::string& message, const std::string& informative, bool 
   r.sheet = sheet;
   if (sShownOnce && !sShownOnce->emplace(message, informative).second) return;
   ShowAlertWithButtons(r, nullptr);
+}
+
+void ShowListAlert(const std::string& message, const std::string& lead, const std::vector<std::string>& items,
+                   bool sheet) {
+  if (!sHeldLists) return ShowList(HeldList{message, lead, sheet, items});
+  for (HeldList& list : *sHeldLists)
+    if (list.message == message && list.lead == lead && list.sheet == sheet) {
+      list.items.insert(list.items.end(), items.begin(), items.end());
+      return;
+    }
+  sHeldLists->push_back(HeldList{message, lead, sheet, items});
 }

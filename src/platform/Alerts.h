@@ -1,6 +1,7 @@
 // Alerts the core and the front end show: one small interface so that tests can
 // record what was asked and choose the button.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -52,10 +53,21 @@ void ShowAlertWithButtons(const AlertRequest& request, std::function<void(int)> 
 // How many alerts were asked for so far (with or without a presenter), for a caller that must
 // know whether a step it may repeat told the user anything.
 uint64_t AlertsAskedCount();
+// How many items a list alert names; it counts the rest.
+constexpr size_t kListedAlertItems = 12;
+// Shows an alert with the lone "OK" button whose informative text is `lead` followed by the
+// items, one a line (the lead and the message are looked up in the string table, the items are
+// shown as given); at most kListedAlertItems are listed, the rest counted. While a
+// RepeatedAlertsOnce lives, these alerts are held and shown when the outermost ends: one for
+// each message and lead, listing the items of every call, so that a read that removes parts of
+// many walls names them all in one alert.
+void ShowListAlert(const std::string& message, const std::string& lead, const std::vector<std::string>& items,
+                   bool sheet = true);
 
 // While one lives, an alert with the lone "OK" button whose texts match one already shown in
 // its life is not shown again: a read that removes parts from many walls tells the user once.
 // Alerts with buttons or an answer to wait for are always shown. Nested ones share the outer.
+// The list alerts held while it lives are shown as it ends (see ShowListAlert).
 class RepeatedAlertsOnce {
  public:
   RepeatedAlertsOnce();

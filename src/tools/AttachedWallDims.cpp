@@ -22,6 +22,7 @@
 #include "model/PlanarTransforms.h"
 #include "model/Records.h"
 #include "model/WallFields.h"
+#include "tools/DoorWindowTools.h"
 #include "tools/WallAttachmentPlacement.h"
 #include "tools/WallAttachments.h"
 
@@ -419,13 +420,14 @@ void UpdateDimWallAttachment(Objex* attachment) {
   Objex* wall = attachment->parent;
   DoorWindowData* data = AttachmentData(attachment);
   if (!wall || !wall->layer || !data || !data->anchorStart || !data->anchorEnd) return;
-  KeepAttachmentAtStillEnd(attachment);
+  KeepAttachmentOnSegment(attachment);
   Poinz* s = data->anchorStart;
   Poinz* e = data->anchorEnd;
   float start = 0, length = 0;
-  const float working = GetWallSegmentWorkingLength(0, 0, s, e, &start, &length);
+  GetWallSegmentWorkingLength(0, 0, s, e, &start, &length);
   const float w = data->width, c = data->startDistance;
-  if (!(working > w) || c < w / 2 || working < c + w / 2) return;
+  // Kept on its segment above, as every other attachment of the wall, unless it cannot stand.
+  if (!(w <= length + kOpeningEndClearance) || !std::isfinite(c)) return;
   data->remainingLength = length - c;
   float segLength = 0;
   const float a = GetLineLengthAndAngle(s->position[0], s->position[2], e->position[0], e->position[2], &segLength);
@@ -465,7 +467,7 @@ bool AttachedDimRay(Objex* dimension, Objex* wall, FloatPoint* m, FloatPoint* f)
   if (dimension->subtype != kSubDimensionAttachment) return false;
   DoorWindowData* data = AttachmentData(dimension);
   if (!data || !data->anchorStart || !data->anchorEnd) return false;
-  KeepAttachmentAtStillEnd(dimension);  // measured from where it stays
+  KeepAttachmentOnSegment(dimension);  // measured from where it stays
   Poinz* s = data->anchorStart;
   Poinz* e = data->anchorEnd;
   const float reach = DimensionReach(dimension, wall, ds);

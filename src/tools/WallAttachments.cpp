@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "building3d/WallJoining.h"
 #include "building3d/Walls3D.h"
@@ -16,12 +19,14 @@
 #include "model/LineGeometry.h"
 #include "model/Services.h"
 #include "model/PlanarTransforms.h"
+#include "model/Readouts.h"
 #include "model/Records.h"
 #include "platform/Alerts.h"
 #include "platform/Strings.h"
 #include "tools/AttachedWallDims.h"
 #include "tools/DoorWindowTools.h"
 #include "tools/TrackingState.h"
+#include "tools/WallAttachmentPlacement.h"
 
 namespace {
 
@@ -50,6 +55,74 @@ float StillTolerance(float x, float z, float reach) {
 bool SamePlace(const float a[2], const Poinz* p, float reach) {
   return std::fabs(a[0] - p->position[0]) <= StillTolerance(a[0], a[1], reach) &&
          std::fabs(a[1] - p->position[2]) <= StillTolerance(a[0], a[1], reach);
+}
+
+// What the user calls an attachment: its own name (an accessory's content entry), else its kind
+// as its tool is called.
+std::string AttachmentName(const Objex* attachment) {
+  if (attachment->type == kObjAccessory && attachment->name && *attachment->name) return attachment->name;
+  const char* name = "Component";
+  switch (attachment->type) {
+    case kObjDoor: name = "Door"; break;
+    case kObjWindow: name = "Window"; break;
+    case kObjAccessory: name = "Accessory"; break;
+    default:
+      switch (attachment->subtype) {
+        case 55: case 65: case 66: case 67: name = "Receptacle 110V"; break;
+        case 70: name = "Receptacle 220V"; break;
+        case 73: name = "Switch"; break;
+        case 74: case 75: case 76: name = "Multi-Way Switch"; break;
+        case 77: case 78: name = "Dimmer Switch"; break;
+        case 83: name = "Flood Light"; break;
+        case 84: name = "Cable Outlet"; break;
+        case 85: name = "Phone Outlet"; break;
+        case 86: name = "Smoke Detector"; break;
+        case 87: name = "Thermostat"; break;
+        case 90: name = "Toilet"; break;
+        case 91: name = "Single Sink"; break;
+        case 92: name = "Double Sink"; break;
+        case 93: name = "Triple Sink"; break;
+        case 94: name = "Oval Sink"; break;
+        case 95: name = "Bathtub"; break;
+        case 96: name = "Spa Tub"; break;
+        case 97: name = "Shower"; break;
+        case 99: name = "Hose Bib"; break;
+        case 109: name = "Gas Bib"; break;
+        case 124: name = "Baseboard Heater"; break;
+        case kSubWallBreak: name = "Wall Break"; break;
+        case kSubDimensionAttachment: name = "Wall Dimension"; break;
+        default: break;
+      }
+  }
+  return LocalizedString(name);
+}
+
+// A plan length as the document's readouts show it.
+std::string LengthText(float planUnits) {
+  char text[kReadoutTextSize] = {};
+  ConvertInchesToStr(ConvertScreenToWorld(planUnits, CurDocState(), 0), text);
+  return text;
+}
+
+// Why an attachment `width` wide on a segment `length` long was removed, naming it.
+std::string RemovalLine(const Objex* attachment, float width, float centre, float length) {
+  std::string line = AttachmentName(attachment) + ": ";
+  if (!std::isfinite(width) || !std::isfinite(centre) || !std::isfinite(length))
+    return line + LocalizedString("its place on its wall could not be read.");
+  // The lengths go in by hand: the table's text is never used as a format string.
+  std::string why = LocalizedString("%1 wide, on a wall segment %2 long.");
+  for (const auto& [key, value] : {std::pair{"%1", LengthText(width)}, std::pair{"%2", LengthText(length)}})
+    if (const size_t at = why.find(key); at != std::string::npos) why.replace(at, 2, value);
+  return line + why;
+}
+
+// One alert naming every attachment a refit removed and why.
+void TellRemovedAttachments(const std::vector<std::string>& removed) {
+  if (removed.empty()) return;
+  ShowListAlert(LocalizedString("One or more components have been removed."),
+                LocalizedString("The wall was not long enough to accommodate all of its attachments.  Each of "
+                                "these was wider than its wall segment and was removed:"),
+                removed);
 }
 
 }  // namespace
@@ -126,6 +199,18 @@ void KeepAttachmentAtStillEnd(Objex* attachment) {
   record->startDistance = std::isfinite(along) ? along : middle;
 }
 
+void KeepAttachmentOnSegment(Objex* attachment) {
+  KeepAttachmentAtStillEnd(attachment);
+  DoorWindowData* record = AttachmentData(attachment);
+  if (!record || !record->anchorStart || !record->anchorEnd) return;
+  const float length = SegmentLength(record->anchorStart, record->anchorEnd);
+  const float w = record->width, c = record->startDistance;
+  // One its segment cannot hold (wider than the segment and the leeway, or without a place)
+  // is left for the refit to remove; one within the leeway stays where it stood.
+  if (!(w <= length + kOpeningEndClearance) || !std::isfinite(c) || AttachmentFitsSegment(w, c, length)) return;
+  record->startDistance = StartKeptOnSegment(c - w / 2, w, length) + w / 2;
+}
+
 float AttachmentDepthReach(const Objex* attachment, const DoorWindowData* record, const DocState* ds) {
   if (!attachment || !record) return 0;
   if (attachment->type != kObjAccessory) return record->height;
@@ -152,20 +237,27 @@ void PlaceAttachmentDepthPoint(Poinz* third, const Poinz* a, const Poinz* b, flo
   third->position[2] = a->position[2] + mz + dz;
 }
 
-int UpdateWallAttachment(Objex* attachment) {
+namespace {
+
+// Refits one attachment; 1 when it was removed (its line added to `removed`, except for an
+// attached dimension, which goes without a word).
+int RefitAttachment(Objex* attachment, std::vector<std::string>* removed) {
   DocState* ds = CurDocState();
   if (!ds || !gCurDocument || !attachment) return 0;
   Objex* wall = attachment->parent;
   DoorWindowData* record = AttachmentData(attachment);
   if (!wall || !wall->layer || !record || !record->anchorStart || !record->anchorEnd) return 0;
-  KeepAttachmentAtStillEnd(attachment);
+  KeepAttachmentOnSegment(attachment);
   const Poinz* a = record->anchorStart;
   const Poinz* b = record->anchorEnd;
   const float length = SegmentLength(a, b);
   const float w = record->width;
   const float c = record->startDistance;
-  if (!AttachmentFitsSegment(w, c, length)) {
+  // Only one its segment cannot hold goes (the rest is kept on it above, whatever rounding
+  // left of the slide).
+  if (!(w <= length + kOpeningEndClearance) || !std::isfinite(c)) {
     const bool dimension = attachment->subtype == kSubDimensionAttachment;
+    if (!dimension && removed) removed->push_back(RemovalLine(attachment, w, c, length));
     DeleteObj(attachment);
     return dimension ? 0 : 1;
   }
@@ -185,6 +277,15 @@ int UpdateWallAttachment(Objex* attachment) {
   return 0;
 }
 
+}  // namespace
+
+int UpdateWallAttachment(Objex* attachment) {
+  std::vector<std::string> removed;
+  const int gone = RefitAttachment(attachment, &removed);
+  TellRemovedAttachments(removed);
+  return gone;
+}
+
 namespace tools {
 int UpdateAllWallAttachments(Objex* wall) {
   NoteServiceCall("UpdateAllWallAttachments", wall);
@@ -193,18 +294,15 @@ int UpdateAllWallAttachments(Objex* wall) {
     UpdateAttachedDimLayer(gCurDocument->itsCurLayer);
   if (wall->type != kObjWall) return 0;
   int removed = 0;
+  std::vector<std::string> lines;
   for (Objex* child = wall->firstChild; child;) {
     Objex* next = child->next;
-    removed += UpdateWallAttachment(child);
+    removed += RefitAttachment(child, &lines);
     child = next;
   }
   // The wall's box takes in its attachments where they now stand.
   UpdateObjectBounds(wall);
-  if (removed > 0)
-    ShowAlert(LocalizedString("One or more components have been removed."),
-              LocalizedString("The wall was not long enough to accommodate all of its attachments.  One or more "
-                              "windows, doors, and/or fixtures were removed."),
-              true);
+  TellRemovedAttachments(lines);
   return removed;
 }
 }  // namespace tools

@@ -1,7 +1,7 @@
 // Keeping the openings of a wall in step with it: re-fitting doors, windows, accessories and
-// components to their segments after a wall edit (removing the ones that no longer fit), the
-// move tool's slide and stretch of one door or window, and trimming a wall's free ends
-// against the other walls of a layer.
+// components to their segments after a wall edit (sliding back the ones left sticking out,
+// removing the ones wider than their segments), the move tool's slide and stretch of one door or
+// window, and trimming a wall's free ends against the other walls of a layer.
 #pragma once
 #include <cstdint>
 
@@ -32,16 +32,24 @@ bool PlacedSegmentEnds(const Objex* attachment, const DoorWindowData* record, fl
 // changed (both ends typed), it stays where it stood, its middle at the foot of its old place on
 // the segment as it is now; otherwise (only the end moved, both moved as in a move of the whole
 // wall, neither) the start distance stays.
-// Every re-fit of a wall attachment, an attached dimension's too, begins with it.
 void KeepAttachmentAtStillEnd(Objex* attachment);
+// Every re-fit of a wall attachment, and every measurement of an attached dimension, begins
+// with this: KeepAttachmentAtStillEnd, then one that its segment can hold (no wider than the
+// segment and the leeway, kOpeningEndClearance) but that sticks out past an end by more than the
+// leeway slides back along it, as the placing tools place it, until it sticks out no more than
+// the leeway: never by more than it sticks out. One within the leeway stays where it stood.
+void KeepAttachmentOnSegment(Objex* attachment);
 
-// Places one attachment again from its anchors and start distance, its third point as above;
-// 1 when it no longer fitted and was deleted, 0 otherwise (also 0 for a deleted attached
-// dimension, and when a document, DocState, parent, layer, record or anchor is missing).
+// Places one attachment again from its anchors and start distance (kept on its segment as
+// above, whatever the road that changed its segment or its width), its third point as above.
+// Only one wider than its segment and the leeway (or whose record gives it no place) is
+// deleted, with an alert that names it and says why (an attached dimension goes without one).
+// 1 when it was deleted, 0 otherwise (also 0 for a deleted attached dimension, and when a
+// document, DocState, parent, layer, record or anchor is missing).
 int UpdateWallAttachment(Objex* attachment);
 // Re-fits every child of a wall (after the attached dimensions of the current layer), then
 // stores the wall's box anew (it takes in its attachments where they now stand); the count
-// removed, with one sheet when any went. Reached through model/Services.h.
+// removed, with one alert naming every one that went. Reached through model/Services.h.
 namespace tools { int UpdateAllWallAttachments(Objex* wall); }
 // The same for every object of a visible layer / of every visible layer of a list.
 void UpdateAllWallAttachmentsLayer(Layer* layer);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <chrono>
 #include <cstdlib>
@@ -367,6 +368,13 @@ TEST(DesignReadBuild, AReadRemovingPartsFromManyWallsTellsTheUserOnce) {
   EXPECT_EQ(doors, widened);
   ASSERT_EQ(alerts.shown.size(), 1u);
   EXPECT_EQ(alerts.shown[0].message, removed);
+  // It names the first of them and counts the rest.
+  const std::string& listed = alerts.shown[0].informative;
+  size_t named = 0;
+  for (size_t at = 0; (at = listed.find("\nWindow: ", at)) != std::string::npos; ++at) ++named;
+  EXPECT_EQ(named, kListedAlertItems);
+  const std::string more = "\nand " + std::to_string(widened - static_cast<int>(kListedAlertItems)) + " more.";
+  EXPECT_TRUE(listed.ends_with(more)) << listed;
   // Outside a read, each removal still speaks for itself.
   ScopedAlertRecorder later;
   Objex* wall = read.model.itsLayers->firstObject;
@@ -378,6 +386,59 @@ TEST(DesignReadBuild, AReadRemovingPartsFromManyWallsTellsTheUserOnce) {
   AttachmentData(door)->width = 5000;
   EXPECT_EQ(UpdateAllWallAttachments(wall), 1);
   EXPECT_EQ(later.shown.size(), 1u);
+}
+
+// Windows standing 20 past the ends of their segments in the file (as a wall shortened by a
+// version with a smaller leeway left them): the read keeps every one, slid back until it sticks
+// out the leeway of 5, and says nothing.
+TEST(DesignReadBuild, AReadSlidesWindowsStickingOutBackOntoTheirWalls) {
+  const std::string path = ::testing::TempDir() + "/design-read-sticking-out.ckd";
+  int moved = 0;
+  {
+    TestDocument made;
+    bench::GenerateDesign(made, 600, true);
+    for (Layer* l = made.model.itsLayers; l; l = l->next)
+      for (Objex* o = l->firstObject; o; o = o->next)
+        if (o->type == kObjWall)
+          for (Objex* c = o->firstChild; c; c = c->next) {
+            DoorWindowData* r = AttachmentData(c);
+            if (c->type != kObjWindow || !r || !c->firstPoint || !c->firstPoint->next) continue;
+            const Poinz* a = r->anchorStart;
+            const Poinz* b = r->anchorEnd;
+            const float dx = b->position[0] - a->position[0], dz = b->position[2] - a->position[2];
+            const float length = std::hypot(dx, dz);
+            // Past the end for half of them, before the start for the rest, record and points agreeing.
+            r->startDistance = moved % 2 ? length + 20 - r->width / 2 : r->width / 2 - 20;
+            r->remainingLength = length - r->startDistance;
+            Poinz* ends[2] = {c->firstPoint, c->firstPoint->next};
+            for (int e = 0; e < 2; ++e) {
+              const float along = (r->startDistance + (e ? 1 : -1) * r->width / 2) / length;
+              ends[e]->position[0] = a->position[0] + dx * along;
+              ends[e]->position[2] = a->position[2] + dz * along;
+            }
+            ++moved;
+          }
+    ASSERT_GT(moved, 20);
+    ASSERT_EQ(KeyFileWrite(path.c_str()), 1);
+  }
+  TestDocument read;
+  ScopedAlertRecorder alerts;
+  ASSERT_EQ(KeyFileRead(path.c_str()), 1);
+  std::remove(path.c_str());
+  EXPECT_TRUE(alerts.shown.empty());
+  int windows = 0;
+  for (Layer* l = read.model.itsLayers; l; l = l->next)
+    for (Objex* o = l->firstObject; o; o = o->next)
+      for (Objex* c = o->firstChild; c; c = c->next) {
+        const DoorWindowData* r = AttachmentData(c);
+        if (c->type != kObjWindow || !r) continue;
+        ++windows;
+        const float length = r->startDistance + r->remainingLength;
+        const float first = r->startDistance - r->width / 2, second = r->startDistance + r->width / 2;
+        // Sticking out just the leeway at one end.
+        EXPECT_NEAR(std::fmin(first, length - second), -5, 0.02f);
+      }
+  EXPECT_EQ(windows, moved);
 }
 
 }  // namespace

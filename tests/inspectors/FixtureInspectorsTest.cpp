@@ -3,11 +3,14 @@
 #include "model/Attachments.h"
 
 #include <QComboBox>
+#include <cmath>
+#include <tuple>
 
 #include "InspectorTestSupport.h"
 #include "inspectors/ValueFields.h"
 #include "model/PlanarTransforms.h"
 #include "model/WallFields.h"
+#include "platform/Alerts.h"
 #include "tools/Components.h"
 #include "tools/SiteTools.h"
 
@@ -171,6 +174,28 @@ TEST_F(FixtureInspectorsTest, BathFixtureSizesWalkTheWallsAndKeepTheDefault) {
     type(row.widthField, "40");
     EXPECT_EQ(ds->*row.widthDefault, 40);
     gCurTool = kToolSelection;
+  }
+}
+
+// A bathtub, a spa tub and a shower 60" long, their east sides 6" from the east end of their
+// walls, lengthened to 96" in their panes: each stays on its wall, its length as typed, slid
+// west to stick out just the leeway of 5 plan units past the end; no alert.
+TEST_F(FixtureInspectorsTest, ABathFixtureLengthenedNearAWallsEndSlidesBackOntoIt) {
+  for (const auto& [subtype, pane, field] : {std::tuple{95, "BathTubInspector", "tubLengthText"},
+                                             {96, "SpaTubInspector", "spaLengthText"},
+                                             {97, "ShowerInspector", "showerLengthText"}}) {
+    SCOPED_TRACE(pane);
+    Objex* wall = addWall(static_cast<float>(subtype) * 10);
+    Objex* fixture = addFixture(wall, subtype, 2000 - plan(36), plan(60), plan(30));
+    update();
+    ASSERT_EQ(shownName(), pane);
+    ScopedAlertRecorder alerts;
+    type(field, "96");
+    ASSERT_EQ(wall->firstChild, fixture);
+    EXPECT_FLOAT_EQ(record(fixture)->width, plan(96));
+    EXPECT_NEAR(std::fmax(fixture->firstPoint->position[0], fixture->firstPoint->next->position[0]), 2005, 0.02f);
+    EXPECT_TRUE(alerts.shown.empty());
+    for (Poinz* p = fixture->firstPoint; p; p = p->next) p->selected = 0;
   }
 }
 

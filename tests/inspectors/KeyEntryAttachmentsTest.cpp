@@ -1,7 +1,8 @@
 // Key entry on walls with attachments: a wall's red or green end, or both ends, typed longer or
 // shorter leaves every door, window, fixture and attached dimension where it stood, whichever
 // way the wall was drawn, through undo and redo; with linked points the walls moved whole carry
-// theirs and the walls that grew or shrank at one end keep theirs, alone and in groups.
+// theirs and the walls that grew or shrank at one end keep theirs, alone and in groups; one left
+// sticking out past an end typed in slides back onto its wall.
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include "model/Grouping.h"
 #include "model/HitTest.h"
 #include "model/Records.h"
+#include "platform/Alerts.h"
 
 namespace {
 
@@ -308,6 +310,103 @@ TEST_F(KeyEntryAttachments, ALoneTwoPointWallMeasuredAsReadAfterAnyResize) {
                         SegmentResize::kMoved);
               ExpectMeasuredAsRead(wall);
             }
+}
+
+// Every kind hung flush with the east or west end of a 240 wall drawn either way, that end typed
+// 40 shorter: each stays on the wall, slid back 35 to stick out just the leeway of 5, in step
+// with its record, with no alert; undo puts it back where it stood.
+TEST_F(KeyEntryAttachments, AnEndTypedShorterSlidesEveryKindBackOntoTheWall) {
+  const float length = 240;
+  for (const TestAttachmentKind& kind : TestAttachmentKinds())
+    for (const bool drawnWestward : {true, false})
+      for (const bool eastEnd : {true, false}) {
+        SCOPED_TRACE(::testing::Message() << kind.name
+                                          << (drawnWestward ? ", drawn east to west, " : ", drawn west to east, ")
+                                          << (eastEnd ? "east" : "west") << " end");
+        DeleteLayerObjects(model->itsCurLayer);
+        Objex* wall = drawnWestward ? addWall(length, 0, 0, 0) : addWall(0, 0, length, 0);
+        Poinz* a = wall->firstPoint;
+        Poinz* b = a->next;
+        const float fromWest = eastEnd ? length - kind.width / 2 : kind.width / 2;
+        HangTestAttachment(wall, a, b, kind, drawnWestward ? length - fromWest : fromWest, eastEnd);
+        StoreUndo("Add Wall");
+        const std::vector<std::array<float, 2>> before = AttachmentPlaces(wall);
+        ScopedAlertRecorder alerts;
+        float initial = 0;
+        const float angle = GetLineLengthAndAngle(a->position[0], a->position[2], b->position[0], b->position[2],
+                                                  &initial);
+        const bool startMoves = eastEnd == drawnWestward;
+        ASSERT_EQ(ResizeKeyEntrySegment(wall, a, b, initial, initial - 40, angle, startMoves ? 2 : 3, false),
+                  SegmentResize::kMoved);
+        ASSERT_NE(wall->firstChild, nullptr);
+        ExpectPlacesMovedBy(before, AttachmentPlaces(wall), eastEnd ? -35 : 35, 0);
+        ExpectWallAttachmentsInStep(wall);
+        EXPECT_TRUE(alerts.shown.empty());
+      }
+}
+
+// The reported flat: 6 x 4 m at 1:50 and 1:100, its south wall drawn either way, a 1.8 m bathtub
+// 5 cm from that wall's east end. The south wall typed 5.5 m at its east end with Move linked
+// points ticked (the east wall follows): the 5.5 m wall holds the tub, which stays on it, slid
+// west to stick out no more than the leeway, by less than it stuck out; no alert. Undo puts it
+// back where it stood, Redo where it slid.
+TEST_F(KeyEntryAttachments, ABathtubNearTheEndOfAWallTypedShorterStaysOnIt) {
+  ds->measureSystem = kMeasureMetric;
+  for (const float scale : {50.0f, 100.0f})
+    for (const bool drawnWestward : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "1:" << scale
+                                        << (drawnWestward ? ", drawn east to west" : ", west to east"));
+      ds->planScale = scale;
+      auto metres = [&](float m) { return ConvertWorldToScreen(m / 0.0254f, ds, 0); };
+      DeleteLayerObjects(model->itsCurLayer);
+      const float w = metres(6), h = metres(4);
+      Objex* south = drawnWestward ? addWall(w, h, 0, h) : addWall(0, h, w, h);
+      addWall(w, h, w, 0);
+      addWall(w, 0, 0, 0);
+      addWall(0, 0, 0, h);
+      const TestAttachmentKind tub{"bathtub", kObjComponent, 95, metres(1.8f), metres(0.8f), 3};
+      const float fromWest = w - metres(0.05f) - tub.width / 2;
+      HangTestAttachment(south, south->firstPoint, south->firstPoint->next, tub,
+                         drawnWestward ? w - fromWest : fromWest);
+      StoreUndo("Add Walls");
+      const std::vector<std::array<float, 2>> before = AttachmentPlaces(south);
+      ScopedAlertRecorder alerts;
+      Win32EventHandler::sharedEventHandler()->keyEntrySheetForObject(south, south->firstPoint,
+                                                                      south->firstPoint->next);
+      auto* s = sheet<KeyEntryController>();
+      ASSERT_NE(s, nullptr);
+      s->lengthText->setText(typed(metres(5.5f)));
+      s->locationButtons->button(drawnWestward ? 2 : 3)->setChecked(true);
+      s->linkButton->setChecked(true);
+      ok();
+      ASSERT_EQ(lastUndo(), "Resize Segment");
+      const float east = std::fmax(south->firstPoint->position[0], south->firstPoint->next->position[0]);
+      ASSERT_NEAR(east, metres(5.5f), 0.05f);
+      Objex* kept = south->firstChild;
+      ASSERT_NE(kept, nullptr);
+      EXPECT_TRUE(alerts.shown.empty());
+      ExpectWallAttachmentsInStep(south);
+      const float tubEast = std::fmax(kept->firstPoint->position[0], kept->firstPoint->next->position[0]);
+      EXPECT_NEAR(tubEast, east + 5, 0.05f);
+      const float stuckOut = w - metres(0.05f) - east;
+      ExpectPlacesMovedBy(before, AttachmentPlaces(south), -(stuckOut - 5), 0, 0.05f);
+      const std::vector<std::array<float, 2>> after = AttachmentPlaces(south);
+      ASSERT_TRUE(doc->undoManager().undo());
+      readBack();
+      Objex* wall = nullptr;
+      for (Objex* o = model->itsCurLayer->firstObject; o; o = o->next)
+        if (o->firstChild) wall = o;
+      ASSERT_NE(wall, nullptr);
+      ExpectPlacesMovedBy(before, AttachmentPlaces(wall), 0, 0);
+      ASSERT_TRUE(doc->undoManager().redo());
+      readBack();
+      wall = nullptr;
+      for (Objex* o = model->itsCurLayer->firstObject; o; o = o->next)
+        if (o->firstChild) wall = o;
+      ASSERT_NE(wall, nullptr);
+      ExpectPlacesMovedBy(after, AttachmentPlaces(wall), 0, 0);
+      EXPECT_TRUE(alerts.shown.empty());
+    }
 }
 
 }  // namespace

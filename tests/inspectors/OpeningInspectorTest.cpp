@@ -1,5 +1,6 @@
 // The window and door panes: bounds of the typed values (sizes kept in plan units), the
-// style tables and their rows, mixed selections, dividers, flips and the door swing.
+// style tables and their rows, mixed selections, dividers, flips and the door swing; an opening
+// widened past its wall's end slides back onto the wall.
 // Model headers first: they name fields like the Qt keyword macros.
 #include "WallTestSupport.h"
 #include "model/DocState.h"
@@ -9,11 +10,16 @@
 #include <QDoubleSpinBox>
 #include <QListWidget>
 #include <cmath>
+#include <string>
+#include <tuple>
 
 #include "InspectorTestSupport.h"
 #include "content/ContentPaletteController.h"
 #include "inspectors/OpeningInspectorBase.h"
 #include "inspectors/ValueFields.h"
+#include "model/Delete.h"
+#include "model/Services.h"
+#include "platform/Alerts.h"
 
 namespace {
 
@@ -25,9 +31,11 @@ class OpeningInspectorTest : public InspectorTest {
     return scratch.text().toStdString();
   }
   float plan(float inches) { return ConvertWorldToScreen(inches, ds, 0); }
-  // A straight wall of 3000 plan units on the current floor, its own points unselected.
-  Objex* addWall() {
-    Objex* wall = add(kObjWall, {{0, 0}, {3000, 0}}, false, false);
+  // A straight wall of 3000 plan units (or `length`, drawn west to east or east to west) on the
+  // current floor, its own points unselected.
+  Objex* addWall(float length = 3000, bool drawnWestward = false) {
+    Objex* wall = drawnWestward ? add(kObjWall, {{length, 0}, {0, 0}}, false, false)
+                                : add(kObjWall, {{0, 0}, {length, 0}}, false, false);
     wall->width = 4;
     wall->levels = 1;
     FloorDepthOf(wall) = 0.5f;
@@ -44,18 +52,22 @@ class OpeningInspectorTest : public InspectorTest {
     Update3DWall(wall);
     return wall;
   }
-  // An opening of 36 by 56 inches, 24 up, centred `centre` plan units along the wall, its
-  // points selected.
+  // An opening of 36 by 56 inches, 24 up, centred `centre` plan units along the wall from its
+  // first point, its points selected.
   Objex* addOpening(Objex* wall, int16_t type, int16_t subtype, float centre, bool selected = true) {
     const float w = plan(36);
-    Objex* o = add(type, {{centre - w / 2, 0}, {centre + w / 2, 0}}, false, selected, wall);
+    const Poinz* a = wall->firstPoint;
+    const float length = std::fabs(a->next->position[0] - a->position[0]);
+    const float dir = a->next->position[0] < a->position[0] ? -1.0f : 1.0f;
+    const float x = a->position[0] + dir * centre;
+    Objex* o = add(type, {{x - dir * w / 2, 0}, {x + dir * w / 2, 0}}, false, selected, wall);
     auto* r = static_cast<DoorWindowData*>(calloc(1, sizeof(DoorWindowData)));
     r->ownerType = type;
     r->subtype = subtype;
     r->anchorStart = wall->firstPoint;
     r->anchorEnd = wall->firstPoint->next;
     r->startDistance = centre;
-    r->remainingLength = 3000 - centre;
+    r->remainingLength = length - centre;
     r->width = w;
     r->height = plan(56);
     r->elevation = plan(24);
@@ -415,6 +427,66 @@ TEST_F(OpeningInspectorTest, CustomWindowStyleWithTheToolLocksTheWindowCategory)
   chooseRow("doorStyleTableView", 0);
   EXPECT_EQ(ds->doorStyle, 500);
   EXPECT_FALSE(enabled("doorSwingText"));
+}
+
+// The reported window: 36" wide, its outer side 6" from the east or west end of a 20' or 28'
+// wall drawn either way, at 1/4" and 1/8" to the foot, widened to 72" in its pane; a door the
+// same in its own. The wall holds it: it stays, its width as typed, slid back to stick out the
+// leeway of 5 plan units, no alert. Typed wider than the wall and the leeway, it goes, and the
+// alert names it.
+TEST_F(OpeningInspectorTest, AnOpeningWidenedNearAWallsEndSlidesBackOntoIt) {
+  for (const auto& [kind, subtype, pane, field, name] :
+       {std::tuple{kObjWindow, int16_t{600}, "WindowInspector", "windowWidthText", "Window"},
+        {kObjDoor, int16_t{501}, "DoorInspector", "doorWidthText", "Door"}})
+    for (const float scale : {48.0f, 96.0f})
+      for (const float feet : {20.0f, 28.0f})
+        for (const bool drawnWestward : {false, true})
+          for (const bool eastEnd : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << name << ", scale " << scale << ", " << feet << "' wall "
+                                              << (drawnWestward ? "drawn east to west, " : "drawn west to east, ")
+                                              << (eastEnd ? "east" : "west") << " end");
+            ds->planScale = scale;
+            DeleteLayerObjects(InspectorCurLayer());
+            const float length = plan(feet * 12);
+            Objex* wall = addWall(length, drawnWestward);
+            // Its middle 24" from the end: its outer side 6" in.
+            const bool nearStart = eastEnd == drawnWestward;
+            Objex* opening = addOpening(wall, kind, subtype, nearStart ? plan(24) : length - plan(24));
+            UpdateAllWallAttachments(wall);
+            update();
+            ASSERT_EQ(shownName(), pane);
+            ScopedAlertRecorder alerts;
+            type(field, "72");
+            ASSERT_EQ(wall->firstChild, opening);
+            EXPECT_NEAR(rec(opening)->width, plan(72), 1e-3);
+            EXPECT_TRUE(alerts.shown.empty());
+            const float west = std::fmin(opening->firstPoint->position[0], opening->firstPoint->next->position[0]);
+            const float east = std::fmax(opening->firstPoint->position[0], opening->firstPoint->next->position[0]);
+            if (eastEnd) EXPECT_NEAR(east, length + 5, 0.02f);
+            else EXPECT_NEAR(west, -5, 0.02f);
+            EXPECT_NEAR(rec(opening)->startDistance + rec(opening)->remainingLength, length, 0.02f);
+            type(field, QString::number(feet * 12 + 12));
+            EXPECT_EQ(wall->firstChild, nullptr);
+            ASSERT_EQ(alerts.shown.size(), 1u);
+            EXPECT_NE(alerts.shown[0].informative.find(std::string("\n") + name + ": "), std::string::npos)
+                << alerts.shown[0].informative;
+          }
+}
+
+// Windows on two walls, both selected, typed wider than their walls: one alert names both.
+TEST_F(OpeningInspectorTest, OpeningsRemovedFromSeveralWallsAreNamedInOneAlert) {
+  Objex* walls[2] = {addWall(plan(120)), addWall(plan(96), true)};
+  for (Objex* wall : walls) addOpening(wall, kObjWindow, 600, plan(48));
+  update();
+  ASSERT_EQ(shownName(), "WindowInspector");
+  ScopedAlertRecorder alerts;
+  type("windowWidthText", "200");
+  for (Objex* wall : walls) EXPECT_EQ(wall->firstChild, nullptr);
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  const std::string& listed = alerts.shown[0].informative;
+  const size_t first = listed.find("\nWindow: "), second = listed.rfind("\nWindow: ");
+  EXPECT_NE(first, std::string::npos) << listed;
+  EXPECT_NE(first, second) << listed;
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The alert entry points: alerts a scope has already shown with the lone OK button are not shown
-// again, alerts with buttons always are, and without a presenter the default button answers.
+// again, alerts with buttons always are, list alerts of a scope are gathered into one, and
+// without a presenter the default button answers.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/Alerts.h"
 
@@ -54,6 +58,38 @@ TEST(Alerts, RepeatedOkAlertsAreShownOnceWhileAScopeLives) {
     EXPECT_EQ(recorder.shown[i].sheet, expected[i].sheet);
   }
   EXPECT_EQ(AlertsAskedCount() - asked, std::size(expected));  // those not shown were not asked
+}
+
+// A list alert shows at once without a scope; within one (nested too) those of the same message
+// and lead are held and shown as one when the outer scope ends, listing every call's items in
+// order, the rest counted past the first kListedAlertItems; another lead gets its own alert.
+TEST(Alerts, ListAlertsOfAScopeAreShownAsOneWhenItEnds) {
+  ScopedAlertRecorder recorder;
+  const std::string message = "Parts removed.", lead = "These were removed:";
+  ShowListAlert(message, lead, {"Door", "Window"});
+  ASSERT_EQ(recorder.shown.size(), 1u);
+  EXPECT_EQ(recorder.shown[0].informative, "These were removed:\nDoor\nWindow");
+  EXPECT_EQ(recorder.shown[0].buttons, std::vector<std::string>{"OK"});
+  recorder.shown.clear();
+  {
+    RepeatedAlertsOnce once;
+    ShowListAlert(message, lead, {"Door"});
+    {
+      RepeatedAlertsOnce inner;
+      ShowListAlert(message, lead, {"Window", "Sink"});
+      ShowListAlert(message, "Those were removed:", {"Tub"});
+    }
+    std::vector<std::string> many;
+    for (int i = 0; i < 12; ++i) many.push_back("Switch " + std::to_string(i));
+    ShowListAlert(message, lead, many);
+    EXPECT_TRUE(recorder.shown.empty());
+  }
+  ASSERT_EQ(recorder.shown.size(), 2u);
+  std::string listed = lead + "\nDoor\nWindow\nSink";
+  for (int i = 0; i < 9; ++i) listed += "\nSwitch " + std::to_string(i);
+  EXPECT_EQ(recorder.shown[0].message, message);
+  EXPECT_EQ(recorder.shown[0].informative, listed + "\nand 3 more.");
+  EXPECT_EQ(recorder.shown[1].informative, "Those were removed:\nTub");
 }
 
 TEST(Alerts, WithoutAPresenterTheDefaultButtonAnswersAtOnce) {

@@ -2,6 +2,7 @@
 // rubber bands, and keeping a wall's openings in step with it: re-fitting after a wall edit
 // and the move tool's slide and stretch of one opening.
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -439,7 +440,9 @@ struct Refit : DoorWindow {
   }
 };
 
-TEST_F(Refit, AShortenedSegmentKeepsTheDoorUntilItSticksOutMoreThan5) {
+// A 60 door on a segment shortened under it: kept where it stood while it sticks out no more
+// than 5, then slid back to stick out just 5, down to a segment of 55; on a shorter one it goes.
+TEST_F(Refit, AShortenedSegmentSlidesTheDoorBackUntilItIsWiderThanTheSegmentAnd5) {
   door(100);
   ScopedAlertRecorder alerts;
   wall->firstPoint->next->position[0] = 125;
@@ -447,33 +450,49 @@ TEST_F(Refit, AShortenedSegmentKeepsTheDoorUntilItSticksOutMoreThan5) {
   ASSERT_EQ(children(), 1);
   EXPECT_FLOAT_EQ(AttachmentData(wall->firstChild)->remainingLength, 25);
   EXPECT_FLOAT_EQ(X(wall->firstChild, 1), 130);
+  for (const float end : {124.0f, 55.0f}) {
+    wall->firstPoint->next->position[0] = end;
+    EXPECT_EQ(UpdateAllWallAttachments(wall), 0);
+    ASSERT_EQ(children(), 1);
+    EXPECT_FLOAT_EQ(X(wall->firstChild, 1), end + 5);
+    EXPECT_FLOAT_EQ(X(wall->firstChild, 0), end - 55);
+    EXPECT_FLOAT_EQ(AttachmentData(wall->firstChild)->remainingLength, 25);
+  }
   EXPECT_TRUE(alerts.shown.empty());
-  wall->firstPoint->next->position[0] = 124;
+  wall->firstPoint->next->position[0] = 54.5f;
   EXPECT_EQ(UpdateAllWallAttachments(wall), 1);
   EXPECT_EQ(children(), 0);
   ASSERT_EQ(alerts.shown.size(), 1u);
   EXPECT_EQ(alerts.shown[0].message, "One or more components have been removed.");
-  EXPECT_EQ(alerts.shown[0].informative,
-            "The wall was not long enough to accommodate all of its attachments.  One or more windows, doors, "
-            "and/or fixtures were removed.");
+  EXPECT_NE(alerts.shown[0].informative.find("\nDoor: "), std::string::npos) << alerts.shown[0].informative;
 }
 
-TEST_F(Refit, ThreeRemovedGiveOneSheetAndADimensionGoesSilently) {
-  door(40, 20);
-  door(100, 20);
-  door(160, 20);
+TEST_F(Refit, ThreeRemovedGiveOneSheetAndADimensionSlidesBackSilently) {
+  door(40, 30);
+  door(100, 30);
+  door(160, 30);
   Objex* kept = door(10, 10);
   ScopedAlertRecorder alerts;
   wall->firstPoint->next->position[0] = 20;
   EXPECT_EQ(UpdateAllWallAttachments(wall), 3);
-  EXPECT_EQ(alerts.shown.size(), 1u);
+  ASSERT_EQ(alerts.shown.size(), 1u);
   EXPECT_EQ(wall->firstChild, kept);
   EXPECT_EQ(kept->next, nullptr);
+  // One line for each door removed.
+  size_t lines = 0;
+  for (size_t at = 0; (at = alerts.shown[0].informative.find("\nDoor: ", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(lines, 3u);
 
-  // An attached dimension that no longer fits goes without a sheet.
+  // An attached dimension beyond the end slides back as the others do; one with no place goes,
+  // without a sheet.
   kept->subtype = kSubDimensionAttachment;
+  AttachmentData(kept)->width = 0;
   AttachmentData(kept)->startDistance = 100;  // past the end of the 20-unit segment
   AttachmentData(kept)->remainingLength = -80;
+  EXPECT_EQ(UpdateWallAttachment(kept), 0);
+  ASSERT_EQ(wall->firstChild, kept);
+  EXPECT_FLOAT_EQ(AttachmentData(kept)->startDistance, 25);
+  AttachmentData(kept)->startDistance = std::numeric_limits<float>::quiet_NaN();
   EXPECT_EQ(UpdateWallAttachment(kept), 0);
   EXPECT_EQ(wall->firstChild, nullptr);
   EXPECT_EQ(alerts.shown.size(), 1u);

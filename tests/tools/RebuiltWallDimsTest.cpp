@@ -18,7 +18,7 @@ namespace {
 
 // A floor of `walls` U-shaped walls in rows, 80 apart, each facing its neighbours, with a
 // dimension on every third (either side, centre or face mode); every 40th of those lies beyond
-// its segment's end (its refit deletes it), and every 7th wall is turned a little, so that
+// its segment's end (its refit slides it back), and every 7th wall is turned a little, so that
 // some dimensions meet no wall and some meet walls aslant. Heights start stale.
 void AddWallRows(TestDocument& doc, Layer* floor, int walls, unsigned seed) {
   std::mt19937 random(seed);
@@ -64,8 +64,8 @@ void RefitEachMeasuringTheFloor(Layer* layer) {
 }
 
 // The bytes of the 2,000-wall design after each wall's refit measured the floor.
-constexpr size_t kMeasuredPerWallSize = 2932250;
-constexpr uint64_t kMeasuredPerWallHash = 16995831866273138510ull;
+constexpr size_t kMeasuredPerWallSize = 2943770;
+constexpr uint64_t kMeasuredPerWallHash = 16711788808648182363ull;
 
 struct Walk {
   const char* name;
@@ -113,7 +113,7 @@ TEST_F(RebuiltWallDims, RefittingEveryWallLeavesTheDesignAsMeasuringTheFloorAfte
       walk.rebuild(d);
       measuredOnce = d.bytes();
     }
-    // The walk measures and deletes dimensions: the design changed.
+    // The walk measures dimensions and slides some back: the design changed.
     EXPECT_NE(measuredPerWall, before);
     EXPECT_TRUE(measuredOnce == measuredPerWall) << "the bytes differ";
   }
