@@ -97,6 +97,7 @@ const char* const kSaveReopen = "SaveAndReopenGiveTheSameDesign";
 const char* const kGrowthShown = "TheGrowthStepperShowsTheDesignsLevel";
 const char* const kOnWalls = "EveryAttachmentStandsOnItsWall";
 const char* const kBoxes = "EveryBoxIsTheBoxOfItsObject";
+const char* const kSelectedOffFloor = "NothingIsSelectedOffTheWorkingFloor";
 const char* const kReversedPair = "WallsDrawnTheOtherWayEndTheSame";
 const char* const kMirroredPair = "TheMirroredSessionEndsMirrored";
 const char* const kGroupedPair = "AUsersGroupsChangeNothingTheMembersDo";
@@ -680,10 +681,18 @@ class Session {
     const std::string invariants = modelcheck::Check();
     if (!invariants.empty()) fault(kInvariants, invariants);
     checkGrowthShown();
+    checkSelectionOnTheWorkingFloor();
     for (const Layer* l = model_->itsLayers; l; l = l->next) {
       checkAttachments(l->firstObject);
       for (Objex* o = l->firstObject; o; o = o->next) checkBox(o);
     }
+  }
+
+  // The commands on the selection walk every shown floor: what is selected where the user does
+  // not work would be taken with what the user selected.
+  void checkSelectionOnTheWorkingFloor() {
+    const std::string selected = modelcheck::SelectedOffTheWorkingFloor();
+    if (!selected.empty()) fault(kSelectedOffFloor, selected);
   }
 
   void checkGrowthShown() {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -107,4 +109,21 @@ TEST_F(SessionFuzzTest, ATurnAClickADrawnWallAndADeleteOnWallsDrawnTheOtherWay) 
               {{Op::kSelectAll, 0, 0, 0}, {Op::kRotate, 0, 0, 0}, {Op::kClick, 255, 255, 255},
                {Op::kDraw, 255, 255, 255}, {Op::kDelete, 49, 0, 0}},
               sessionfuzz::kReversed, "turn, click, draw, delete");
+}
+
+// A session kept in the fuzz target's seeds, read as the target reads it.
+std::vector<uint8_t> Seed(const std::string& name) {
+  std::ifstream in(std::string(CASA_SOURCE_DIR) + "/tests/fuzz/corpus/session_commands/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Found by the fuzz target: on the every-kind design whose objects stand on the Second Floor, two
+// objects drawn on the First and grouped; the group took objects of the Second Floor with them.
+TEST_F(SessionFuzzTest, AGroupTakesNothingOfAnotherFloor) {
+  const std::vector<uint8_t> input = Seed("group-takes-another-floor");
+  ASSERT_FALSE(input.empty());
+  sessionfuzz::Setup setup;
+  std::vector<Command> commands;
+  sessionfuzz::Decode(input.data(), input.size(), &setup, &commands);
+  expectSound(setup, commands, 0, "group on another floor");
 }
