@@ -98,6 +98,7 @@ const char* const kGrowthShown = "TheGrowthStepperShowsTheDesignsLevel";
 const char* const kOnWalls = "EveryAttachmentStandsOnItsWall";
 const char* const kBoxes = "EveryBoxIsTheBoxOfItsObject";
 const char* const kSelectedOffFloor = "NothingIsSelectedOffTheWorkingFloor";
+const char* const kMarkedChanged = "TheDesignIsMarkedChangedExactlyWhenSaveWouldWriteAnother";
 const char* const kReversedPair = "WallsDrawnTheOtherWayEndTheSame";
 const char* const kMirroredPair = "TheMirroredSessionEndsMirrored";
 const char* const kGroupedPair = "AUsersGroupsChangeNothingTheMembersDo";
@@ -263,6 +264,7 @@ class Session {
     gCurTool = kToolSelection;
     InitializeUndo();
     doc_->setDocumentEdited(false);
+    noteSaved();
     states_ = {CurrentDesignBytes()};
     at_ = 0;
     return true;
@@ -663,6 +665,7 @@ class Session {
       case Op::kSaveReopen:
         if (doc_->saveDocumentAs()) {
           if (!doc_->readFromFile(savePath_, "design")) fault(kSaveReopen, "the saved design could not be read");
+          noteSaved();
           window_->reinitializeDocumentUI();
           model_->itsDocState->snapToGrid = 0;
           view_->refreshVisibleView();
@@ -682,6 +685,7 @@ class Session {
     if (!invariants.empty()) fault(kInvariants, invariants);
     checkGrowthShown();
     checkSelectionOnTheWorkingFloor();
+    checkChangeMark();
     for (const Layer* l = model_->itsLayers; l; l = l->next) {
       checkAttachments(l->firstObject);
       for (Objex* o = l->firstObject; o; o = o->next) checkBox(o);
@@ -694,6 +698,17 @@ class Session {
     const std::string selected = modelcheck::SelectedOffTheWorkingFloor();
     if (!selected.empty()) fault(kSelectedOffFloor, selected);
   }
+
+  // The design is marked changed when what Save would write, the view state left out, is not
+  // what was last saved or opened; and marked, Save would write something else.
+  void checkChangeMark() {
+    const bool marked = doc_->isDocumentEdited();
+    if (!marked && SavedDesignDigest(false) != saved_[0])
+      fault(kMarkedChanged, "the design changed and is not marked");
+    else if (marked && SavedDesignDigest(true) == saved_[1])
+      fault(kMarkedChanged, "the design is marked changed, and Save would write what was saved");
+  }
+  void noteSaved() { saved_ = {SavedDesignDigest(false), SavedDesignDigest(true)}; }
 
   void checkGrowthShown() {
     const DocState* ds = model_->itsDocState;
@@ -798,6 +813,7 @@ class Session {
   Command command_{Op::kCount, 0, 0, 0};
   bool grown_ = false;
   std::map<std::string, size_t> seen_;
+  std::array<Digest128, 2> saved_{};  // the design last saved or opened, without and with its view
 };
 
 // The commands a user's group around the whole design takes as the design takes them: those
