@@ -700,15 +700,23 @@ class Session {
   }
 
   // The design is marked changed when what Save would write, the view state left out, is not
-  // what was last saved or opened; and marked, Save would write something else.
+  // what was last saved or opened; and no command marks it that changes nothing Save writes. (A
+  // design edited and brought back by other edits stays marked, as a user expects.)
   void checkChangeMark() {
     const bool marked = doc_->isDocumentEdited();
+    const Digest128 whole = SavedDesignDigest(true);
     if (!marked && SavedDesignDigest(false) != saved_[0])
       fault(kMarkedChanged, "the design changed and is not marked");
-    else if (marked && SavedDesignDigest(true) == saved_[1])
-      fault(kMarkedChanged, "the design is marked changed, and Save would write what was saved");
+    else if (marked && !lastMarked_ && whole == lastWhole_)
+      fault(kMarkedChanged, "the design was marked changed, and Save would write what it wrote before");
+    lastMarked_ = marked;
+    lastWhole_ = whole;
   }
-  void noteSaved() { saved_ = {SavedDesignDigest(false), SavedDesignDigest(true)}; }
+  void noteSaved() {
+    saved_ = {SavedDesignDigest(false), SavedDesignDigest(true)};
+    lastMarked_ = false;
+    lastWhole_ = saved_[1];
+  }
 
   void checkGrowthShown() {
     const DocState* ds = model_->itsDocState;
@@ -814,6 +822,8 @@ class Session {
   bool grown_ = false;
   std::map<std::string, size_t> seen_;
   std::array<Digest128, 2> saved_{};  // the design last saved or opened, without and with its view
+  bool lastMarked_ = false;           // the mark and the design at the last check
+  Digest128 lastWhole_{};
 };
 
 // The commands a user's group around the whole design takes as the design takes them: those

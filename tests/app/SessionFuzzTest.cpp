@@ -127,3 +127,15 @@ TEST_F(SessionFuzzTest, AGroupTakesNothingOfAnotherFloor) {
   sessionfuzz::Decode(input.data(), input.size(), &setup, &commands);
   expectSound(setup, commands, 0, "group on another floor");
 }
+
+// A growth step changes what Save writes (the level, every plant's size) with no step of its
+// own: it marks the design all the same, on either side of the step.
+TEST_F(SessionFuzzTest, AGrowthStepMarksTheDesignChanged) {
+  for (const bool metric : {false, true}) {
+    sessionfuzz::Setup setup;
+    setup.metric = metric;
+    expectSound(setup, {{Op::kGrowth, 1, 0, 0}}, 0, "growth step up");
+    expectSound(setup, {{Op::kGrowth, 1, 0, 0}, {Op::kSaveReopen, 0, 0, 0}, {Op::kGrowth, 0, 0, 0}}, 0,
+                "growth step down after a save");
+  }
+}
