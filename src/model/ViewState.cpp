@@ -35,7 +35,8 @@ ViewState TakeViewState(const ZLKDocumentModel& doc) {
   ViewState state;
   if (const DocState* ds = doc.itsDocState) {
     const auto* base = reinterpret_cast<const uint8_t*>(ds);
-    for (const Field& f : kViewFields) state.fields.insert(state.fields.end(), base + f.offset, base + f.offset + f.size);
+    for (const Field& f : kViewFields)
+      state.fields.insert(state.fields.end(), base + f.offset, base + f.offset + f.size);
   }
   for (const Layer* l = doc.itsLayers; l; l = l->next) {
     state.layers.push_back(l->visible);

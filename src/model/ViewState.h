@@ -1,8 +1,10 @@
 // The view state a design file keeps and the program restores, which no user calls an edit:
 // how the plan is looked at (its zooms, the view's eye point and working plane, the plan tab
 // shown, the floors shown and the one worked on) and how the 3D window is (walk or fly, its
-// camera, its elevation views). Choosing them marks no design changed, Undo and Redo keep
-// them as they stand; two designs are compared without them by clearing them in both.
+// camera, its elevation views). Choosing them, navigating in the 3D window included, marks no
+// design changed; the walk camera placed in the plan (the view point tool, the camera marker)
+// is the user's edit and marks it. Two designs are compared without them by clearing them in
+// both.
 #pragma once
 #include <cstdint>
 #include <vector>
