@@ -160,4 +160,29 @@ TEST_F(SelectionOffTheWorkingFloor, AGrowthStepThenEachCommandLeavesTheOtherFloo
         }
 }
 
+// Object > Copy to Upper Floor after a growth step: each copy stands on the floor above, its
+// parts with it, and is not left selected there.
+TEST_F(SelectionOffTheWorkingFloor, CopiesToTheUpperFloorStandOnItAndAreNotSelectedThere) {
+  for (const bool metric : {false, true}) {
+    SCOPED_TRACE(metric ? "metric" : "imperial");
+    ASSERT_NO_FATAL_FAILURE(plantTwoFloors(metric, 0));
+    SelectObj(plants[0], kSelectOn, 0);
+    palette().plantGrowthRightButtonChanged();
+    auto count = [](const Layer* l) {
+      int n = 0;
+      for (const Objex* o = l->firstObject; o; o = o->next) ++n;
+      return n;
+    };
+    const int before = count(floor(1));
+    handler().copyObjectsToUpperFloor();
+    ASSERT_EQ(count(floor(1)), before + 2);
+    for (Objex* o = floor(1)->firstObject; o; o = o->next) {
+      EXPECT_EQ(o->layer, floor(1));
+      EXPECT_FALSE(IsAnyObjectSelected(o));
+    }
+    EXPECT_EQ(modelcheck::SelectedOffTheWorkingFloor(), "");
+    EXPECT_MODEL_SOUND();
+  }
+}
+
 }  // namespace
