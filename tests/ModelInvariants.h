@@ -1,6 +1,7 @@
 // One check of a document's structural invariants, called by tests after edits: unique
 // object and point IDs below the counters, point counts, parent and layer links of every
-// child, and attachment anchors that are points of their parent.
+// child, and attachment anchors that are points of their parent. Beside it, the check that
+// nothing is selected off the working floor.
 #pragma once
 #include <set>
 #include <sstream>
@@ -67,6 +68,29 @@ inline std::string Check() {
     }
   }
   return c.errors.str();
+}
+
+// Empty when nothing is selected but on the floor the user works on (and the plan's own layer):
+// a layer that cannot be picked from holds no selected point, in any object or child. Otherwise
+// one line per top object holding one.
+inline std::string SelectedOffTheWorkingFloor() {
+  if (!gCurDocument) return "no current document\n";
+  std::ostringstream errors;
+  auto holdsSelected = [](const Objex* o, auto& self) -> bool {
+    for (const Poinz* p = o->firstPoint; p; p = p->next)
+      if (p->selected) return true;
+    for (const Objex* c = o->firstChild; c; c = c->next)
+      if (self(c, self)) return true;
+    return false;
+  };
+  for (const Layer* l = gCurDocument->itsLayers; l; l = l->next) {
+    if (l->visible && l->selectable) continue;
+    for (const Objex* o = l->firstObject; o; o = o->next)
+      if (holdsSelected(o, holdsSelected))
+        errors << "object " << o->objectID << " (kind " << o->type << ") is selected on " << l->name
+               << ", not the working floor\n";
+  }
+  return errors.str();
 }
 
 }  // namespace modelcheck

@@ -193,8 +193,14 @@ bool ZLKDocument::readFromFile(const std::string& path, const std::string&) {
   loadTraceImageFromDocState();
   // A design read with nothing selected need not be gone over to deselect it.
   if (model_->itsLayers) {
-    if (ReadSawSelection()) SelectAllLayers(model_->itsLayers, kSelectOff, 0);
-    else DeselectAllLayersHoldingNone(model_->itsLayers);
+    if (ReadSawSelection()) {
+      SelectAllLayers(model_->itsLayers, kSelectOff, 0);
+      // What was saved selected on a floor not worked on goes too: the deselect above passes
+      // over every floor but the working one.
+      DeselectLayersNotWorkedOn(model_->itsLayers);
+    } else {
+      DeselectAllLayersHoldingNone(model_->itsLayers);
+    }
   }
   // The plan colours are the preferences': the first snapshot holds the design as it is shown.
   AppController::loadColorsForDocument(this);

@@ -503,10 +503,21 @@ void ZLKDocumentView::dragCameraMarker(int part, bool rightButton) {
       live->liveViewOGLView()->update();
       if (QWidget* w = window()) w->activateWindow();
     }
+    // The marker places the camera the design keeps: moved, the design is edited.
+    ZLKDocumentModel* model = documentModel();
+    DocState* ds = model ? model->itsDocState : nullptr;
+    const FloatPoint walkBefore = ds ? ds->walkEyePoint() : FloatPoint{};
+    const FloatPoint flyBefore = ds ? ds->flyCenter() : FloatPoint{};
+    const float angleBefore = ds ? ds->walkViewAngle() : 0;
     gRenderingDirect3D = 1;
     if (part == 1) RealTimeTrackAngleD3D();
     else RealTimeTrackPositionD3D();
     gRenderingDirect3D = 0;
+    auto same = [](const FloatPoint& a, const FloatPoint& b) { return a.floatH == b.floatH && a.floatV == b.floatV; };
+    if (ds && model->itsDocState == ds &&
+        (!same(ds->walkEyePoint(), walkBefore) || !same(ds->flyCenter(), flyBefore) ||
+         ds->walkViewAngle() != angleBefore))
+      NoteEditWithoutStep(model);
     // The drag's end asked for the full render of the new camera.
     update();
   }

@@ -43,12 +43,13 @@ Digest128 Halves(XXH128_hash_t h) { return {h.low64, h.high64}; }
 
 void OutputDigest::StateDeleter::operator()(XXH3_state_s* state) const { XXH3_freeState(state); }
 
-OutputDigest::OutputDigest() : counted_(NewState()), selection_(NewState()) {}
+OutputDigest::OutputDigest(bool countSetAside)
+    : countSetAside_(countSetAside), counted_(NewState()), selection_(NewState()) {}
 
 OutputDigest::~OutputDigest() = default;
 
 void OutputDigest::mark(uint64_t at, uint32_t n, OutputPart part) {
-  if (n == 0 || part == OutputPart::kCounted) return;
+  if (n == 0 || part == OutputPart::kCounted || (countSetAside_ && part == OutputPart::kSetAside)) return;
   // Neighbouring fields of one part make one mark.
   if (!marks_.empty()) {
     Mark& last = marks_.back();

@@ -30,7 +30,9 @@ struct OutputDigestValue {
 // meet another's digest without knowing the seed, which never leaves the process.
 class OutputDigest {
  public:
-  OutputDigest();
+  // With `countSetAside`, the bytes marked kSetAside are digested as the design's are: the
+  // digest of what Save writes, its selection left out.
+  explicit OutputDigest(bool countSetAside = false);
   ~OutputDigest();
   OutputDigest(const OutputDigest&) = delete;
   OutputDigest& operator=(const OutputDigest&) = delete;
@@ -53,6 +55,7 @@ class OutputDigest {
   };
   using State = std::unique_ptr<XXH3_state_s, StateDeleter>;
 
+  bool countSetAside_;
   std::vector<Mark> marks_;
   size_t nextMark_ = 0;
   std::vector<uint8_t> kept_;  // the marked bytes of the piece being digested

@@ -32,6 +32,7 @@
 #include "model/SelectionClick.h"
 #include "model/SelectionState.h"
 #include "model/TopoGrid.h"
+#include "model/ViewState.h"
 #include "platform/Alerts.h"
 #include "platform/FileIO.h"
 #include "platform/Session.h"
@@ -200,7 +201,7 @@ void WriteDesignDigested() {
 // The output digest in place for the writes of its lifetime.
 class DigestScope {
  public:
-  DigestScope() { gStream.outDigest = &digest_; }
+  explicit DigestScope(bool countSetAside = false) : digest_(countSetAside) { gStream.outDigest = &digest_; }
   ~DigestScope() { gStream.outDigest = nullptr; }
   DigestScope(const DigestScope&) = delete;
   DigestScope& operator=(const DigestScope&) = delete;
@@ -222,6 +223,35 @@ OutputDigestValue DesignDigest() {
   ReleaseOutputBuffer();
   return value;
 }
+
+}  // namespace
+
+Digest128 SavedDesignDigest(bool withViewState) {
+  ZLKDocumentModel* doc = gCurDocument;
+  if (!doc || !doc->itsDocState) return {};
+  DocState* ds = doc->itsDocState;
+  const ViewState view = TakeViewState(*doc);
+  const uint32_t objectIDs = ds->nextObjectID, pointIDs = ds->nextPointID;
+  const int32_t changed = ds->documentChanged;
+  if (!withViewState) ClearViewState(doc);
+  ds->nextObjectID = ds->nextPointID = 0;
+  ds->documentChanged = 0;
+  OutputDigestValue value;
+  {
+    DigestScope scope(/*countSetAside=*/true);
+    BeginOutputBuffer();
+    WriteDesignDigested();
+    value = scope.value();
+  }
+  ReleaseOutputBuffer();
+  PutViewState(view, doc);
+  ds->nextObjectID = objectIDs;
+  ds->nextPointID = pointIDs;
+  ds->documentChanged = changed;
+  return value.counted;
+}
+
+namespace {
 
 // Writes the current design as a snapshot without telling the user; false when it was not
 // written, with *noRoom set when the folder had no room for it. `digest` (when given) gets the

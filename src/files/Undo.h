@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "files/OutputDigest.h"
+
 class ZLKDocumentModel;
 
 extern int32_t gTotalUndos;  // slots in the ring, 25 by default
@@ -45,6 +47,11 @@ void MarkDesignEdited(ZLKDocumentModel* doc, bool edited);
 // with it): the design is marked edited, so that closing it asks, and the step it stands at is
 // compared as the design now stands, so that a click that changes nothing stores no step for it.
 void NoteEditWithoutStep(ZLKDocumentModel* doc);
+// What Save would write of the current design, as a digest: the selection, the ID counters and
+// the changed-since-saved flag left out, and the view state (model/ViewState.h) too unless asked
+// for. A design whose digest without the view state is that of the design last saved or opened
+// is, to the user, the design saved.
+Digest128 SavedDesignDigest(bool withViewState);
 void DoUndo();
 void DoRedo();
 

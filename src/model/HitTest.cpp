@@ -1432,6 +1432,14 @@ void SelectAllLayers(Layer* firstLayer, int8_t mode, uint8_t flag) {
   if (gCurTool != kToolSkylight) UpdateInspectorPropertiesState(true);
 }
 
+void DeselectLayersNotWorkedOn(Layer* firstLayer) {
+  for (Layer* l = firstLayer; l; l = l->next) {
+    if (l->visible && l->selectable) continue;
+    for (Objex* o = l->firstObject; o; o = o->next)
+      if (HasSelectedPointInTree(o)) SetObjectSelectFlags(o, 0);
+  }
+}
+
 void DeselectAllLayersHoldingNone(Layer* firstLayer) {
   // What SelectLayer clears when it passes over objects whose points it would have gone over.
   for (Layer* l = firstLayer; l; l = l->next) {

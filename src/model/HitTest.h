@@ -161,6 +161,9 @@ bool IsAnyRoofAttachmentSelected(const Objex* roof);
 void DeselectAllAttachmentObjects();
 void SelectLayer(Layer* layer, int8_t mode, uint8_t flag);
 void SelectAllLayers(Layer* firstLayer, int8_t mode, uint8_t flag);
+// Lets go of whatever is selected on a layer the user cannot pick from (a floor not worked on,
+// a hidden layer): the commands on the selection walk every shown floor, and would take it.
+void DeselectLayersNotWorkedOn(Layer* firstLayer);
 // SelectAllLayers(firstLayer, kSelectOff, 0) for floors known to hold no selected point (a read
 // notes whether it met one): no flag would change, so no object's points are gone over, and the
 // inspector is told that no object holds the selection instead of looking at every one.

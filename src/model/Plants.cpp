@@ -291,6 +291,10 @@ void GetPlantBounds(Objex* plant, float* outWidth, float* outHeight, int resize)
     explicit Resizing(const Objex* p) { sResizing = p; }
     ~Resizing() { sResizing = previous; }
   } resizing(plant);
+  // The scale moves selected points only: the plant is selected for it and left selected as it
+  // was found (a growth step resizes every plant of every floor, whatever the user selected).
+  std::vector<uint8_t> selected;
+  for (const Poinz* p = plant->firstPoint; p; p = p->next) selected.push_back(p->selected);
   SelectObj(plant, kSelectOn, 0);
   TransformInfo xform{};
   xform.scale[0] = sx;
@@ -300,6 +304,8 @@ void GetPlantBounds(Objex* plant, float* outWidth, float* outHeight, int resize)
   xform.centre[1] = 0;
   xform.centre[2] = (box.floatBack + box.floatFront) / 2;
   ScaleObject(plant, &xform);
+  size_t i = 0;
+  for (Poinz* p = plant->firstPoint; p && i < selected.size(); p = p->next) p->selected = selected[i++];
   ReRenderObject(plant);
 }
 
@@ -320,18 +326,12 @@ bool PlantsStandAt(const Objex* first, float level, int depth) {
 size_t BringPlants(Objex* first, float level, int depth) {
   if (depth > kMaxPlantWalkDepth) return 0;
   size_t changed = 0;
-  std::vector<uint8_t> selected;
   for (Objex* o = first; o; o = o->next) {
     if (o->type == kObjPlant && o->plantAge != level) {
       o->plantAge = level;
       ++changed;
-      // Resizing selects the plant: what was selected stays so, and only that.
-      selected.clear();
-      for (const Poinz* p = o->firstPoint; p; p = p->next) selected.push_back(p->selected);
       float width = 0, height = 0;
       GetPlantBounds(o, &width, &height, 1);
-      size_t i = 0;
-      for (Poinz* p = o->firstPoint; p && i < selected.size(); p = p->next) p->selected = selected[i++];
     }
     if (o->firstChild) changed += BringPlants(o->firstChild, level, depth + 1);
   }
@@ -399,7 +399,6 @@ void UpdateMatchingPlantsInfo(int32_t textureID, const char* userImagePath) {
       }
       float width = 0, height = 0;
       GetPlantBounds(obj, &width, &height, 1);
-      SelectObj(obj, kSelectOff, 0);
       ReRenderObject(obj);
     }
   }

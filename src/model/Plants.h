@@ -63,7 +63,7 @@ void RefillPlantInfo(Objex* plant);
 // Width and height of a plant from its growth level (Objex.plantAge), planting age
 // (Objex.fillPattern) and record, in plan units. The outputs are untouched unless the plant
 // is a plant with a record and there is a current document. With resize set, the footprint
-// is scaled to the width about its centre, the plant is re-rendered and left selected.
+// is scaled to the width about its centre and the plant is re-rendered, its selection as it was.
 void GetPlantBounds(Objex* plant, float* width, float* height, int resize);
 
 // The plants of a design grow with its growth control: every plant, on every floor and at every

@@ -586,9 +586,9 @@ void RealTimePlantGrowthD3D(int16_t level, int16_t delta) {
   // Plants the step left elsewhere (none stood at the level before, or none has a picture in
   // the 3D window) come to the level too.
   BringPlantsToGrowthControl(gCurDocument);
-  if (layers) {
-    SelectedObjectAllLayers(layers, 0, kCmdPlantGrowth, CommandArg::None());
-    SelectAllLayers(layers, kSelectOff, 1);
-  }
+  // Resizing leaves each plant's selection as it was: the step leaves the user's selection alone.
+  if (layers) SelectedObjectAllLayers(layers, 0, kCmdPlantGrowth, CommandArg::None());
+  // The size readouts of selected plants follow the step.
+  UpdateInspectorPropertiesState(true);
   Refresh();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "building3d/RenderRoad.h"
+#include "files/Undo.h"
 #include "model/DocState.h"
 #include "model/DocumentModel.h"
 #include "model/Globals.h"
@@ -47,7 +48,12 @@ int16_t TrackCamera(int32_t, int32_t, float worldX, float worldY, float worldZ, 
       ConvertScreenToWorld(GetLineLength(gDownX, gDownZ, worldX, worldZ), ds, 0);
   DrawViewLength(viewDistance);
 
+  // Where the camera stood before the drag: placing it elsewhere is an edit of the design.
+  static FloatPoint sPlaceBefore{};
+  static float sAngleBefore = 0;
   if (stage == kTrackBegin) {
+    sPlaceBefore = ds->cameraPosition();
+    sAngleBefore = ds->cameraAngle();
     gRealTimeDraw = 1;
     if (!gEnableBackgroundRendering && gTrackingHooks.beginRealTimeView) gTrackingHooks.beginRealTimeView();
     ds->cameraPosition() = FloatPoint{gDownX, gDownZ};
@@ -74,6 +80,9 @@ int16_t TrackCamera(int32_t, int32_t, float worldX, float worldY, float worldZ, 
   DrawRealTimeView();
 
   if (stage != kTrackEnd) return 0;
+  const FloatPoint place = ds->cameraPosition();
+  if (place.floatH != sPlaceBefore.floatH || place.floatV != sPlaceBefore.floatV || ds->cameraAngle() != sAngleBefore)
+    NoteEditWithoutStep(gCurDocument);
   DrawViewLength(0);
   gRealTimeDraw = 0;
   gMouseCaptured = 0;

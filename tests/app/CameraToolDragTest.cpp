@@ -6,7 +6,10 @@
 #include <QImage>
 #include <QTest>
 
+#include <string>
+
 #include "AppTestSupport.h"
+#include "platform/Alerts.h"
 #include "app/ZLKDocumentView.h"
 #include "model/DocState.h"
 #include "tools/ToolCodes.h"
@@ -40,6 +43,72 @@ TEST_F(CameraToolDrag, TriangleIsYellowAtHalfOpacityWhileDragging) {
   EXPECT_FLOAT_EQ(ds->cameraPosition().floatV, 0);
   const QImage after = view->grab().toImage();
   EXPECT_FALSE(Yellowish(after.pixel(inside)));
+}
+
+}  // namespace
+
+namespace {
+
+// A design whose walk camera stands in it: the view point tool placing the camera anew is an
+// edit of the design. The title is marked, closing asks first, and the design saved holds the
+// camera where it was placed.
+class CameraPlacedInThePlan : public TrackingWindowTest {
+ protected:
+  void afterDocument() override {
+    const std::string kept = std::string(CASA_SOURCE_DIR) + "/tests/app/data/regressions/a2-camera.pro";
+    ASSERT_TRUE(doc->readFromFile(kept, "pro"));
+    window->reinitializeDocumentUI();
+    model = doc->documentModel();
+    gCurDocument = model;
+    ds = model->itsDocState;
+    view = showPlanView(ds->currentPlanMask);
+  }
+  // Whether the design is marked edited: the window's "*", the document's flag and a question
+  // on closing (cancelled) all say the same.
+  bool markedEdited() {
+    window->updateWindowState();
+    ScopedAlertRecorder alerts;
+    alerts.answer = 2;  // Cancel
+    bool mayClose = false;
+    doc->canCloseDocumentWithDelegate([&](bool ok) { mayClose = ok; });
+    const bool asks = !alerts.shown.empty();
+    EXPECT_EQ(window->isWindowModified(), asks);
+    EXPECT_EQ(doc->isDocumentEdited(), asks);
+    EXPECT_NE(mayClose, asks);
+    return asks;
+  }
+  void dragEyeTool(QPoint from, QPoint to) {
+    gCurTool = kToolViewPoint;
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(view, from + (to - from) / 2);
+    QTest::mouseMove(view, to);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    gCurTool = kToolSelection;
+  }
+  ZLKDocumentView* view = nullptr;
+};
+
+TEST_F(CameraPlacedInThePlan, TheViewPointToolMarksTheDesignAndItsSaveKeepsTheCamera) {
+  ASSERT_FALSE(markedEdited());
+  const FloatPoint before = ds->cameraPosition();
+  // Away from the marker, whatever the design holds.
+  const float x = before.floatH > 0 ? before.floatH - 200 : before.floatH + 200, z = before.floatV;
+  dragEyeTool(WidgetPointOf(view, x, z), WidgetPointOf(view, x, z + 120));
+  EXPECT_NEAR(ds->cameraPosition().floatH, x, 1.5);
+  EXPECT_NEAR(ds->cameraPosition().floatV, z, 1.5);
+  EXPECT_TRUE(markedEdited());
+
+  const std::string path = folder + "/camera.pro";
+  doc->setFileName(path);
+  ASSERT_TRUE(doc->saveDocument());
+  EXPECT_FALSE(markedEdited());
+  const FloatPoint placed = ds->cameraPosition();
+  const float angle = ds->cameraAngle();
+  ASSERT_TRUE(doc->readFromFile(path, "pro"));
+  ds = doc->documentModel()->itsDocState;
+  EXPECT_EQ(ds->cameraPosition().floatH, placed.floatH);
+  EXPECT_EQ(ds->cameraPosition().floatV, placed.floatV);
+  EXPECT_EQ(ds->cameraAngle(), angle);
 }
 
 }  // namespace

@@ -97,6 +97,8 @@ const char* const kSaveReopen = "SaveAndReopenGiveTheSameDesign";
 const char* const kGrowthShown = "TheGrowthStepperShowsTheDesignsLevel";
 const char* const kOnWalls = "EveryAttachmentStandsOnItsWall";
 const char* const kBoxes = "EveryBoxIsTheBoxOfItsObject";
+const char* const kSelectedOffFloor = "NothingIsSelectedOffTheWorkingFloor";
+const char* const kMarkedChanged = "TheDesignIsMarkedChangedExactlyWhenSaveWouldWriteAnother";
 const char* const kReversedPair = "WallsDrawnTheOtherWayEndTheSame";
 const char* const kMirroredPair = "TheMirroredSessionEndsMirrored";
 const char* const kGroupedPair = "AUsersGroupsChangeNothingTheMembersDo";
@@ -262,6 +264,7 @@ class Session {
     gCurTool = kToolSelection;
     InitializeUndo();
     doc_->setDocumentEdited(false);
+    noteSaved();
     states_ = {CurrentDesignBytes()};
     at_ = 0;
     return true;
@@ -662,6 +665,7 @@ class Session {
       case Op::kSaveReopen:
         if (doc_->saveDocumentAs()) {
           if (!doc_->readFromFile(savePath_, "design")) fault(kSaveReopen, "the saved design could not be read");
+          noteSaved();
           window_->reinitializeDocumentUI();
           model_->itsDocState->snapToGrid = 0;
           view_->refreshVisibleView();
@@ -680,10 +684,38 @@ class Session {
     const std::string invariants = modelcheck::Check();
     if (!invariants.empty()) fault(kInvariants, invariants);
     checkGrowthShown();
+    checkSelectionOnTheWorkingFloor();
+    checkChangeMark();
     for (const Layer* l = model_->itsLayers; l; l = l->next) {
       checkAttachments(l->firstObject);
       for (Objex* o = l->firstObject; o; o = o->next) checkBox(o);
     }
+  }
+
+  // The commands on the selection walk every shown floor: what is selected where the user does
+  // not work would be taken with what the user selected.
+  void checkSelectionOnTheWorkingFloor() {
+    const std::string selected = modelcheck::SelectedOffTheWorkingFloor();
+    if (!selected.empty()) fault(kSelectedOffFloor, selected);
+  }
+
+  // The design is marked changed when what Save would write, the view state left out, is not
+  // what was last saved or opened; and no command marks it that changes nothing Save writes. (A
+  // design edited and brought back by other edits stays marked, as a user expects.)
+  void checkChangeMark() {
+    const bool marked = doc_->isDocumentEdited();
+    const Digest128 whole = SavedDesignDigest(true);
+    if (!marked && SavedDesignDigest(false) != saved_[0])
+      fault(kMarkedChanged, "the design changed and is not marked");
+    else if (marked && !lastMarked_ && whole == lastWhole_)
+      fault(kMarkedChanged, "the design was marked changed, and Save would write what it wrote before");
+    lastMarked_ = marked;
+    lastWhole_ = whole;
+  }
+  void noteSaved() {
+    saved_ = {SavedDesignDigest(false), SavedDesignDigest(true)};
+    lastMarked_ = false;
+    lastWhole_ = saved_[1];
   }
 
   void checkGrowthShown() {
@@ -789,6 +821,9 @@ class Session {
   Command command_{Op::kCount, 0, 0, 0};
   bool grown_ = false;
   std::map<std::string, size_t> seen_;
+  std::array<Digest128, 2> saved_{};  // the design last saved or opened, without and with its view
+  bool lastMarked_ = false;           // the mark and the design at the last check
+  Digest128 lastWhole_{};
 };
 
 // The commands a user's group around the whole design takes as the design takes them: those

@@ -173,3 +173,15 @@ TEST_F(SessionFuzzTest, EverySeedOfTheFuzzTarget) {
     expectSound(setup, commands, pair == 0 ? 0 : static_cast<uint8_t>(1 << (pair - 1)), path.filename().string());
   }
 }
+
+// A growth step changes what Save writes (the level, every plant's size) with no step of its
+// own: it marks the design all the same, on either side of the step.
+TEST_F(SessionFuzzTest, AGrowthStepMarksTheDesignChanged) {
+  for (const bool metric : {false, true}) {
+    sessionfuzz::Setup setup;
+    setup.metric = metric;
+    expectSound(setup, {{Op::kGrowth, 1, 0, 0}}, 0, "growth step up");
+    expectSound(setup, {{Op::kGrowth, 1, 0, 0}, {Op::kSaveReopen, 0, 0, 0}, {Op::kGrowth, 0, 0, 0}}, 0,
+                "growth step down after a save");
+  }
+}

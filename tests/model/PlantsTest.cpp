@@ -486,7 +486,13 @@ TEST_F(Plants, ResizeScalesTheFootprintAboutItsCentre) {
   const Poinz* first = p->firstPoint;
   EXPECT_NEAR(first->position[0], 105 - 21.150723f / 2, 1e-3f);
   EXPECT_NEAR(first->position[2], 205 - 21.150723f / 2, 1e-3f);
-  EXPECT_TRUE(first->selected);
+  // The plant's selection stays as it was, whether it was selected or not.
+  for (const Poinz* pt = p->firstPoint; pt; pt = pt->next) EXPECT_FALSE(pt->selected);
+  Objex* chosen = AddPlant(4, 0, 20, 72);
+  SelectObj(chosen, kSelectOn, 0);
+  GetPlantBounds(chosen, &w, &h, 1);
+  EXPECT_NEAR(FootprintWidth(chosen), 21.150723f, 1e-3f);
+  for (const Poinz* pt = chosen->firstPoint; pt; pt = pt->next) EXPECT_TRUE(pt->selected);
 
   // A plant without a stored width is measured but not scaled, and nothing becomes NaN.
   Objex* flat = AddPlant(4, 0, 20, 72);

@@ -271,7 +271,9 @@ TEST_F(LiveViewNavigationTest, ThePlansCameraMarkerTurnsAndMovesTheCamera) {
   EXPECT_EQ(plan->ptInViewPoint(viewPoint(marker + QPoint(0, -14))), 0);
   ds->navigationMode = kNavWalkThrough;
 
-  // Dragging the square moves the eye; the 3D window opened for it.
+  // Dragging the square moves the eye; the 3D window opened for it. The camera placed is
+  // the design's: the design is edited.
+  doc->setDocumentEdited(false);
   QTimer::singleShot(0, plan, [&] {
     QTest::mouseMove(plan, marker + QPoint(40, 0));
     QTimer::singleShot(0, plan, [&] { QTest::mouseRelease(plan, Qt::LeftButton, {}, marker + QPoint(40, 0)); });
@@ -282,6 +284,7 @@ TEST_F(LiveViewNavigationTest, ThePlansCameraMarkerTurnsAndMovesTheCamera) {
   EXPECT_NEAR(ds->walkEyePoint().floatV, 0, 1.5);
   EXPECT_EQ(gRealTimeDraw, 0);
   EXPECT_EQ(gMouseCaptured, 0);
+  EXPECT_TRUE(doc->isDocumentEdited());
 
   // Dragging the arrow turns the camera toward the pointer: to the right of the marker is
   // 270 degrees.
@@ -290,9 +293,11 @@ TEST_F(LiveViewNavigationTest, ThePlansCameraMarkerTurnsAndMovesTheCamera) {
     QTest::mouseMove(plan, moved + QPoint(60, 0));
     QTimer::singleShot(0, plan, [&] { QTest::mouseRelease(plan, Qt::LeftButton, {}, moved + QPoint(60, 0)); });
   });
+  doc->setDocumentEdited(false);
   QTest::mousePress(plan, Qt::LeftButton, {}, moved + QPoint(0, -14));
   EXPECT_NEAR(ds->walkViewAngle(), 270, 1.5);
   EXPECT_EQ(gRealTimeDraw, 0);
+  EXPECT_TRUE(doc->isDocumentEdited());
 }
 
 // The plan's camera marker at two zooms: the square dragged either way along each axis puts
