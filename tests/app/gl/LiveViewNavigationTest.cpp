@@ -240,10 +240,23 @@ TEST_F(LiveViewNavigationTest, TheUpArrowMovesTheOrbitCentreWhileFlying) {
   ds->flyAngleY() = 0;
   ds->flyCenter() = FloatPoint{0, 0};
   showLiveView();
-  pressAndHold(QPoint(0, 0), 200, [this] {
-    QTest::keyPress(view, Qt::Key_Up);
-    QTimer::singleShot(60, view, [this] { QTest::keyRelease(view, Qt::Key_Up); });
-  });
+  // The key goes up once the loop has taken two of its periodic events with it down, and the
+  // button only after that, however slowly a loaded machine runs the loop.
+  QTimer keyWatch;
+  pressAndHold(
+      QPoint(0, 0), 200,
+      [this, &keyWatch] {
+        QTest::keyPress(view, Qt::Key_Up);
+        const int before = view->eventSource().periodicEventsTaken();
+        QObject::connect(&keyWatch, &QTimer::timeout, view, [this, before, &keyWatch] {
+          if (view->eventSource().periodicEventsTaken() - before < 2) return;
+          keyWatch.stop();
+          QTest::keyRelease(view, Qt::Key_Up);
+        });
+        keyWatch.start(5);
+      },
+      8);
+  ASSERT_FALSE(keyWatch.isActive()) << "the key was still down when the button went up";
   // Two per event while the key was down, along x at heading 0.
   EXPECT_GE(ds->flyCenter().floatH, 4);
   EXPECT_FLOAT_EQ(std::fmod(ds->flyCenter().floatH, 2.0f), 0);
