@@ -117,16 +117,26 @@ class PlanOutlineEndings : public DesignWindowTest {
     EXPECT_FALSE(view->eventSource().isWaiting());
     return !fellBack;
   }
-  void move(QPoint where) { QTest::mouseMove(view, where); }
+  // The pointer's move, handed to the view at once with no button held, as the window system
+  // delivers it before the key or click that follows. (A move made by putting the cursor there
+  // comes through the window system's queue and may reach the view only after the next key or
+  // click when the machine is busy: Escape would then find the pointer where it was.)
+  void move(QPoint where) {
+    QMouseEvent event(QEvent::MouseMove, QPointF(where), QPointF(view->mapToGlobal(where)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+  }
   void click(QPoint where, Qt::MouseButton button = Qt::LeftButton) {
     move(where);
     QTest::mouseClick(view, button, {}, where);
   }
 
-  // The platform's order: press, release, the second press as a double click, release.
+  // The platform's order: press, release, the second press as a double click, release (the
+  // double click alone would leave the button held for the events that follow).
   void doubleClick(QPoint where) {
     click(where);
     QTest::mouseDClick(view, Qt::LeftButton, {}, where);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, where);
   }
 
   QPoint at(float x, float z) const { return WidgetPointOf(view, x, z); }

@@ -102,6 +102,8 @@ TEST_F(PlanViewClickFloors, AClickDeselectsOnlyWhatItMaySelectAndReadsOutEverySh
 
   // A double click takes the full walks and ends the same way.
   QTest::mouseDClick(view, Qt::LeftButton, {}, at(30, 0));
+  // Its release: left out, the test tool would hold the button down for the tests after this.
+  QTest::mouseRelease(view, Qt::LeftButton, {}, at(30, 0));
   EXPECT_TRUE(IsObjectSelected(target));
   EXPECT_TRUE(IsObjectSelected(onLocked));
   EXPECT_TRUE(IsObjectSelected(onHidden));
