@@ -77,6 +77,11 @@ TEST_F(AttachmentOwnerBoxes, EveryOwnersBoxIsFreshAfterEachTurnAndMirror) {
         if (everyKind && depth != command.kind) continue;
         SCOPED_TRACE(::testing::Message() << design << ", " << command.name << ", groups " << depth);
         open(design);
+        // The floor that holds the design is worked on: the commands take only what is selected
+        // on the working floor.
+        for (int floor = 0; floor < 3 && !model->itsCurLayer->firstObject; ++floor)
+          Win32EventHandler::sharedEventHandler()->workOnFloorUsingCommand(kTagFirstFloor + floor);
+        ASSERT_NE(model->itsCurLayer->firstObject, nullptr);
         ASSERT_EQ(StaleOwnerBoxes(model->itsLayers), "") << "as read";
         std::set<int16_t> owners;
         ForEachAttachmentOwner(model->itsLayers, [&](Objex* o) { owners.insert(o->type); });

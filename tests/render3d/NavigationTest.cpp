@@ -563,7 +563,8 @@ TEST_F(Navigation, PlantGrowthKeepsTheAgeWithinOneAndTheMaximum) {
     EXPECT_EQ(calls.count("GrowPlantVisuals"), r.grown);
     EXPECT_EQ(gRefreshRender, r.grown ? 1 : 0);
     EXPECT_EQ(gRealTimeDraw, 0);
-    EXPECT_FALSE(IsObjectSelected(plant));
+    // The step leaves the selection as it found it.
+    EXPECT_TRUE(IsObjectSelected(plant));
   }
   sVisible = true;
 }
