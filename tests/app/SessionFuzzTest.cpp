@@ -30,7 +30,7 @@ class SessionFuzzTest : public DesignWindowTest {
         continue;
       }
       ADD_FAILURE() << name << ": " << f.check << " after command " << f.command << ": " << f.text << "\n  design "
-                    << int(setup.design) << (setup.metric ? " metric" : " imperial") << " scale " << setup.scale
+                    << int(setup.design) << (setup.plain ? " plain" : "") << (setup.metric ? " metric" : " imperial") << " scale " << setup.scale
                     << "\n  " << sessionfuzz::Describe(commands);
     }
   }
@@ -49,9 +49,13 @@ TEST_F(SessionFuzzTest, FixedSeedSessionsKeepEveryRule) {
     setup.design = seed % 3 == 0 ? static_cast<uint8_t>(1 + seed % 2) : 0;
     setup.metric = seed % 2 == 0;
     setup.scale = seed % 4 < 2 ? 10 : 8;
+    // Every other drawn session on the plain design, where every rule holds strictly and the
+    // pairs are run.
+    setup.plain = setup.design == 0 && seed % 2 == 1;
     expectSound(setup, commands, sessionfuzz::kEveryPair, "seed " + std::to_string(seed));
   }
-  std::cout << "[ sessions ] " << tally.sessions << " sequences, " << tally.commands << " commands\n";
+  std::cout << "[ sessions ] " << tally.sessions << " sequences, " << tally.commands << " commands, " << tally.changed
+            << " of them changed the design\n";
   for (const auto& [name, count] : known) std::cout << "[ known    ] " << name << ": " << count << "\n";
 }
 
@@ -62,6 +66,7 @@ TEST_F(SessionFuzzTest, FixedSeedSessionsKeepEveryRule) {
 TEST_F(SessionFuzzTest, KeyEntryOnAWallThenUndoAtEveryPlanScale) {
   for (int16_t scale : {8, 9, 10, 11}) {
     sessionfuzz::Setup setup;
+    setup.plain = true;
     setup.scale = scale;
     expectSound(setup, {{Op::kKeyEntry, 129, 204, 71}}, 0, "key entry at scale " + std::to_string(scale));
   }
@@ -69,6 +74,7 @@ TEST_F(SessionFuzzTest, KeyEntryOnAWallThenUndoAtEveryPlanScale) {
 
 TEST_F(SessionFuzzTest, SaveAndReopenTheDrawnDesign) {
   sessionfuzz::Setup setup;
+  setup.plain = true;
   setup.scale = 8;
   expectSound(setup, {{Op::kFloor, 0, 0, 0}, {Op::kSaveReopen, 0, 0, 0}}, 0, "save and reopen");
 }
@@ -77,6 +83,7 @@ TEST_F(SessionFuzzTest, SaveAndReopenTheDrawnDesign) {
 // changed nothing.
 TEST_F(SessionFuzzTest, ATurnAfterAnUngroupOrCutOfNothing) {
   sessionfuzz::Setup setup;
+  setup.plain = true;
   setup.metric = true;
   setup.scale = 8;
   expectSound(setup, {{Op::kUngroup, 72, 22, 43}, {Op::kRotate, 47, 63, 31}}, 0, "ungroup, rotate");
@@ -89,6 +96,7 @@ TEST_F(SessionFuzzTest, ATurnAfterAnUngroupOrCutOfNothing) {
 TEST_F(SessionFuzzTest, AUsersGroupTurnsFlipsAndPastesAsItsMembersDo) {
   for (const bool metric : {false, true}) {
     sessionfuzz::Setup setup;
+    setup.plain = true;
     setup.metric = metric;
     const std::string units = metric ? " (metric)" : " (imperial)";
     expectSound(setup, {{Op::kSelectAll, 0, 0, 0}, {Op::kFlip, 1, 0, 0}}, sessionfuzz::kGrouped, "flip vertical" + units);
@@ -103,8 +111,22 @@ TEST_F(SessionFuzzTest, AUsersGroupTurnsFlipsAndPastesAsItsMembersDo) {
 // Found by the fuzz target: walls drawn the other way, the whole design turned, an object
 // clicked, a wall drawn and the selection deleted: a door ended elsewhere on its wall.
 TEST_F(SessionFuzzTest, ATurnAClickADrawnWallAndADeleteOnWallsDrawnTheOtherWay) {
-  expectSound({},
+  sessionfuzz::Setup plain;
+  plain.plain = true;
+  expectSound(plain,
               {{Op::kSelectAll, 0, 0, 0}, {Op::kRotate, 0, 0, 0}, {Op::kClick, 255, 255, 255},
                {Op::kDraw, 255, 255, 255}, {Op::kDelete, 49, 0, 0}},
               sessionfuzz::kReversed, "turn, click, draw, delete");
+}
+
+// Found by the fuzz target: Copy or Move to the upper or lower floor with nothing selected on
+// the working floor (the plain design's Third Floor holds nothing) stored a step that changed
+// nothing.
+TEST_F(SessionFuzzTest, CopyOrMoveToAnotherFloorWithNothingSelected) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  for (uint8_t way = 0; way < 4; ++way)
+    expectSound(setup, {{Op::kFloor, 2, 0, 0}, {Op::kToFloor, way, 0, 0}, {Op::kFloor, 1, 0, 0}, {Op::kClickNothing, 0, 0, 0},
+                        {Op::kToFloor, way, 0, 0}},
+                0, "to another floor, way " + std::to_string(way));
 }
