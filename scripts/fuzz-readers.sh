@@ -43,8 +43,9 @@ run_one() {
     per_input=600
     local seeds
     seeds=$(find "$corpus/$t" -type f | wc -l)
-    # Its seeds, then a fixed count of new inputs of up to its longest session.
-    budget=(-runs=$((seeds + session_runs)) -seed=1)
+    # Its seeds (which the start-up runs counts up to twice), then a fixed count of new inputs
+    # of up to its longest session.
+    budget=(-runs=$((2 * seeds + session_runs)) -seed=1)
     length=(-max_len=162 -len_control=0)
   fi
   if "$bin/fuzz_$t" "${budget[@]}" "${length[@]}" -timeout="$per_input" -rss_limit_mb=2048 -malloc_limit_mb=512 \
