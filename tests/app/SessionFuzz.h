@@ -4,13 +4,17 @@
 // the fuzz target over command sequences.
 //
 // After every command: the model's invariants; a step is stored exactly when the design
-// changed, and Undo gives back the design before the command, Redo the one after; Save and
-// reopen give back the same design; the growth stepper shows the design's level; every
-// attachment stands on its wall; every object's box is the box its shape gives (labels and
-// dimensions stand at it). At the end, the pairs: the same sequence on the design with every
-// wall and outline drawn the other way ends the same; on the mirrored design, the mirrored
+// changed, and Undo gives back the design before the command, Redo the one after (after growth
+// steps too: a step given back holds its plants at the control's level); Save and reopen give
+// back the same design; the design is marked changed when it differs from the one last saved
+// or opened; no object leaves the design but by a command that says so; nothing is selected
+// off the working floor but by the user; Flip twice and four quarter turns give back the
+// design; the growth stepper shows the design's level; every attachment stands on its wall;
+// every object's box is the box its shape gives (labels and dimensions stand at it). The pairs,
+// compared after each command: the same sequence on the design with every wall and outline
+// drawn the other way ends the same; on the design mirrored about the line x = z, the mirrored
 // sequence ends mirrored; on the design wrapped in a user's group one to three deep, the
-// members end the same.
+// members end the same (at the end).
 #pragma once
 #include <cstddef>
 #include <cstdint>
