@@ -130,17 +130,17 @@ const char* const kKnownCameraUnmarked = "PlacedCameraLeavesTheDesignUnmarked";
 const char* const kKnownReadBackMeasures = "DeckStairFenceTextReadBackDiffers";
 // Found by these sessions on the every-kind start designs (roofs, decks, stairways, fences,
 // texts, skylights and every kind of the test designs on all three floors), not mended yet:
-// Undo, Redo and a reopen give back designs whose roofs, decks, stairways, fences, texts and
-// symbols are written otherwise than they stood; the plant growth projection and Copy or Move
-// to another floor store a step that changes nothing, a turn or a flip of some objects stores
-// none; Rotate by 90 degrees four times and Flip twice do not give back every byte; the plan
-// scale sheet leaves some symbols' boxes where they were; a growth step or an Undo after a
-// flip leaves a changed design unmarked. Each rule holds strictly on the plain design.
+// Undo, Redo and a reopen give back designs whose walls, roofs, details, decks, stairways,
+// fences, dimension lines and texts are written otherwise than they stood (a deck's, a
+// stairway's and a fence's record differs early in its info, where the texture frame stands; a
+// text's record is longer once read); a turn or a flip of some objects stores no step; Rotate
+// by 90 degrees four times and Flip twice do not give back every byte; a growth step or an
+// Undo after a flip leaves a changed design unmarked. Each rule holds strictly on the plain
+// design.
 const char* const kFoundOnEveryKind = "FoundOnTheEveryKindStartDesigns";
-// Found, not mended yet: after the plan scale sheet, the boxes of some symbols' parts (kind 12,
-// the door and window symbols' parts among them) stand where they stood while their points
-// are drawn at the new scale.
-const char* const kFoundScaleBoxes = "SymbolPartBoxesAfterAPlanScaleChange";
+// Found, not mended yet: after the plan scale sheet, some walls' boxes no longer hold their
+// points (seen after Rotate Plan, Paste and Cut on the plain design).
+const char* const kFoundScaleBoxes = "WallBoxesAfterAPlanScaleChange";
 // Redo of a drawn wall gives back another design.
 const char* const kKnownRedoOfADrawnWall = "RedoOfADrawnWallDiffers";
 // Found by these sessions; those off the known list are mended and fail again if they return.
