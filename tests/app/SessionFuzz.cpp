@@ -42,7 +42,6 @@
 #include "files/ByteStream.h"
 #include "files/Clipboard.h"
 #include "files/DesignFile.h"
-#include "files/ObjectRecords.h"
 #include "files/OutputDigest.h"
 #include "files/Undo.h"
 #include "inspectors/KeyEntryControllers.h"
@@ -123,11 +122,6 @@ const char* const kKnownAttachmentRemoved = "AttachmentRemovedThoughItsSegmentHo
 const char* const kKnownSelectedOffFloor = "ObjectsSelectedOnAnotherFloor";
 // The camera placed in the plan marks nothing.
 const char* const kKnownCameraUnmarked = "PlacedCameraLeavesTheDesignUnmarked";
-// Found by these sessions on the every-kind start designs, not mended yet: a deck, a
-// stairway, a fence or a text read back (an undo step, a saved file) is written otherwise than
-// the tool or the edit left it (the deck's, stairway's and fence's record differs early in its
-// info, where the texture frame stands; the text's record is longer once read).
-const char* const kKnownReadBackMeasures = "DeckStairFenceTextReadBackDiffers";
 // Found by these sessions on the every-kind start designs (roofs, decks, stairways, fences,
 // texts, skylights and every kind of the test designs on all three floors), not mended yet:
 // Undo, Redo and a reopen give back designs whose walls, roofs, details, decks, stairways,
@@ -257,57 +251,6 @@ std::string CompareCanon(const Canon& expected, const Canon& actual) {
   return {};
 }
 
-// ---- The design object by object ----
-// Each object outside a user's group (a group's members in its place) written alone: its kind
-// and a digest of its bytes. Tells which objects two designs differ in.
-using Objects = std::vector<std::pair<int16_t, uint64_t>>;
-
-void CollectObjects(Objex* o, Objects* list) {
-  for (; o; o = o->next) {
-    if (o->type == kObjGroup && o->subtype == 0) {
-      CollectObjects(o->firstChild, list);
-      continue;
-    }
-    BeginOutputBuffer();
-    WriteAnObject(o);
-    uint64_t h = 1469598103934665603ull;
-    for (uint8_t b : gOutDataBuffer) h = (h ^ b) * 1099511628211ull;
-    ReleaseOutputBuffer();
-    list->push_back({o->type, h});
-  }
-}
-
-Objects ObjectsOf(const ZLKDocumentModel* model) {
-  Objects list;
-  for (const Layer* l = model->itsLayers; l; l = l->next) CollectObjects(l->firstObject, &list);
-  return list;
-}
-
-// Whether two designs differ only in objects of the kinds whose records a read measures
-// otherwise than their tools and edits left them (see kKnownReadBackMeasures).
-bool DifferOnlyWhereAReadMeasures(const Objects& a, const Objects& b) {
-  if (a.size() != b.size()) return false;
-  bool any = false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] == b[i]) continue;
-    if (a[i].first != b[i].first) return false;
-    switch (a[i].first) {
-      case kObjDeck: case kObjStaircase: case kObjFence: case kObjText: any = true; break;
-      default: return false;
-    }
-  }
-  return any;
-}
-
-// The kinds of the objects two designs differ in, for the fault's text.
-std::string DifferingKinds(const Objects& a, const Objects& b) {
-  if (a.size() != b.size()) return " (" + std::to_string(a.size()) + " objects against " + std::to_string(b.size()) + ")";
-  std::string kinds;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) kinds += " " + std::to_string(a[i].first) + (a[i].first != b[i].first ? "/" + std::to_string(b[i].first) : "");
-  return kinds.empty() ? "" : " (objects of kinds" + kinds + " differ)";
-}
-
 // ---- One run of a session ----
 
 enum class Variant { kBase, kReversed, kMirrored, kGrouped };
@@ -434,7 +377,6 @@ class Session {
     ++commands_;
     command_ = c;
     const DesignBytes before = current_;
-    const Objects beforeObjects = ObjectsOf(model_);
     const int32_t slot = model_->itsCurrentUndo;
     const bool unstored = model_->itsUnstoredEdit;
     const std::map<uint32_t, int> leaves = leafObjects();
@@ -478,7 +420,7 @@ class Session {
       case Op::kSaveReopen:
       case Op::kFile:
         if (r.op == Op::kSaveReopen && after != before)
-          fault(kSaveReopen, "the design reopened differs from the one saved", readBack(beforeObjects));
+          fault(kSaveReopen, "the design reopened differs from the one saved");
     if (reopened_) {
           // A history begun afresh.
           states_.clear();
@@ -501,11 +443,11 @@ class Session {
           if (!checkUndoOfEach) break;
           trigger(window_->undoAction());
           if (CurrentDesignBytes() != before)
-            fault(kUndoBefore, "Undo of it gave back another design", readBack(beforeObjects));
+            fault(kUndoBefore, "Undo of it gave back another design");
           check();
           trigger(window_->redoAction());
           if (CurrentDesignBytes() != after)
-            fault(kRedoAfter, "Redo of it gave back another design", readBack(states_[at_].objects));
+            fault(kRedoAfter, "Redo of it gave back another design");
           check();
         } else if (after != before) {
           keepState(at_, after);
@@ -521,27 +463,17 @@ class Session {
     DesignBytes bytes;
     Canon shape;   // without the plants, which every step shows at the control's level
     float level;   // the growth control's level it was seen at
-    Objects objects;
   };
-  // The known fault's name when the design differs from the one expected only where a read
-  // measures otherwise than the edits did.
-  std::string readBack(const Objects& expected) {
-    const Objects now = ObjectsOf(model_);
-    if (DifferOnlyWhereAReadMeasures(expected, now)) return kKnownReadBackMeasures;
-    differing_ = DifferingKinds(expected, now);
-    return "";
-  }
-  std::string differing_;
   void keepState(size_t at, const DesignBytes& bytes) {
     if (states_.size() <= at) states_.resize(at + 1);
-    states_[at] = {bytes, CanonOf(model_, false, true), model_->itsDocState->plantAge, ObjectsOf(model_)};
+    states_[at] = {bytes, CanonOf(model_, false, true), model_->itsDocState->plantAge};
   }
   // The design stands at the step: its bytes, or, when the growth control moved since the
   // step was seen, everything but the plants' sizes (which are checked against the control).
   void expectState(size_t at, const std::string& text) {
     const State& s = states_[at];
     if (s.level == model_->itsDocState->plantAge) {
-      if (CurrentDesignBytes() != s.bytes) fault(kUndoSteps, text, readBack(s.objects));
+      if (CurrentDesignBytes() != s.bytes) fault(kUndoSteps, text);
       return;
     }
     const std::string difference = CompareCanon(s.shape, CanonOf(model_, false, true));
@@ -1404,8 +1336,7 @@ class Session {
     size_t& seen = seen_[check];
     if (++seen > 3) return;  // the first few of a rule tell it
     const std::string during = command_.op < Op::kCount ? kOpNames[static_cast<int>(command_.op)] : "set-up";
-    faults.push_back({check, known, commands_, during + ": " + text + differing_});
-    differing_.clear();
+    faults.push_back({check, known, commands_, during + ": " + text});
   }
 
  private:
@@ -1451,7 +1382,7 @@ const std::vector<std::string>& KnownFaults() {
   // Mended on other branches; the names leave this list as those are merged.
   static const std::vector<std::string> known = {kKnownAttachmentRemoved, kKnownSelectedOffFloor,
                                                   kKnownCameraUnmarked, kKnownRedoOfADrawnWall,
-                                                  kKnownReadBackMeasures, kFoundOnEveryKind, kFoundScaleBoxes};
+                                                  kFoundOnEveryKind, kFoundScaleBoxes};
   return known;
 }
 
