@@ -1333,6 +1333,18 @@ class Session {
                     check == kStepStored || check == kRoundTrip || check == kMarked))
       known = kFoundOnEveryKind;
     if (check == kBoxes && command_.op == Op::kScale) known = kFoundScaleBoxes;
+    // Redo of a wall just drawn, and Group taking objects selected on another floor.
+    if (check == kRedoAfter && (command_.op == Op::kDraw || command_.op == Op::kDrawFrom)) {
+      known = kKnownRedoOfADrawnWall;
+      afterKnownRedo_ = true;
+    }
+    // After it, the design in memory is not the one its step holds: what the history rules see
+    // next follows from it.
+    if (afterKnownRedo_ && known.empty() &&
+        (check == kStepStored || check == kUndoBefore || check == kRedoAfter || check == kUndoSteps))
+      known = kKnownRedoOfADrawnWall;
+    if (check == kInvariants && command_.op == Op::kGroup && text.find("wrong layer") != std::string::npos)
+      known = kKnownSelectedOffFloor;
     size_t& seen = seen_[check];
     if (++seen > 3) return;  // the first few of a rule tell it
     const std::string during = command_.op < Op::kCount ? kOpNames[static_cast<int>(command_.op)] : "set-up";
@@ -1358,6 +1370,7 @@ class Session {
   Command command_{Op::kCount, 0, 0, 0};
   bool grown_ = false;
   bool plain_ = false;
+  bool afterKnownRedo_ = false;
   std::map<std::string, size_t> seen_;
 };
 
