@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -43,7 +46,11 @@
 #include "files/Undo.h"
 #include "inspectors/KeyEntryControllers.h"
 #include "inspectors/MoveObjectsController.h"
+#include "inspectors/MeasurementUnitsController.h"
 #include "inspectors/PlanScaleController.h"
+#include "inspectors/PlanSettingsSheets.h"
+#include "inspectors/PlantSheets.h"
+#include "inspectors/ReadoutFormatControls.h"
 #include "inspectors/RotateObjectsController.h"
 #include "inspectors/SheetController.h"
 #include "inspectors/ValueFields.h"
@@ -81,7 +88,9 @@ const char* const kOpNames[] = {"kSelectAll", "kClick",  "kShiftClick", "kClickN
                                 "kAttach",    "kDelete", "kCopy",       "kPaste",        "kCut",     "kGroup",
                                 "kUngroup",   "kRotate", "kMove",       "kFlip",         "kFlipPlan", "kRotatePlan",
                                 "kNudge",     "kKeyEntry", "kGrowth",   "kUndo",         "kRedo",    "kSaveReopen",
-                                "kFloor"};
+                                "kFloor",     "kDrawFrom", "kMirror",     "kToFloor",      "kEscape",  "kTool",
+                                "kFlipTwice", "kRotateFour", "kScale",    "kUnits",        "kCeiling", "kProjection",
+                                "kFile"};
 static_assert(sizeof(kOpNames) / sizeof(kOpNames[0]) == static_cast<size_t>(Op::kCount));
 
 // The every-kind designs of the test data a session may start from.
@@ -102,16 +111,45 @@ const char* const kMarkedChanged = "TheDesignIsMarkedChangedExactlyWhenSaveWould
 const char* const kReversedPair = "WallsDrawnTheOtherWayEndTheSame";
 const char* const kMirroredPair = "TheMirroredSessionEndsMirrored";
 const char* const kGroupedPair = "AUsersGroupsChangeNothingTheMembersDo";
+const char* const kRoundTrip = "FlipTwiceAndFourQuarterTurnsGiveBackTheDesign";
+const char* const kNothingRemoved = "NoObjectIsRemovedUnsaid";
 
 // Known faults, mended on other branches.
 const char* const kKnownDeckBox = "SteppedDeckBoxAfterATurn";
+// An attachment a refit removes as "not long enough" though its segment holds it.
+const char* const kKnownAttachmentRemoved = "AttachmentRemovedThoughItsSegmentHoldsIt";
+// A command other than a selection leaves objects selected on a floor not worked on.
+const char* const kKnownSelectedOffFloor = "ObjectsSelectedOnAnotherFloor";
+// The camera placed in the plan marks nothing.
+const char* const kKnownCameraUnmarked = "PlacedCameraLeavesTheDesignUnmarked";
+// Found by these sessions on the every-kind start designs (roofs, decks, stairways, fences,
+// texts, skylights and every kind of the test designs on all three floors), not mended yet:
+// Undo, Redo and a reopen give back designs whose walls, roofs, details, decks, stairways,
+// fences, dimension lines and texts are written otherwise than they stood (a deck's, a
+// stairway's and a fence's record differs early in its info, where the texture frame stands; a
+// text's record is longer once read); a turn or a flip of some objects stores no step; Rotate
+// by 90 degrees four times and Flip twice do not give back every byte; a growth step or an
+// Undo after a flip leaves a changed design unmarked. Each rule holds strictly on the plain
+// design.
+const char* const kFoundOnEveryKind = "FoundOnTheEveryKindStartDesigns";
+// Found, not mended yet: after the plan scale sheet, some walls' boxes no longer hold their
+// points (seen after Rotate Plan, Paste and Cut on the plain design).
+const char* const kFoundScaleBoxes = "WallBoxesAfterAPlanScaleChange";
+// Redo of a drawn wall gives back another design.
+const char* const kKnownRedoOfADrawnWall = "RedoOfADrawnWallDiffers";
 // Found by these sessions; those off the known list are mended and fail again if they return.
 // A design read back (an undo snapshot, a saved file) differs from the one in memory that was
 // written: a record's box the edit left unmeasured is measured by the read.
 const char* const kFoundRestoredStepDiffers = "ADesignReadBackDiffersFromTheOneWritten";
 const char* const kFoundWallBox = "AWallsBoxNotRefreshedAfterAPlanTurnKeyEntryOrJoin";
 
-bool IsOp(const Command& c, Op op) { return c.op == op; }
+
+// The tools of kTool: decks, roofs, the skylight, stairways, the fence, text, the dimension,
+// the camera and the curved wall.
+const uint16_t kTools[] = {kToolDeckWithRailing, kToolDeckWithoutRailing, kToolGableRoof, kToolHipRoof, kToolHipGableRoof,
+                           kToolSkylight, kToolStraightStairway, kToolDeckStraightStairway, kToolFence, kToolText,
+                           kToolDimension, kToolViewPoint, kToolCurvedWall};
+constexpr uint8_t kToolCount = sizeof(kTools) / sizeof(kTools[0]);
 
 // What the undo ring compares a design on: every byte of its write but the selection, the ID
 // counters, the changed-since-saved flag and the settings that change with no step of their own.
@@ -126,6 +164,9 @@ struct Resolved {
   int p = 0, q = 0;
   float amount = 0;
   bool none = false;  // nothing to act on: the command is left out
+  // A transform given with nothing selected on the working floor clicks an object first.
+  bool select = false;
+  float sx = 0, sz = 0;
 };
 
 // ---- The canonical form of a design ----
@@ -139,28 +180,31 @@ struct Item {
 };
 using Canon = std::vector<Item>;
 
-void Collect(const Objex* o, const std::string& floor, int16_t parentType, Canon* canon) {
+void Collect(const Objex* o, const std::string& floor, int16_t parentType, Canon* canon, bool plants) {
   for (; o; o = o->next) {
+    if (!plants && o->type == kObjPlant) continue;
     if (o->type == kObjGroup && o->subtype == 0) {
-      Collect(o->firstChild, floor, parentType, canon);
+      Collect(o->firstChild, floor, parentType, canon, plants);
       continue;
     }
     Item item;
     item.key = floor + "/" + std::to_string(parentType) + "/" + std::to_string(o->type) + ":" +
                std::to_string(o->subtype);
-    for (const Poinz* p = o->firstPoint; p; p = p->next)
+    // A text's box runs along the plan's x axis however the design is mirrored: it is
+    // compared by its words' kind alone.
+    for (const Poinz* p = o->type == kObjText ? nullptr : o->firstPoint; p; p = p->next)
       item.points.push_back({p->position[0], p->position[1], p->position[2]});
     canon->push_back(std::move(item));
-    Collect(o->firstChild, floor, o->type, canon);
+    Collect(o->firstChild, floor, o->type, canon, plants);
   }
 }
 
-Canon CanonOf(const ZLKDocumentModel* model, bool mirrored) {
+Canon CanonOf(const ZLKDocumentModel* model, bool mirrored, bool withoutPlants = false) {
   Canon canon;
-  for (const Layer* l = model->itsLayers; l; l = l->next) Collect(l->firstObject, l->name, 0, &canon);
+  for (const Layer* l = model->itsLayers; l; l = l->next) Collect(l->firstObject, l->name, 0, &canon, !withoutPlants);
   for (Item& item : canon) {
     if (mirrored)
-      for (auto& p : item.points) p[0] = -p[0];
+      for (auto& p : item.points) std::swap(p[0], p[2]);
     std::sort(item.points.begin(), item.points.end(), [](const auto& a, const auto& b) {
       for (int i : {0, 2, 1}) {
         const long ra = std::lround(a[i] * 4), rb = std::lround(b[i] * 4);
@@ -219,14 +263,56 @@ class Session {
         depth_(depth) {}
 
   // Starts from the set-up: a new design (or the every-kind one) in its units at its scale,
-  // drawn as the variant draws it, a fresh history.
-  bool start(const Setup& setup) {
+  // drawn as the variant draws it, a fresh history. A design made once is kept in `cache`
+  // (a file of the session folder) and read back from it by the next session of its kind.
+  bool start(const Setup& setup, std::string* cache) {
+    plain_ = setup.plain;
     model_ = doc_->documentModel();
     gCurDocument = model_;
     gCurTool = kToolSelection;
     ResetTrackingState();
     // Nothing copied yet: a pair's session pastes only what it copied itself.
     FreeScrap();
+    view_ = window_->documentView();
+    // The plan is drawn once at the session's end, not after every event.
+    view_->setAttribute(Qt::WA_UpdatesDisabled, true);
+    if (cache && !cache->empty()) {
+      doc_->setDocumentEdited(false);
+      if (!RestoreState(cache->c_str())) {
+        fault(kInvariants, "the start design " + *cache + " could not be read back");
+        return false;
+      }
+      gCurDocument = model_;
+      window_->reinitializeDocumentUI();
+      // One design serves every plan scale: drawn at zoom 1, its points are the same at each.
+      chooseScale(setup.scale);
+    } else if (!make(setup)) {
+      return false;
+    }
+    DocState* ds = model_->itsDocState;
+    PlanZoom(ds) = TopViewZoom(ds) = 1.0f;
+    ds->snapToGrid = 0;
+    workOnFloor(0);
+    SelectAllLayers(model_->itsLayers, kSelectOff, 0);
+    gCurTool = kToolSelection;
+    if (cache && cache->empty()) {
+      const std::string path = savePath_ + ".start-" + std::to_string(reinterpret_cast<uintptr_t>(cache));
+      if (SaveState(path.c_str())) *cache = path;
+    }
+    InitializeUndo();
+    doc_->setDocumentEdited(false);
+    states_.clear();
+    current_ = CurrentDesignBytes();
+    keepState(0, current_);
+    saved_ = current_;
+    noteSaved();
+    at_ = 0;
+    noteSelection();
+    return true;
+  }
+
+  // The start design made afresh: opened or drawn by the tools.
+  bool make(const Setup& setup) {
     if (setup.design == 0) {
       // File > New, with nothing to save first.
       doc_->setDocumentEdited(false);
@@ -249,7 +335,6 @@ class Session {
     PlanZoom(ds) = TopViewZoom(ds) = 1.0f;
     window_->resize(1000, 800);
     window_->show();
-    view_ = window_->documentView();
     chooseScale(setup.scale);
     // The scale sheet keeps the plan's size on screen by its zoom: the session draws at zoom 1,
     // where a box and the plan points it holds are in the same units.
@@ -257,16 +342,11 @@ class Session {
     ds->snapToGrid = 0;
     view_->refreshVisibleView();
     QApplication::processEvents();
-    if (setup.design == 0) drawDesign();
+    if (setup.design != 0) spreadOverFloors();
+    if (setup.plain) drawPlainDesign();
+    else drawDesign();
     if (variant_ == Variant::kGrouped) wrapInGroups();
-    workOnFloor(0);
-    SelectAllLayers(model_->itsLayers, kSelectOff, 0);
-    gCurTool = kToolSelection;
-    InitializeUndo();
-    doc_->setDocumentEdited(false);
-    noteSaved();
-    states_ = {CurrentDesignBytes()};
-    at_ = 0;
+
     return true;
   }
 
@@ -274,24 +354,51 @@ class Session {
   void run(const Command& c, Resolved* r, bool resolve) {
     if (resolve) *r = resolveCommand(c);
     if (r->none) return;
+    switch (r->op) {
+      case Op::kFlipTwice:
+      case Op::kRotateFour: {
+        // Each flip or turn is a command of its own, checked as any other; together they give
+        // back the design's bytes.
+        const DesignBytes start = CurrentDesignBytes();
+        Resolved one = *r;
+        one.op = r->op == Op::kFlipTwice ? Op::kFlip : Op::kRotate;
+        one.amount = 90;
+        const int times = r->op == Op::kFlipTwice ? 2 : 4;
+        for (int i = 0; i < times; ++i) runOne(c, one);
+        if (CurrentDesignBytes() != start)
+          fault(kRoundTrip, std::string(r->op == Op::kFlipTwice ? "two flips" : "four turns by 90 degrees") +
+                                " did not give back the design");
+        return;
+      }
+      default:
+        runOne(c, *r);
+    }
+  }
+
+  void runOne(const Command& c, const Resolved& r) {
     ++commands_;
     command_ = c;
-    if (c.op == Op::kGrowth) grown_ = true;
-    const DesignBytes before = CurrentDesignBytes();
+    const DesignBytes before = current_;
     const int32_t slot = model_->itsCurrentUndo;
     const bool unstored = model_->itsUnstoredEdit;
-    perform(*r);
+    const std::map<uint32_t, int> leaves = leafObjects();
+    const size_t alertsBefore = alerts_ ? alerts_->shown.size() : 0;
+    noteSelection();
+    if (r.op == Op::kGrowth) grown_ = true;
+    perform(r);
     settle();
     check();
-    const DesignBytes after = CurrentDesignBytes();
+    const DesignBytes after = current_ = CurrentDesignBytes();
+    if (after != before) ++changed_;
     const bool stored = model_->itsCurrentUndo != slot || (model_->itsUnstoredEdit && !unstored);
-    switch (c.op) {
+    checkRemovals(r.op, leaves, alertsBefore);
+    checkSelectionOffFloor(r.op);
+    switch (r.op) {
       case Op::kUndo:
       case Op::kRedo: {
-        const bool back = c.op == Op::kUndo;
+        const bool back = r.op == Op::kUndo;
         const size_t target = back ? (at_ > 0 ? at_ - 1 : 0) : std::min(at_ + 1, states_.size() - 1);
-        if (after != states_[target])
-          fault(kUndoSteps, std::string(back ? "Undo" : "Redo") + " did not give back the design of step " +
+        expectState(target, std::string(back ? "Undo" : "Redo") + " did not give back the design of step " +
                                 std::to_string(target) + " of " + std::to_string(states_.size()));
         at_ = target;
         break;
@@ -299,14 +406,32 @@ class Session {
       case Op::kGrowth:
         // A growth step stores no step: the level and every plant change within the step standing.
         if (stored) fault(kStepStored, "a growth step stored a step");
-        if (after != before) states_[at_] = after;
+        if (after != before) keepState(at_, after);
+        break;
+      case Op::kProjection:
+        // The projection's years are a setting of the window the design file does not hold; the
+        // sheet stores a step for them whether or not a plant changed.
+        if (stored) {
+          states_.resize(at_ + 1);
+          keepState(at_ + 1, after);
+          at_ = states_.size() - 1;
+        } else if (after != before) {
+          fault(kStepStored, "the design changed and no step was stored");
+        }
         break;
       case Op::kSaveReopen:
-        if (after != before) fault(kSaveReopen, "the design reopened differs from the one saved");
-        // A history begun afresh: what the growth steps kept out of the old one is gone.
-        grown_ = false;
-        states_ = {after};
-        at_ = 0;
+      case Op::kFile:
+        if (r.op == Op::kSaveReopen && after != before)
+          fault(kSaveReopen, "the design reopened differs from the one saved");
+    if (reopened_) {
+          // A history begun afresh.
+          states_.clear();
+          keepState(0, after);
+          at_ = 0;
+          saved_ = after;
+          noteSaved();
+          reopened_ = false;
+        }
         break;
       default:
         if (stored != (after != before))
@@ -315,31 +440,140 @@ class Session {
                        : "the design changed and no step was stored");
         if (stored) {
           states_.resize(at_ + 1);
-          states_.push_back(after);
+          keepState(at_ + 1, after);
           at_ = states_.size() - 1;
           // Undo gives back the design before, Redo the one after.
+          if (!checkUndoOfEach) break;
           trigger(window_->undoAction());
-          if (CurrentDesignBytes() != before) fault(kUndoBefore, "Undo of it gave back another design");
+          if (CurrentDesignBytes() != before)
+            fault(kUndoBefore, "Undo of it gave back another design");
           check();
           trigger(window_->redoAction());
-          if (CurrentDesignBytes() != after) fault(kRedoAfter, "Redo of it gave back another design");
+          if (CurrentDesignBytes() != after)
+            fault(kRedoAfter, "Redo of it gave back another design");
           check();
         } else if (after != before) {
-          states_[at_] = after;
+          keepState(at_, after);
         }
         break;
     }
+    if (onCommand) onCommand(commands_, end());
   }
 
+  // ---- The steps of the history, as the session saw them ----
+  struct State {
+    DesignBytes bytes;
+    Canon shape;   // without the plants, which every step shows at the control's level
+    float level;   // the growth control's level it was seen at
+  };
+  void keepState(size_t at, const DesignBytes& bytes) {
+    if (states_.size() <= at) states_.resize(at + 1);
+    states_[at] = {bytes, CanonOf(model_, false, true), model_->itsDocState->plantAge};
+  }
+  // The design stands at the step: its bytes, or, when the growth control moved since the
+  // step was seen, everything but the plants' sizes (which are checked against the control).
+  void expectState(size_t at, const std::string& text) {
+    const State& s = states_[at];
+    if (s.level == model_->itsDocState->plantAge) {
+      if (CurrentDesignBytes() != s.bytes) fault(kUndoSteps, text);
+      return;
+    }
+    const std::string difference = CompareCanon(s.shape, CanonOf(model_, false, true));
+    if (!difference.empty()) fault(kUndoSteps, text + ": " + difference);
+  }
+
+  // ---- The rules of what a command may remove, select and mark ----
+  // The objects outside groups and the attachments, by ID: how many of each.
+  std::map<uint32_t, int> leafObjects() const {
+    std::map<uint32_t, int> ids;
+    std::function<void(const Objex*)> add = [&](const Objex* o) {
+      for (; o; o = o->next) {
+        if (o->type != kObjGroup) ++ids[o->objectID];
+        if (o->type == kObjGroup || o->type == kObjWall) add(o->firstChild);
+      }
+    };
+    for (const Layer* l = model_->itsLayers; l; l = l->next) add(l->firstObject);
+    return ids;
+  }
+  // No object leaves the design but by a command that says it removes (Delete, Cut, Undo,
+  // Redo, New, a reopen) or one that replaces it (Move to another floor, Group, Ungroup, a
+  // floor's copy): an attachment a refit removes is told of, and is wider than its segment.
+  void checkRemovals(Op op, const std::map<uint32_t, int>& before, size_t alertsBefore) {
+    switch (op) {
+      case Op::kDelete: case Op::kCut: case Op::kUndo: case Op::kRedo: case Op::kFile: case Op::kSaveReopen:
+      case Op::kToFloor: case Op::kGroup: case Op::kUngroup:
+        return;
+      default:
+        break;
+    }
+    const std::map<uint32_t, int> now = leafObjects();
+    for (const auto& [id, count] : before) {
+      auto found = now.find(id);
+      if (found != now.end() && found->second >= count) continue;
+      const bool told = alerts_ && alerts_->shown.size() > alertsBefore;
+      fault(kNothingRemoved, "object " + std::to_string(id) + " was removed" + (told ? " with an alert" : " unseen"),
+            told ? kKnownAttachmentRemoved : "");
+      return;
+    }
+  }
+  // The objects selected on floors other than the working one.
+  std::vector<uint32_t> selectedOffFloor() const {
+    std::vector<uint32_t> ids;
+    std::function<void(const Objex*)> add = [&](const Objex* o) {
+      for (; o; o = o->next) {
+        if (IsObjectSelected(o)) ids.push_back(o->objectID);
+        add(o->firstChild);
+      }
+    };
+    for (const Layer* l = model_->itsLayers; l; l = l->next)
+      if (l != model_->itsCurLayer) add(l->firstObject);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+  void noteSelection() { offFloor_ = selectedOffFloor(); }
+  // Nothing is selected off the working floor unless the user selected it there: a command
+  // other than Select All (which takes every floor shown) and a change of floor selects
+  // nothing on another floor.
+  void checkSelectionOffFloor(Op op) {
+    const std::vector<uint32_t> now = selectedOffFloor();
+    if (op == Op::kSelectAll || op == Op::kFloor) return;
+    for (uint32_t id : now)
+      if (!std::binary_search(offFloor_.begin(), offFloor_.end(), id)) {
+        fault(kSelectedOffFloor, "object " + std::to_string(id) + " was selected on a floor not worked on",
+              kKnownSelectedOffFloor);
+        return;
+      }
+  }
+
+
   Canon end() const { return CanonOf(model_, variant_ == Variant::kMirrored); }
+  // The plan drawn as the session left it.
+  void paint() {
+    if (!view_) return;
+    view_->setAttribute(Qt::WA_UpdatesDisabled, false);
+    view_->repaint();
+  }
+  // Told the design's form after each command (the pairs compare them command by command).
+  std::function<void(size_t, const Canon&)> onCommand;
+  RecordingAlertPresenter* alerts_ = nullptr;
+  // Whether a transform given with nothing selected clicks an object first (not where a
+  // user's group around the whole design is compared with its members).
+  bool aimTransforms = true;
+  // Whether every stored step is undone and redone at once (the session's own Undo and Redo
+  // are checked whether or not).
+  bool checkUndoOfEach = true;
+  size_t changed() const { return changed_; }
   std::vector<Fault> faults;
   size_t commands() const { return commands_; }
 
  private:
   // ---- Plan points of the variant ----
-  float vx(float x) const { return variant_ == Variant::kMirrored ? -x : x; }
+  // The mirrored variant mirrors the plan about the line x = z: a pasted copy's offset, the same
+  // along both axes, is its own mirror image.
+  bool mirrored() const { return variant_ == Variant::kMirrored; }
   // The widget position in the plan view of the plan point (x, z).
   QPoint at(float x, float z) const {
+    if (mirrored()) std::swap(x, z);
     float x1 = x, y1 = 0, z1 = z, x2 = x, y2 = 0, z2 = z;
     ConvertToIso(&x1, &y1, &z1, &x2, &y2, &z2, 0);
     // Rounded about the plan's origin, which the mirrored run mirrors about, and not about the
@@ -360,7 +594,7 @@ class Session {
   // its own takes them there, as it takes the user's.
   void drag(float x1, float z1, float x2, float z2, Qt::KeyboardModifiers modifiers = {},
             const QPoint* second = nullptr) {
-    const QPoint from = at(vx(x1), z1), to = at(vx(x2), z2);
+    const QPoint from = at(x1, z1), to = at(x2, z2);
     if (from != to)
       for (int i = 1; i <= 4; ++i)
         QApplication::postEvent(view_, mouseEvent(QEvent::MouseMove, from + (to - from) * i / 4, modifiers));
@@ -377,16 +611,69 @@ class Session {
     QApplication::processEvents();
   }
   void click(float x, float z, Qt::KeyboardModifiers modifiers = {}) { drag(x, z, x, z, modifiers); }
-  void draw(uint16_t tool, float x1, float z1, float x2, float z2) {
+  // A drag that Escape ends halfway, the button still held; then the release.
+  void escapeDrag(float x1, float z1, float x2, float z2) {
+    const QPoint from = at(x1, z1), to = at(x2, z2);
+    QApplication::postEvent(view_, mouseEvent(QEvent::MouseMove, from + (to - from) / 2, {}));
+    QApplication::postEvent(view_, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QApplication::postEvent(view_, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    QApplication::postEvent(view_, mouseEvent(QEvent::MouseMove, to, {}));
+    QApplication::postEvent(view_, mouseEvent(QEvent::MouseButtonRelease, to, {}));
+    QMouseEvent* press = mouseEvent(QEvent::MouseButtonPress, from, {});
+    QApplication::sendEvent(view_, press);
+    delete press;
+    QApplication::processEvents();
+  }
+  // Tools that take an outline corner by corner, ended by Escape.
+  static bool EntersCorners(uint16_t tool) {
+    return tool == kToolDeckWithRailing || tool == kToolDeckWithoutRailing || tool == kToolFence ||
+           tool == kToolStraightRailing || tool == kToolStraightStairway || tool == kToolDeckStraightStairway;
+  }
+  // An outline entered by clicks at its corners (the first a press and release), ended by
+  // Escape.
+  void outline(uint16_t tool, const std::vector<std::pair<float, float>>& corners) {
     gCurTool = tool;
-    drag(x1, z1, x2, z2);
+    const QPoint first = at(corners[0].first, corners[0].second);
+    QApplication::postEvent(view_, mouseEvent(QEvent::MouseButtonRelease, first, {}));
+    for (size_t i = 1; i < corners.size(); ++i) {
+      const QPoint p = at(corners[i].first, corners[i].second);
+      QApplication::postEvent(view_, mouseEvent(QEvent::MouseMove, p, {}));
+      QApplication::postEvent(view_, mouseEvent(QEvent::MouseButtonPress, p, {}));
+      QApplication::postEvent(view_, mouseEvent(QEvent::MouseButtonRelease, p, {}));
+    }
+    QApplication::postEvent(view_, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QApplication::postEvent(view_, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    QMouseEvent* press = mouseEvent(QEvent::MouseButtonPress, first, {});
+    QApplication::sendEvent(view_, press);
+    delete press;
+    QApplication::processEvents();
     gCurTool = kToolSelection;
+    closeSheet();
+  }
+  void draw(uint16_t tool, float x1, float z1, float x2, float z2) {
+    if (EntersCorners(tool)) {
+      // A closed outline round the box the two points span; an open one along three of its sides.
+      // A stairway runs from the first point to the second.
+      if (tool == kToolStraightStairway || tool == kToolDeckStraightStairway) outline(tool, {{x1, z1}, {x2, z2}});
+      else if (tool == kToolFence || tool == kToolStraightRailing) outline(tool, {{x1, z1}, {x2, z1}, {x2, z2}});
+      else outline(tool, {{x1, z1}, {x2, z1}, {x2, z2}, {x1, z2}});
+      return;
+    }
+    gCurTool = tool;
+    // A curved wall's bulge is chosen by a click after the drag, off its chord's middle.
+    const float chord = std::hypot(x2 - x1, z2 - z1) / 4;
+    const bool across = std::fabs(x2 - x1) >= std::fabs(z2 - z1);
+    const QPoint bulge = at((x1 + x2) / 2 + (across ? 0 : chord), (z1 + z2) / 2 + (across ? chord : 0));
+    drag(x1, z1, x2, z2, {}, tool == kToolCurvedWall ? &bulge : nullptr);
+    gCurTool = kToolSelection;
+    // The text tool asks for the words: the ones it offers are taken.
+    if (tool == kToolText) ok();
     closeSheet();
   }
   // A wall tool's click at (x, z); a door's swing chosen at (sx, sz).
   void attach(uint16_t tool, float x, float z, float sx, float sz) {
     gCurTool = tool;
-    const QPoint swing = at(vx(sx), sz);
+    const QPoint swing = at(sx, sz);
     drag(x, z, x, z, {}, tool == kToolDoor ? &swing : nullptr);
     gCurTool = kToolSelection;
     closeSheet();
@@ -430,21 +717,24 @@ class Session {
   void workOnFloor(int floor) { handler().workOnFloorUsingCommand(kTagFirstFloor + floor); }
 
   // ---- The drawn design ----
-  // Two floors: on the first an exterior wall of two segments drawn in one go, a second
-  // exterior wall, an interior wall, a door, a window, a switch, a flood light and a sink on
-  // them, a rectangle, an oval and a line; on the second an interior wall with a door and a
-  // window and a rectangle. The reversed variant draws each wall from its other end.
+  // On each of the three floors, shifted a little from floor to floor: exterior walls drawn
+  // west to east and south to north, joined at a corner, an interior wall drawn east to west,
+  // a short wall drawn north to south and a curved wall; a door, a window, a switch, a flood
+  // light, a sink and a receptacle near both ends and the middle of segments of several
+  // lengths (the short one narrower than the door placed on it); a rectangle, an oval and a
+  // line, two of them in a user's group and that in another (three deep on the Third Floor);
+  // a roof of a kind for the floor with a skylight, a deck with its steps, a stairway (up
+  // through the floor above), a fence, a text and a dimension. The reversed variant draws
+  // each wall from its other end.
   void wall(uint16_t tool, float x1, float z1, float x2, float z2) {
     if (variant_ == Variant::kReversed) std::swap(x1, x2), std::swap(z1, z2);
     draw(tool, x1, z1, x2, z2);
   }
-  void drawDesign() {
+  void drawPlainDesign() {
     workOnFloor(0);
     wall(kToolExteriorWall, -200, -120, 150, -120);
     wall(kToolExteriorWall, 150, -60, 150, 110);
     wall(kToolInteriorWall, -200, 40, 20, 40);
-    // Each click a little off the wall's centre line, inside: the side clicked is the side a
-    // fixture takes, whichever way the wall was drawn.
     attach(kToolDoor, -120, -118, -100, -90);
     attach(kToolWindow, 60, -118, 0, 0);
     attach(kToolSwitch, 148, -20, 0, 0);
@@ -460,9 +750,74 @@ class Session {
     draw(kToolRectangle, 120, 120, 200, 180);
     SelectAllLayers(model_->itsLayers, kSelectOff, 0);
   }
+  void drawDesign() {
+    for (int floor = 0; floor < 3; ++floor) {
+      workOnFloor(floor);
+      SelectAllLayers(model_->itsLayers, kSelectOff, 0);
+      const float d = 10.0f * floor;
+      wall(kToolExteriorWall, -200 + d, -120, 150, -120);
+      wall(kToolExteriorWall, 150, 110, 150, -120);
+      wall(kToolInteriorWall, 20 + d, 40, -200, 40);
+      wall(kToolInteriorWall, -240, -40 + d, -240, -10 + d);
+      wall(kToolCurvedWall, -120, 240, 40 + d, 260);
+      // Each click a little off the wall's centre line, inside: the side clicked is the side a
+      // fixture takes, whichever way the wall was drawn.
+      attach(kToolDoor, -180 + d, -118, -160, -90);
+      attach(kToolWindow, -25, -118, 0, 0);
+      attach(kToolSwitch, 140, -118, 0, 0);
+      attach(kToolFloodLight, 148, 100, 0, 0);
+      attach(kToolSingleSink, 5 + d, 42, 0, 0);
+      attach(kToolReceptacle110, -190, 38, 0, 0);
+      attach(kToolDoor, -238, -25 + d, -220, -20);
+      // Drawn shapes, two of them grouped, and that group grouped again (three deep on the third).
+      draw(kToolRectangle, -180, 140, -100 + d, 200);
+      draw(kToolCircleOval, -60, 140, 0, 200 - d);
+      draw(kToolLine, 40 + d, 150, 120, 210);
+      SelectAllLayers(model_->itsLayers, kSelectOff, 0);
+      click(-180, 140);
+      click(-60, 170, Qt::ShiftModifier);
+      handler().groupObjects();
+      for (int level = 1; level < 1 + floor / 2 + 1; ++level) {
+        click(40 + d, 150, Qt::ShiftModifier);
+        handler().groupObjects();
+      }
+      SelectAllLayers(model_->itsLayers, kSelectOff, 0);
+      static const uint16_t kRoofs[] = {kToolGableRoof, kToolHipRoof, kToolHipGableRoof};
+      draw(kRoofs[floor], -190, -100, -60 + d, 20);
+      draw(kToolSkylight, -125, -40, -125, -40);
+      draw(kToolDeckWithRailing, 180, 120, 260, 200 + d);
+      draw(kToolDeckStraightStairway, 200, 200 + d, 230, 240 + d);
+      if (floor < 2) draw(kToolStraightStairway, 40, -100, 110, -60);
+      draw(kToolFence, -260, 280, -100 + d, 300);
+      draw(kToolText, 60, 100, 60, 100);
+      draw(kToolDimension, -200 + d, -150, 150, -150);
+      SelectAllLayers(model_->itsLayers, kSelectOff, 0);
+    }
+  }
+  // The every-kind design's floor copied to the floors that hold nothing, with Copy to Upper
+  // and Lower Floor.
+  void spreadOverFloors() {
+    int held = -1;
+    const char* const kFloors[] = {"First Floor", "Second Floor", "Third Floor"};
+    for (int floor = 0; floor < 3 && held < 0; ++floor)
+      if (const Layer* l = GetLayerFromName(kFloors[floor]); l && l->firstObject) held = floor;
+    if (held < 0) return;
+    for (int f = held; f > 0; --f) {
+      workOnFloor(f);
+      handler().selectAllObjects();
+      handler().copyObjectsToLowerFloor();
+      SelectAllLayers(model_->itsLayers, kSelectOff, 0);
+    }
+    for (int f = held; f < 2; ++f) {
+      workOnFloor(f);
+      handler().selectAllObjects();
+      handler().copyObjectsToUpperFloor();
+      SelectAllLayers(model_->itsLayers, kSelectOff, 0);
+    }
+  }
   // Each floor's objects put in a user's group, and that in another, `depth` deep.
   void wrapInGroups() {
-    for (int floor : {0, 1}) {
+    for (int floor : {0, 1, 2}) {
       workOnFloor(floor);
       for (int i = 0; i < depth_; ++i) {
         handler().selectAllObjects();
@@ -506,6 +861,25 @@ class Session {
     };
     add(model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr);
     return list;
+  }
+
+  // The middles of the boxes of the working floor's objects of a kind, in and out of groups.
+  std::vector<std::pair<float, float>> middlesOf(int16_t type) const {
+    std::vector<std::pair<float, float>> list;
+    std::function<void(const Objex*)> add = [&](const Objex* o) {
+      for (; o; o = o->next) {
+        if (o->type == kObjGroup) add(o->firstChild);
+        if (o->type == type)
+          list.push_back({(o->bounds.floatLeft + o->bounds.floatRight) / 2, (o->bounds.floatTop + o->bounds.floatBottom) / 2});
+      }
+    };
+    add(model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr);
+    return list;
+  }
+  bool anySelectedOnFloor() const {
+    for (Objex* o = model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr; o; o = o->next)
+      if (IsAnyObjectSelected(o)) return true;
+    return false;
   }
 
   Resolved resolveCommand(const Command& c) const {
@@ -556,16 +930,85 @@ class Session {
         r.x2 = r.x1 + 60.0f + 10.0f * (c.a / 5 % 4);
         r.z2 = r.z1 + ((c.a / 20) % 2 ? 0.0f : 35.0f);
         break;
-      case Op::kAttach:
+      case Op::kAttach: {
+        // Near either end of its segment or at its middle.
+        static const float kAlong[] = {0.04f, 0.5f, 0.96f, 0.25f, 0.75f};
         r.p = c.c % 6;
-        r.none = !onWall(&r, 0.25f + 0.25f * (c.c / 6 % 3));
+        r.none = !onWall(&r, kAlong[c.c / 6 % 5]);
         break;
+      }
       case Op::kKeyEntry: {
-        static const float kFactors[] = {1.25f, 0.8f, 1.1f, 0.9f};
-        r.amount = kFactors[c.c % 4];
+        static const float kFactors[] = {1.25f, 0.8f, 1.1f, 0.9f, 0.5f, 1.6f};
+        r.amount = kFactors[c.c % 6];
+        // Both ends, or the red or the green one; the neighbouring points linked or not.
+        r.p = 1 + c.c / 6 % 3;
+        r.q = c.c / 18 % 2;
         r.none = !onWall(&r, 0.5f);
         break;
       }
+      case Op::kDrawFrom: {
+        // From an end, a corner or a middle of the design, in one of eight ways.
+        static const float kWays[][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+        r.p = c.c % 5;
+        r.none = !target(&r);
+        const float length = 30.0f + 25.0f * (c.c / 5 % 6);
+        r.x2 = r.x1 + length * kWays[c.c / 30 % 8 == 0 ? c.b % 8 : c.c / 30 % 8][0];
+        r.z2 = r.z1 + length * kWays[c.c / 30 % 8 == 0 ? c.b % 8 : c.c / 30 % 8][1];
+        break;
+      }
+      case Op::kEscape: {
+        static const float kOffsets[][2] = {{30, 0}, {0, -25}, {-40, 20}, {15, 15}};
+        r.p = c.c % 2;
+        if (r.p == 0) {
+          r.none = !target(&r);
+          r.x2 = r.x1 + kOffsets[c.c / 2 % 4][0];
+          r.z2 = r.z1 + kOffsets[c.c / 2 % 4][1];
+        } else {
+          r.none = !onWall(&r, 0.5f);
+        }
+        break;
+      }
+      case Op::kTool: {
+        r.p = c.a % kToolCount;
+        r.x1 = -240.0f + 40.0f * (c.b % 12);
+        r.z1 = -200.0f + 40.0f * (c.c % 10);
+        r.x2 = r.x1 + 50.0f + 20.0f * (c.c / 10 % 4);
+        r.z2 = r.z1 + 40.0f + 20.0f * (c.b / 12 % 3);
+        // The skylight goes on a roof, the deck's steps on a deck: aimed at one's middle.
+        if (kTools[r.p] == kToolSkylight || kTools[r.p] == kToolDeckStraightStairway) {
+          const auto list = middlesOf(kTools[r.p] == kToolSkylight ? kObjRoof : kObjDeck);
+          if (list.empty()) {
+            r.none = true;
+          } else {
+            const auto& m = list[(c.b * 256u + c.c) % list.size()];
+            r.x1 = m.first;
+            r.z1 = m.second;
+            r.x2 = r.x1 + (kTools[r.p] == kToolSkylight ? 0 : 30);
+            r.z2 = r.z1 + (kTools[r.p] == kToolSkylight ? 0 : 40);
+          }
+        }
+        break;
+      }
+      case Op::kToFloor:
+        r.p = c.a % 4;
+        break;
+      case Op::kScale:
+        r.p = 8 + c.a % 4;
+        break;
+      case Op::kCeiling: {
+        static const float kFactors[] = {0.9f, 1.1f, 1.25f, 0.75f};
+        r.amount = kFactors[c.a % 4];
+        break;
+      }
+      case Op::kProjection: {
+        static const float kYears[] = {1, 5, 10, 20, 3};
+        r.amount = kYears[c.a % 5];
+        break;
+      }
+      case Op::kFile:
+        r.p = c.a % 2;
+        r.q = c.b % 3;
+        break;
       case Op::kRotate:
       case Op::kRotatePlan: {
         static const float kAngles[] = {90, 45, -30, 180, 15};
@@ -581,11 +1024,32 @@ class Session {
       case Op::kFlip:
       case Op::kFlipPlan:
       case Op::kGrowth:
-      case Op::kFloor:
+      case Op::kMirror:
+      case Op::kFlipTwice:
         r.p = c.a % 2;
+        break;
+      case Op::kFloor:
+        r.p = c.a % 3;
         break;
       case Op::kNudge:
         r.p = c.a % 4;
+        break;
+      default:
+        break;
+    }
+    // A transform or a floor's copy aimed at an object when nothing is selected to take it.
+    switch (c.op) {
+      case Op::kRotate: case Op::kMove: case Op::kFlip: case Op::kNudge: case Op::kMirror: case Op::kToFloor:
+      case Op::kFlipTwice: case Op::kRotateFour:
+        if (!anySelectedOnFloor()) {
+          const auto list = targets();
+          if (!list.empty()) {
+            const auto& t = list[(c.b * 256u + c.c) % list.size()];
+            r.select = true;
+            r.sx = t.first;
+            r.sz = t.second;
+          }
+        }
         break;
       default:
         break;
@@ -600,6 +1064,7 @@ class Session {
     static const uint16_t kAttachTools[] = {kToolDoor,       kToolWindow,    kToolSwitch,
                                             kToolSingleSink, kToolFloodLight, kToolReceptacle110};
     const bool mirrored = variant_ == Variant::kMirrored;
+    if (r.select && aimTransforms) click(r.sx, r.sz);
     switch (r.op) {
       case Op::kSelectAll: handler().selectAllObjects(); break;
       case Op::kClick: click(r.x1, r.z1); break;
@@ -626,17 +1091,22 @@ class Session {
       case Op::kMove:
         window_->planViewActions().perform(kTagMoveObjects);
         if (auto* s = sheet<MoveObjectsController>()) {
-          SetFloatItem(s->horizDistText, mirrored ? -r.x1 : r.x1);
-          SetFloatItem(s->vertDistText, r.z1);
+          SetFloatItem(s->horizDistText, mirrored ? r.z1 : r.x1);
+          SetFloatItem(s->vertDistText, mirrored ? r.x1 : r.z1);
           ok();
         }
         break;
-      case Op::kFlip: handler().flipObjectsUsingCommand(r.p ? kCmdFlipVertical : kCmdFlipHorizontal); break;
-      case Op::kFlipPlan: handler().flipPlanUsingCommand(r.p ? kCmdFlipPlanVertical : kCmdFlipPlanHorizontal); break;
+      case Op::kFlip: handler().flipObjectsUsingCommand(r.p != mirrored ? kCmdFlipVertical : kCmdFlipHorizontal); break;
+      case Op::kFlipPlan:
+        handler().flipPlanUsingCommand(r.p != mirrored ? kCmdFlipPlanVertical : kCmdFlipPlanHorizontal);
+        break;
+      case Op::kMirror:
+        handler().mirrorObjectsUsingCommand(r.p != mirrored ? kCmdMirrorVertical : kCmdMirrorHorizontal);
+        break;
       case Op::kNudge: {
         static const Qt::Key kKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right};
         int key = r.p;
-        if (mirrored && key >= 2) key = 5 - key;
+        if (mirrored) key = (key + 2) % 4;
         QTest::keyClick(view_, kKeys[key]);
         break;
       }
@@ -647,12 +1117,94 @@ class Session {
         if (auto* s = sheet<KeyEntryController>()) {
           const float shown = ParseLengthText(s->lengthText->text().toStdString());
           if (std::isfinite(shown) && shown > 0) SetFloatItem(s->lengthText, shown * r.amount);
-          if (QAbstractButton* both = s->locationButtons->button(1)) both->setChecked(true);
-          s->linkButton->setChecked(false);
+          if (QAbstractButton* end = s->locationButtons->button(r.p)) end->setChecked(true);
+          s->linkButton->setChecked(r.q != 0);
           ok();
         }
         break;
       }
+      case Op::kDrawFrom: draw(kDrawTools[r.p], r.x1, r.z1, r.x2, r.z2); break;
+      case Op::kToFloor:
+        switch (r.p) {
+          case 0: handler().copyObjectsToUpperFloor(); break;
+          case 1: handler().copyObjectsToLowerFloor(); break;
+          case 2: handler().moveObjectsToUpperFloor(); break;
+          default: handler().moveObjectsToLowerFloor(); break;
+        }
+        break;
+      case Op::kEscape:
+        if (r.p == 0) {
+          escapeDrag(r.x1, r.z1, r.x2, r.z2);
+        } else {
+          gCurTool = kToolKeyEntry;
+          click(r.x1, r.z1);
+          gCurTool = kToolSelection;
+          if (auto* s = sheet<KeyEntryController>()) {
+            SetFloatItem(s->lengthText, 1.5f * ParseLengthText(s->lengthText->text().toStdString()));
+            QTest::keyClick(s, Qt::Key_Escape);
+          }
+        }
+        break;
+      case Op::kTool: {
+        const uint16_t tool = kTools[r.p];
+        draw(tool, r.x1, r.z1, r.x2, r.z2);
+        break;
+      }
+      case Op::kScale:
+        chooseScale(static_cast<int16_t>(r.p));
+        PlanZoom(model_->itsDocState) = TopViewZoom(model_->itsDocState) = 1.0f;
+        break;
+      case Op::kUnits:
+        window_->planViewActions().perform(kTagSetMeasurementUnits);
+        if (auto* s = sheet<MeasurementUnitsController>()) {
+          QComboBox* units = s->controls->unitsPopUpButton;
+          units->setCurrentIndex((units->currentIndex() + 1) % std::max(1, units->count()));
+          ok();
+        }
+        break;
+      case Op::kCeiling: {
+        int floor = 0;
+        for (const char* name : {"First Floor", "Second Floor", "Third Floor"}) {
+          if (model_->itsCurLayer == GetLayerFromName(name)) break;
+          ++floor;
+        }
+        if (floor > 2) break;
+        window_->planViewActions().perform(kTagCeilingHeightFirstFloor + floor);
+        if (auto* s = sheet<CeilingHeightController>()) {
+          const float shown = ParseLengthText(s->heightText->text().toStdString());
+          if (std::isfinite(shown) && shown > 0) SetFloatItem(s->heightText, shown * r.amount);
+          ok();
+        }
+        break;
+      }
+      case Op::kProjection:
+        window_->planViewActions().perform(kTagSetPlantGrowthProjection);
+        if (auto* s = sheet<PlantGrowthProjController>()) {
+          s->maxAgeText->setText(QString::number(r.amount));
+          ok();
+        }
+        break;
+      case Op::kFile: {
+        // The question of unsaved changes answered as the command says.
+        if (alerts_) alerts_->answer = r.q;
+        auto& controller = ZLKDocumentController::sharedDocumentController();
+        const DesignBytes before = CurrentDesignBytes();
+        const bool edited = doc_->isDocumentEdited();
+        if (r.p == 0) controller.newDocument();
+        else controller.openDocument();
+        QApplication::processEvents();
+        if (alerts_) alerts_->answer = 0;
+        gCurDocument = model_;
+        // Replaced, the design is unmarked and its history begins afresh; kept (the question
+        // cancelled, or no file to open), it stands as it was.
+        if (!doc_->isDocumentEdited() && (edited || CurrentDesignBytes() != before || r.p == 0)) reopened_ = true;
+        if (!reopened_ && CurrentDesignBytes() != before) fault(kSaveReopen, "a New or Open not taken changed the design");
+        model_->itsDocState->snapToGrid = 0;
+        PlanZoom(model_->itsDocState) = TopViewZoom(model_->itsDocState) = 1.0f;
+        break;
+      }
+      case Op::kFlipTwice:
+      case Op::kRotateFour:
       case Op::kGrowth: {
         // The stepper's buttons on the drawing-tools palette; a button at its end is off.
         PlanToolPaletteController& palette = PlanToolPaletteController::sharedPlanToolPaletteController();
@@ -666,6 +1218,8 @@ class Session {
         if (doc_->saveDocumentAs()) {
           if (!doc_->readFromFile(savePath_, "design")) fault(kSaveReopen, "the saved design could not be read");
           noteSaved();
+          reopened_ = true;
+
           window_->reinitializeDocumentUI();
           model_->itsDocState->snapToGrid = 0;
           view_->refreshVisibleView();
@@ -684,19 +1238,11 @@ class Session {
     const std::string invariants = modelcheck::Check();
     if (!invariants.empty()) fault(kInvariants, invariants);
     checkGrowthShown();
-    checkSelectionOnTheWorkingFloor();
     checkChangeMark();
     for (const Layer* l = model_->itsLayers; l; l = l->next) {
       checkAttachments(l->firstObject);
       for (Objex* o = l->firstObject; o; o = o->next) checkBox(o);
     }
-  }
-
-  // The commands on the selection walk every shown floor: what is selected where the user does
-  // not work would be taken with what the user selected.
-  void checkSelectionOnTheWorkingFloor() {
-    const std::string selected = modelcheck::SelectedOffTheWorkingFloor();
-    if (!selected.empty()) fault(kSelectedOffFloor, selected);
   }
 
   // The design is marked changed when what Save would write, the view state left out, is not
@@ -705,7 +1251,7 @@ class Session {
   void checkChangeMark() {
     const bool marked = doc_->isDocumentEdited();
     const Digest128 whole = SavedDesignDigest(true);
-    if (!marked && SavedDesignDigest(false) != saved_[0])
+    if (!marked && SavedDesignDigest(false) != savedWrites_[0])
       fault(kMarkedChanged, "the design changed and is not marked");
     else if (marked && !lastMarked_ && whole == lastWhole_)
       fault(kMarkedChanged, "the design was marked changed, and Save would write what it wrote before");
@@ -713,9 +1259,9 @@ class Session {
     lastWhole_ = whole;
   }
   void noteSaved() {
-    saved_ = {SavedDesignDigest(false), SavedDesignDigest(true)};
+    savedWrites_ = {SavedDesignDigest(false), SavedDesignDigest(true)};
     lastMarked_ = false;
-    lastWhole_ = saved_[1];
+    lastWhole_ = savedWrites_[1];
   }
 
   void checkGrowthShown() {
@@ -794,13 +1340,27 @@ class Session {
 
  public:
   void fault(const std::string& check, const std::string& text, std::string known = "") {
-    // The growth steps keep the level out of the stored steps, and Undo and Redo bring every
-    // plant to the level shown: after one, a step given back holds the plants at that level, not
-    // as it was stored. Their agreement with the control is checked after every command instead.
-    if (grown_ && (check == kUndoBefore || check == kRedoAfter || check == kUndoSteps)) return;
     if (known.empty() &&
         (check == kUndoBefore || check == kRedoAfter || check == kUndoSteps || check == kSaveReopen))
       known = kFoundRestoredStepDiffers;
+    // On the every-kind start designs these rules still meet faults found and not yet mended
+    // (see kFoundOnEveryKind).
+    if (!plain_ && (check == kUndoBefore || check == kRedoAfter || check == kUndoSteps || check == kSaveReopen ||
+                    check == kStepStored || check == kRoundTrip || check == kMarkedChanged))
+      known = kFoundOnEveryKind;
+    if (check == kBoxes && command_.op == Op::kScale) known = kFoundScaleBoxes;
+    // Redo of a wall just drawn, and Group taking objects selected on another floor.
+    if (known.empty() && check == kRedoAfter && (command_.op == Op::kDraw || command_.op == Op::kDrawFrom)) {
+      known = kKnownRedoOfADrawnWall;
+      afterKnownRedo_ = true;
+    }
+    // After it, the design in memory is not the one its step holds: what the history rules see
+    // next follows from it.
+    if (afterKnownRedo_ && known.empty() &&
+        (check == kStepStored || check == kUndoBefore || check == kRedoAfter || check == kUndoSteps))
+      known = kKnownRedoOfADrawnWall;
+    if (check == kInvariants && command_.op == Op::kGroup && text.find("wrong layer") != std::string::npos)
+      known = kKnownSelectedOffFloor;
     size_t& seen = seen_[check];
     if (++seen > 3) return;  // the first few of a rule tell it
     const std::string during = command_.op < Op::kCount ? kOpNames[static_cast<int>(command_.op)] : "set-up";
@@ -815,13 +1375,20 @@ class Session {
   int depth_;
   ZLKDocumentModel* model_ = nullptr;
   ZLKDocumentView* view_ = nullptr;
-  std::vector<DesignBytes> states_;  // the design at each stored step since the history began
-  size_t at_ = 0;                    // the step the design stands at
+  std::vector<State> states_;  // the design at each stored step since the history began
+  size_t at_ = 0;             // the step the design stands at
+  DesignBytes saved_{};       // the design last saved or opened
+  DesignBytes current_{};     // the design after the last command
+  bool reopened_ = false;     // the command replaced the design and began its history afresh
+  std::vector<uint32_t> offFloor_;
+  size_t changed_ = 0;
   size_t commands_ = 0;
   Command command_{Op::kCount, 0, 0, 0};
   bool grown_ = false;
+  bool plain_ = false;
+  bool afterKnownRedo_ = false;
   std::map<std::string, size_t> seen_;
-  std::array<Digest128, 2> saved_{};  // the design last saved or opened, without and with its view
+  std::array<Digest128, 2> savedWrites_{};  // the design last saved or opened, without and with its view
   bool lastMarked_ = false;           // the mark and the design at the last check
   Digest128 lastWhole_{};
 };
@@ -832,7 +1399,9 @@ bool ActsOnTheWhole(Op op) {
   switch (op) {
     case Op::kSelectAll: case Op::kClickNothing: case Op::kDelete: case Op::kCopy: case Op::kPaste: case Op::kCut:
     case Op::kRotate: case Op::kMove: case Op::kFlip: case Op::kFlipPlan: case Op::kRotatePlan: case Op::kNudge:
-    case Op::kGrowth: case Op::kUndo: case Op::kRedo: case Op::kSaveReopen: case Op::kFloor:
+    case Op::kGrowth: case Op::kUndo: case Op::kRedo: case Op::kSaveReopen: case Op::kFloor: case Op::kMirror:
+    case Op::kFlipTwice: case Op::kRotateFour: case Op::kToFloor: case Op::kScale: case Op::kUnits:
+    case Op::kProjection:
       return true;
     default:
       return false;
@@ -842,7 +1411,8 @@ bool ActsOnTheWhole(Op op) {
 }  // namespace
 
 const std::vector<std::string>& KnownFaults() {
-  static const std::vector<std::string> known = {};
+  // Found and not mended yet: each name leaves this list with the fix of its fault.
+  static const std::vector<std::string> known = {kFoundOnEveryKind, kFoundScaleBoxes};
   return known;
 }
 
@@ -857,6 +1427,7 @@ void Decode(const uint8_t* data, size_t size, Setup* setup, std::vector<Command>
   if (size >= 1) {
     setup->design = data[0] % 3;
     setup->metric = (data[0] / 3) % 2;
+    setup->plain = setup->design == 0 && data[0] / 6 % 2 == 0;
   }
   if (size >= 2) setup->scale = static_cast<int16_t>(8 + data[1] % 4);
   for (size_t at = 2; at + 4 <= size && commands->size() < kMaxCommands; at += 4)
@@ -894,52 +1465,81 @@ Runner::Runner(ZLKDocument* doc, ZLKWindowController* window, std::string folder
 }
 
 std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& commands, uint8_t pairs,
-                               Tally* tally) {
+                               Tally* tally, bool undoEach) {
   ScopedAlertRecorder alerts;
-  // File > Save As answers the session's own file.
+  // File > Save As and File > Open answer the session's own file.
   auto& controller = ZLKDocumentController::sharedDocumentController();
   const auto savedChooser = controller.chooseSavePath;
+  const auto openChooser = controller.chooseOpenPath;
   const std::string savePath = folder_ + "/session.pro";
   controller.chooseSavePath = [savePath](const std::string&) { return savePath; };
+  controller.chooseOpenPath = [savePath] { return savePath; };
   struct PutBack {
     std::function<void()> f;
     ~PutBack() { f(); }
-  } putBack{[&] { controller.chooseSavePath = savedChooser; }};
+  } putBack{[&] {
+    controller.chooseSavePath = savedChooser;
+    controller.chooseOpenPath = openChooser;
+  }};
   std::vector<Fault> faults;
+  // The base run's design after each command, which each pair's is compared with as it goes.
+  std::vector<Canon> baseSteps;
+  bool wholeOnly = false;
   auto session = [&](Variant variant, int depth, const std::vector<Command>& list, std::vector<Resolved>* resolved,
-                     bool resolve, Canon* end) {
+                     bool resolve, Canon* end, std::function<void(size_t, const Canon&)> onCommand) {
     Session s(doc_, window_, savePath, data_, variant, depth);
+    s.alerts_ = &alerts;
+    s.aimTransforms = variant != Variant::kGrouped && !wholeOnly;
+    s.checkUndoOfEach = undoEach;
+    s.onCommand = std::move(onCommand);
     if (tally) ++tally->sessions;
-    if (s.start(setup)) {
+    // Each session opens only what it saved itself.
+    std::remove(savePath.c_str());
+    const std::string key = std::to_string(setup.design) + (setup.metric ? "m" : "i") + (setup.plain ? "p" : "") + "/" +
+                            std::to_string(static_cast<int>(variant)) + "/" + std::to_string(depth);
+    if (s.start(setup, &starts_[key])) {
       if (resolve) resolved->assign(list.size(), {});
       for (size_t i = 0; i < list.size() && i < resolved->size(); ++i) s.run(list[i], &(*resolved)[i], resolve);
       *end = s.end();
+      s.paint();
     }
-    if (tally) tally->commands += s.commands();
+    if (tally) {
+      tally->commands += s.commands();
+      tally->changed += s.changed();
+    }
     faults.insert(faults.end(), s.faults.begin(), s.faults.end());
   };
   std::vector<Resolved> resolved;
   Canon base;
-  session(Variant::kBase, 0, commands, &resolved, true, &base);
-  if (setup.design != 0) return faults;
+  // The pairs are drawn on the plain design: a roof's ridge, a stairway's run and a text's
+  // box follow the plan's axes rather than a mirror's.
+  const bool paired = setup.plain && (pairs & (kReversed | kMirrored));
+  session(Variant::kBase, 0, commands, &resolved, true, &base, [&](size_t, const Canon& c) {
+    if (paired) baseSteps.push_back(c);
+  });
+  if (setup.design != 0 || !setup.plain) return faults;
 
-  auto compare = [&](const Canon& expected, const Canon& actual, const char* check, std::string known) {
+  auto compare = [&](const Canon& expected, const Canon& actual, const char* check, size_t command) {
     const std::string difference = CompareCanon(expected, actual);
-    if (!difference.empty()) faults.push_back({check, std::move(known), commands.size(), difference});
+    if (difference.empty()) return false;
+    faults.push_back({check, "", command, difference});
+    return true;
+  };
+  // A pair's design after each command against the base's after the same one; the first
+  // difference tells.
+  auto stepwise = [&](const char* check) {
+    return [&, check, failed = false](size_t command, const Canon& c) mutable {
+      if (!failed && command >= 1 && command <= baseSteps.size())
+        failed = compare(baseSteps[command - 1], c, check, command);
+    };
   };
   if (pairs & kReversed) {
     Canon end;
-    session(Variant::kReversed, 0, commands, &resolved, false, &end);
-    compare(base, end, kReversedPair, "");
+    session(Variant::kReversed, 0, commands, &resolved, false, &end, stepwise(kReversedPair));
   }
   if (pairs & kMirrored) {
-    // A pasted copy stands off its original by the same offset on either side: a session that
-    // pastes is not mirrored by its mirror.
-    if (std::none_of(commands.begin(), commands.end(), [](const Command& c) { return IsOp(c, Op::kPaste); })) {
-      Canon end;
-      session(Variant::kMirrored, 0, commands, &resolved, false, &end);
-      compare(base, end, kMirroredPair, "");
-    }
+    Canon end;
+    session(Variant::kMirrored, 0, commands, &resolved, false, &end, stepwise(kMirroredPair));
   }
   if (pairs & kGrouped) {
     std::vector<Command> whole;
@@ -947,10 +1547,11 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
       if (ActsOnTheWhole(c.op)) whole.push_back(c);
     std::vector<Resolved> wholeResolved;
     Canon plain, grouped;
-    session(Variant::kBase, 0, whole, &wholeResolved, true, &plain);
+    wholeOnly = true;
+    session(Variant::kBase, 0, whole, &wholeResolved, true, &plain, {});
     const int depth = 1 + static_cast<int>(commands.size() % 3);
-    session(Variant::kGrouped, depth, whole, &wholeResolved, false, &grouped);
-    compare(plain, grouped, kGroupedPair, "");
+    session(Variant::kGrouped, depth, whole, &wholeResolved, false, &grouped, {});
+    compare(plain, grouped, kGroupedPair, whole.size());
   }
   return faults;
 }

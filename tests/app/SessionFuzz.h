@@ -4,16 +4,21 @@
 // the fuzz target over command sequences.
 //
 // After every command: the model's invariants; a step is stored exactly when the design
-// changed, and Undo gives back the design before the command, Redo the one after; Save and
-// reopen give back the same design; the growth stepper shows the design's level; every
-// attachment stands on its wall; every object's box is the box its shape gives (labels and
-// dimensions stand at it). At the end, the pairs: the same sequence on the design with every
-// wall and outline drawn the other way ends the same; on the mirrored design, the mirrored
+// changed, and Undo gives back the design before the command, Redo the one after (after growth
+// steps too: a step given back holds its plants at the control's level); Save and reopen give
+// back the same design; the design is marked changed when it differs from the one last saved
+// or opened; no object leaves the design but by a command that says so; nothing is selected
+// off the working floor but by the user; Flip twice and four quarter turns give back the
+// design; the growth stepper shows the design's level; every attachment stands on its wall;
+// every object's box is the box its shape gives (labels and dimensions stand at it). The pairs,
+// compared after each command: the same sequence on the design with every wall and outline
+// drawn the other way ends the same; on the design mirrored about the line x = z, the mirrored
 // sequence ends mirrored; on the design wrapped in a user's group one to three deep, the
-// members end the same.
+// members end the same (at the end).
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,7 +34,24 @@ namespace sessionfuzz {
 enum class Op : uint8_t {
   kSelectAll, kClick, kShiftClick, kClickNothing, kDrag, kDraw, kAttach, kDelete, kCopy, kPaste, kCut, kGroup,
   kUngroup, kRotate, kMove, kFlip, kFlipPlan, kRotatePlan, kNudge, kKeyEntry, kGrowth, kUndo, kRedo, kSaveReopen,
-  kFloor, kCount
+  kFloor,
+  // A wall or outline drawn from a point of the design (an end, a corner) in one of eight ways.
+  kDrawFrom,
+  // Mirror Horizontal or Vertical; Copy or Move to the upper or lower floor.
+  kMirror, kToFloor,
+  // A drag or a key entry left with Escape midway.
+  kEscape,
+  // The deck, roof, stair, fence, skylight, text and dimension tools and the camera tool.
+  kTool,
+  // Flip twice, or Rotate by 90 degrees four times, each as its own command.
+  kFlipTwice, kRotateFour,
+  // The plan scale or the measuring units changed; the working floor's ceiling height; the
+  // plant growth projection's years.
+  kScale, kUnits, kCeiling, kProjection,
+  // File > New, Close or Open of the saved design, the question of unsaved changes answered
+  // Save, Don't Save or Cancel.
+  kFile,
+  kCount
 };
 
 struct Command {
@@ -38,9 +60,12 @@ struct Command {
 };
 
 // The design a session starts from: drawn by the tools (0) or one of the every-kind designs
-// of the test data (1, 2); its units and the plan scale sheet's cell (8..11).
+// of the test data (1, 2) spread over the three floors and drawn over; its units and the plan
+// scale sheet's cell (8..11). `plain` draws only the walls, attachments and shapes of the
+// First and Second Floors (the design the earliest kept sessions were shortened on).
 struct Setup {
   uint8_t design = 0;
+  bool plain = false;
   bool metric = false;
   int16_t scale = 10;
 };
@@ -58,10 +83,11 @@ struct Fault {
 struct Tally {
   size_t sessions = 0;  // sequences run, each pair's run counted
   size_t commands = 0;
+  size_t changed = 0;   // commands after which the design differed from the one before
 };
 
 // At most this many commands are decoded from fuzz input.
-inline constexpr size_t kMaxCommands = 24;
+inline constexpr size_t kMaxCommands = 40;
 
 // The set-up (two bytes) and up to kMaxCommands commands (four bytes each) of fuzz input.
 void Decode(const uint8_t* data, size_t size, Setup* setup, std::vector<Command>* commands);
@@ -77,12 +103,16 @@ class Runner {
   Runner(ZLKDocument* doc, ZLKWindowController* window, std::string folder, std::string data);
   // Runs the session from its set-up and the pairs asked for (only on a drawn design); every
   // fault seen, known ones named.
-  std::vector<Fault> run(const Setup& setup, const std::vector<Command>& commands, uint8_t pairs, Tally* tally);
+  // With `undoEach`, every step a command stores is undone and redone at once and checked.
+  std::vector<Fault> run(const Setup& setup, const std::vector<Command>& commands, uint8_t pairs, Tally* tally,
+                         bool undoEach = true);
 
  private:
   ZLKDocument* doc_;
   ZLKWindowController* window_;
   std::string folder_, data_;
+  // The designs sessions start from, saved once each (by set-up and variant) in the folder.
+  std::map<std::string, std::string> starts_;
 };
 
 // The names of the known faults, mended on other branches, that the checks meet: a fault

@@ -34,7 +34,7 @@ class SessionFuzzTest : public DesignWindowTest {
         continue;
       }
       ADD_FAILURE() << name << ": " << f.check << " after command " << f.command << ": " << f.text << "\n  design "
-                    << int(setup.design) << (setup.metric ? " metric" : " imperial") << " scale " << setup.scale
+                    << int(setup.design) << (setup.plain ? " plain" : "") << (setup.metric ? " metric" : " imperial") << " scale " << setup.scale
                     << "\n  " << sessionfuzz::Describe(commands);
     }
   }
@@ -53,9 +53,13 @@ TEST_F(SessionFuzzTest, FixedSeedSessionsKeepEveryRule) {
     setup.design = seed % 3 == 0 ? static_cast<uint8_t>(1 + seed % 2) : 0;
     setup.metric = seed % 2 == 0;
     setup.scale = seed % 4 < 2 ? 10 : 8;
+    // Every other drawn session on the plain design, where every rule holds strictly and the
+    // pairs are run.
+    setup.plain = setup.design == 0 && seed % 2 == 1;
     expectSound(setup, commands, sessionfuzz::kEveryPair, "seed " + std::to_string(seed));
   }
-  std::cout << "[ sessions ] " << tally.sessions << " sequences, " << tally.commands << " commands\n";
+  std::cout << "[ sessions ] " << tally.sessions << " sequences, " << tally.commands << " commands, " << tally.changed
+            << " of them changed the design\n";
   for (const auto& [name, count] : known) std::cout << "[ known    ] " << name << ": " << count << "\n";
 }
 
@@ -66,6 +70,7 @@ TEST_F(SessionFuzzTest, FixedSeedSessionsKeepEveryRule) {
 TEST_F(SessionFuzzTest, KeyEntryOnAWallThenUndoAtEveryPlanScale) {
   for (int16_t scale : {8, 9, 10, 11}) {
     sessionfuzz::Setup setup;
+    setup.plain = true;
     setup.scale = scale;
     expectSound(setup, {{Op::kKeyEntry, 129, 204, 71}}, 0, "key entry at scale " + std::to_string(scale));
   }
@@ -73,6 +78,7 @@ TEST_F(SessionFuzzTest, KeyEntryOnAWallThenUndoAtEveryPlanScale) {
 
 TEST_F(SessionFuzzTest, SaveAndReopenTheDrawnDesign) {
   sessionfuzz::Setup setup;
+  setup.plain = true;
   setup.scale = 8;
   expectSound(setup, {{Op::kFloor, 0, 0, 0}, {Op::kSaveReopen, 0, 0, 0}}, 0, "save and reopen");
 }
@@ -81,6 +87,7 @@ TEST_F(SessionFuzzTest, SaveAndReopenTheDrawnDesign) {
 // changed nothing.
 TEST_F(SessionFuzzTest, ATurnAfterAnUngroupOrCutOfNothing) {
   sessionfuzz::Setup setup;
+  setup.plain = true;
   setup.metric = true;
   setup.scale = 8;
   expectSound(setup, {{Op::kUngroup, 72, 22, 43}, {Op::kRotate, 47, 63, 31}}, 0, "ungroup, rotate");
@@ -93,6 +100,7 @@ TEST_F(SessionFuzzTest, ATurnAfterAnUngroupOrCutOfNothing) {
 TEST_F(SessionFuzzTest, AUsersGroupTurnsFlipsAndPastesAsItsMembersDo) {
   for (const bool metric : {false, true}) {
     sessionfuzz::Setup setup;
+    setup.plain = true;
     setup.metric = metric;
     const std::string units = metric ? " (metric)" : " (imperial)";
     expectSound(setup, {{Op::kSelectAll, 0, 0, 0}, {Op::kFlip, 1, 0, 0}}, sessionfuzz::kGrouped, "flip vertical" + units);
@@ -107,7 +115,9 @@ TEST_F(SessionFuzzTest, AUsersGroupTurnsFlipsAndPastesAsItsMembersDo) {
 // Found by the fuzz target: walls drawn the other way, the whole design turned, an object
 // clicked, a wall drawn and the selection deleted: a door ended elsewhere on its wall.
 TEST_F(SessionFuzzTest, ATurnAClickADrawnWallAndADeleteOnWallsDrawnTheOtherWay) {
-  expectSound({},
+  sessionfuzz::Setup plain;
+  plain.plain = true;
+  expectSound(plain,
               {{Op::kSelectAll, 0, 0, 0}, {Op::kRotate, 0, 0, 0}, {Op::kClick, 255, 255, 255},
                {Op::kDraw, 255, 255, 255}, {Op::kDelete, 49, 0, 0}},
               sessionfuzz::kReversed, "turn, click, draw, delete");
@@ -118,10 +128,12 @@ TEST_F(SessionFuzzTest, ATurnAClickADrawnWallAndADeleteOnWallsDrawnTheOtherWay) 
 // measured afresh, so Redo gave back another design (after Select All, alone or after a turn; a
 // wall drawn, then Ungroup of everything and Save).
 TEST_F(SessionFuzzTest, RedoOfAWallDrawnOntoAFreeEnd) {
-  expectSound({}, {{Op::kSelectAll, 0, 0, 0}, {Op::kRotate, 0, 0, 0}, {Op::kDraw, 191, 255, 255}},
+  sessionfuzz::Setup plain;
+  plain.plain = true;
+  expectSound(plain, {{Op::kSelectAll, 0, 0, 0}, {Op::kRotate, 0, 0, 0}, {Op::kDraw, 191, 255, 255}},
               sessionfuzz::kReversed, "select all, turn, draw");
-  expectSound({}, {{Op::kSelectAll, 0, 0, 0}, {Op::kDraw, 0, 24, 65}}, sessionfuzz::kReversed, "select all, draw");
-  expectSound({},
+  expectSound(plain, {{Op::kSelectAll, 0, 0, 0}, {Op::kDraw, 0, 24, 65}}, sessionfuzz::kReversed, "select all, draw");
+  expectSound(plain,
               {{Op::kDraw, 0, 0, 5}, {Op::kSelectAll, 0, 246, 255}, {Op::kUngroup, 0, 0, 0},
                {Op::kSaveReopen, 0, 0, 0}},
               0, "draw, ungroup, save");
@@ -129,13 +141,15 @@ TEST_F(SessionFuzzTest, RedoOfAWallDrawnOntoAFreeEnd) {
 
 // Sessions the fuzz target met on its longer runs. A Delete with only the end of a two-point wall
 // selected stored a step for nothing. A flat oval drawn leftwards (the mirrored run) was a point;
-// a wall dragged from a wall's side along its centre line was a stub or a point, which way it lay
-// chosen by float noise; a wall drawn back over its own last segment kept a segment of no length
+// (a wall dragged from a wall's side along its centre line, a stub or a point by float noise, is
+// held by the wall tool's own test); a wall drawn back over its own last segment kept a segment of no length
 // when drawn one way only.
 TEST_F(SessionFuzzTest, ADeleteOfNothingAndDrawsThatEndedOtherwiseMirroredOrReversed) {
-  sessionfuzz::Setup metric;
+  sessionfuzz::Setup plain;
+  plain.plain = true;
+  sessionfuzz::Setup metric = plain;
   metric.metric = true;
-  expectSound({},
+  expectSound(plain,
               {{Op::kSelectAll, 0, 0, 0}, {Op::kMove, 1, 2, 18}, {Op::kFlip, 0, 0, 1}, {Op::kShiftClick, 0, 0, 0},
                {Op::kCopy, 0, 0, 0}, {Op::kPaste, 0, 0, 0}, {Op::kFloor, 1, 0, 0}, {Op::kClick, 0, 0, 0},
                {Op::kDelete, 0, 0, 0}, {Op::kUndo, 0, 0, 0}},
@@ -144,18 +158,14 @@ TEST_F(SessionFuzzTest, ADeleteOfNothingAndDrawsThatEndedOtherwiseMirroredOrReve
               {{Op::kKeyEntry, 0, 1, 0}, {Op::kSelectAll, 20, 1, 0}, {Op::kFlip, 65, 99, 116},
                {Op::kDraw, 118, 101, 87}, {Op::kDraw, 110, 100, 111}, {Op::kClick, 0, 0, 19}},
               sessionfuzz::kMirrored, "a flat oval");
-  expectSound(metric,
-              {{Op::kKeyEntry, 77, 101, 116}, {Op::kMove, 255, 255, 255}, {Op::kDraw, 255, 255, 255},
-               {Op::kDraw, 105, 99, 82}, {Op::kClick, 97, 100, 111}, {Op::kRotatePlan, 116, 0, 0}},
-              sessionfuzz::kMirrored, "a wall along a wall");
-  expectSound({},
+  expectSound(plain,
               {{Op::kSelectAll, 0, 0, 0}, {Op::kRotate, 0, 0, 0}, {Op::kPaste, 121, 112, 101},
                {Op::kClick, 112, 101, 126}, {Op::kDraw, 255, 255, 252}, {Op::kDraw, 255, 255, 32}},
               sessionfuzz::kReversed, "a wall drawn back over its last segment");
 }
 
-// Every seed of the fuzz target (tests/fuzz/corpus/session_commands), decoded and paired as the
-// target takes it.
+// Every seed of the fuzz target (tests/fuzz/corpus/session_commands), decoded as the target
+// decodes and pairs it, with every step undone and redone.
 TEST_F(SessionFuzzTest, EverySeedOfTheFuzzTarget) {
   const std::filesystem::path corpus = std::filesystem::path(CASA_SOURCE_DIR) / "tests/fuzz/corpus/session_commands";
   std::vector<std::filesystem::path> seeds;
@@ -169,7 +179,7 @@ TEST_F(SessionFuzzTest, EverySeedOfTheFuzzTarget) {
     sessionfuzz::Setup setup;
     std::vector<Command> commands;
     sessionfuzz::Decode(bytes.data(), bytes.size(), &setup, &commands);
-    const int pair = bytes.size() >= 2 ? bytes[1] / 4 % 4 : 0;
+    const int pair = bytes.size() >= 2 && bytes[1] / 4 % 4 == 0 ? 1 + bytes[1] / 16 % 4 % 3 : 0;
     expectSound(setup, commands, pair == 0 ? 0 : static_cast<uint8_t>(1 << (pair - 1)), path.filename().string());
   }
 }
@@ -184,4 +194,17 @@ TEST_F(SessionFuzzTest, AGrowthStepMarksTheDesignChanged) {
     expectSound(setup, {{Op::kGrowth, 1, 0, 0}, {Op::kSaveReopen, 0, 0, 0}, {Op::kGrowth, 0, 0, 0}}, 0,
                 "growth step down after a save");
   }
+}
+
+// Found by the fuzz target: Copy or Move to the upper or lower floor with nothing selected on
+// the working floor (the plain design's Third Floor holds nothing) stored a step that changed
+// nothing.
+TEST_F(SessionFuzzTest, CopyOrMoveToAnotherFloorWithNothingSelected) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  for (uint8_t way = 0; way < 4; ++way)
+    expectSound(setup, {{Op::kFloor, 2, 0, 0}, {Op::kToFloor, way, 0, 0}, {Op::kFloor, 1, 0, 0}, {Op::kClickNothing, 0, 0, 0},
+                        {Op::kToFloor, way, 0, 0}},
+                0, "to another floor, way " + std::to_string(way));
+
 }

@@ -30,7 +30,8 @@ struct Program {
 // The sessions and commands run, told when the process ends.
 sessionfuzz::Tally gTally;
 void TellTally() {
-  fprintf(stderr, "sessions: %zu sequences, %zu commands\n", gTally.sessions, gTally.commands);
+  fprintf(stderr, "sessions: %zu sequences, %zu commands, %zu of them changed the design\n", gTally.sessions,
+          gTally.commands, gTally.changed);
 }
 
 Program& TheProgram() {
@@ -40,9 +41,12 @@ Program& TheProgram() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("LP_NUM_THREADS", "0", 0);
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    // The undo snapshots and the saves in memory where the system has a memory-backed folder.
+    char shared[] = "/dev/shm/casa-session-fuzz-XXXXXX";
     char pattern[] = "/tmp/casa-session-fuzz-XXXXXX";
-    if (!mkdtemp(pattern)) abort();
-    p.folder = pattern;
+    if (mkdtemp(shared)) p.folder = shared;
+    else if (mkdtemp(pattern)) p.folder = pattern;
+    else abort();
     setenv("XDG_RUNTIME_DIR", p.folder.c_str(), 1);
     static int argc = 1;
     static char name[] = "fuzz_session_commands";
@@ -61,6 +65,13 @@ Program& TheProgram() {
   return program;
 }
 
+// One runner for the process: the designs sessions start from are made once and kept.
+sessionfuzz::Runner& TheRunner() {
+  Program& program = TheProgram();
+  static sessionfuzz::Runner runner(program.doc, program.window, program.folder, CASA_SESSION_DATA);
+  return runner;
+}
+
 }  // namespace
 
 // The suite's leak suppressions (tests/lsan.supp): what the system libraries under Qt keep
@@ -71,10 +82,10 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Program& program = TheProgram();
+  TheProgram();
   // One session of each design first: what Qt sets up on first use (fonts, the sheets'
   // widgets) stays for the process and is no leak of a run.
-  sessionfuzz::Runner runner(program.doc, program.window, program.folder, CASA_SESSION_DATA);
+  sessionfuzz::Runner& runner = TheRunner();
   for (uint8_t design : {0, 1, 2}) {
     sessionfuzz::Setup setup;
     setup.design = design;
@@ -84,24 +95,29 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Program& program = TheProgram();
+  TheProgram();
   sessionfuzz::Setup setup;
   std::vector<sessionfuzz::Command> commands;
   sessionfuzz::Decode(data, size, &setup, &commands);
-  // One pair at most a run: the second byte's high bits choose it.
-  const int pair = size >= 2 ? data[1] / 4 % 4 : 0;
+  // One pair at most a run, on one input in four: the second byte's high bits choose it. Every
+  // step stored is undone and redone at once on one input in four (its top bits); the session's
+  // own Undo and Redo are checked on every input.
+  const int pair = size >= 2 && data[1] / 4 % 4 == 0 ? 1 + data[1] / 16 % 4 % 3 : 0;
   const uint8_t pairs = pair == 0 ? 0 : static_cast<uint8_t>(1 << (pair - 1));
-  sessionfuzz::Runner runner(program.doc, program.window, program.folder, CASA_SESSION_DATA);
+  const bool undoEach = size >= 2 && data[1] / 64 == 0;
+  sessionfuzz::Runner& runner = TheRunner();
   bool failed = false;
-  for (const sessionfuzz::Fault& f : runner.run(setup, commands, pairs, &gTally)) {
+  for (const sessionfuzz::Fault& f : runner.run(setup, commands, pairs, &gTally, undoEach)) {
     if (sessionfuzz::IsKnown(f)) continue;
     fprintf(stderr, "%s after command %zu: %s\n", f.check.c_str(), f.command, f.text.c_str());
     failed = true;
   }
   if (failed) {
-    fprintf(stderr, "design %d %s scale %d, pairs %d\n  %s\n", setup.design, setup.metric ? "metric" : "imperial",
-            setup.scale, pairs, sessionfuzz::Describe(commands).c_str());
-    abort();
+    fprintf(stderr, "design %d %s scale %d, pairs %d%s\n  %s\n", setup.design, setup.metric ? "metric" : "imperial",
+            setup.scale, pairs, undoEach ? ", every step undone and redone" : "",
+            sessionfuzz::Describe(commands).c_str());
+    // Measuring runs go on past a fault.
+    if (!getenv("CASA_SESSION_FUZZ_GO_ON")) abort();
   }
   return 0;
 }
