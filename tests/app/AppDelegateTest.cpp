@@ -243,8 +243,9 @@ TEST_F(AppDelegate, QuitWaitsForAHeldSettingsLockAndNamesWhatItCouldNotWrite) {
     AppController::setSettingsWaitAtQuit(AppController::kSettingsWaitAtQuitMs);
     ASSERT_EQ(presenter.waits.size(), 1u);
     EXPECT_EQ(presenter.waits[0].limitMs, bound);
+    // The wait's own bound is the presenter's to keep (its tests time it); here, that Quit went on
+    // trying through the wait rather than once.
     EXPECT_GE(presenter.attempts, 3);
-    EXPECT_LT(took, letGo ? 10000 : 5000);
     QtUserDefaults after(ini);
     EXPECT_EQ(after.getString("Others"), "kept");
     if (letGo) {

@@ -101,6 +101,18 @@ class UnchangedCommandUndo : public TrackingWindowTest {
     return qobject_cast<T*>(SheetController::attachedSheet(window));
   }
 
+  // The command leaves the design as it was, stores no step and leaves the Edit menu's titles.
+  template <class Command>
+  void expectNothingStored(const Command& command, const Digest128& start, const UndoTitles& titles) {
+    const int32_t slot = model->itsCurrentUndo;
+    command();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(sessionfuzz::CurrentDesignBytes(), start);
+    EXPECT_EQ(model->itsCurrentUndo, slot);
+    EXPECT_FALSE(model->itsUnstoredEdit);
+    EXPECT_EQ(EditMenuTitles(window), titles);
+  }
+
   ZLKDocumentView* view = nullptr;
   float metre = 1;
 };
@@ -186,13 +198,7 @@ TEST_F(UnchangedCommandUndo, ACommandThatChangesNothingStoresNoStepAndRedoStays)
             ASSERT_NE(door, nullptr);
             SelectObj(door, kSelectOn, 1);
           }
-          const int32_t slot = model->itsCurrentUndo;
-          command();
-          QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-          EXPECT_EQ(sessionfuzz::CurrentDesignBytes(), start);
-          EXPECT_EQ(model->itsCurrentUndo, slot);
-          EXPECT_FALSE(model->itsUnstoredEdit);
-          EXPECT_EQ(EditMenuTitles(window), titles);
+          expectNothingStored(command, start, titles);
         }
       window->updateWindowState();
       window->redoAction()->trigger();
@@ -234,13 +240,7 @@ TEST_F(UnchangedCommandUndo, ADeleteOrCutThatTakesNothingStoresNoStep) {
         SelectAllLayers(model->itsLayers, kSelectOff, 0);
         if (wallEnd) SelectPoint(wall->firstPoint, kSelectOn, 1);
         else SelectObj(square, kSelectOn, 1);
-        const int32_t slot = model->itsCurrentUndo;
-        command();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(sessionfuzz::CurrentDesignBytes(), start);
-        EXPECT_EQ(model->itsCurrentUndo, slot);
-        EXPECT_FALSE(model->itsUnstoredEdit);
-        EXPECT_EQ(EditMenuTitles(window), titles);
+        expectNothingStored(command, start, titles);
       }
   }
 }

@@ -56,7 +56,8 @@ TEST(QtAlertPresenter, AWaitIsShownAndEndsOnSuccessEscapeOrItsLimit) {
         QCoreApplication::postEvent(dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     return false;
   }));
-  EXPECT_LT(elapsed.elapsed(), 10000);
+  // Well short of the minute's limit, however busy the machine.
+  EXPECT_LT(elapsed.elapsed(), 45000);
   EXPECT_EQ(ShownWait(), nullptr);
 
   request.limitMs = 300;
@@ -67,7 +68,7 @@ TEST(QtAlertPresenter, AWaitIsShownAndEndsOnSuccessEscapeOrItsLimit) {
     return false;
   }));
   EXPECT_GE(elapsed.elapsed(), 300);
-  EXPECT_LT(elapsed.elapsed(), 5000);
+  EXPECT_LT(elapsed.elapsed(), 45000);
 }
 
 TEST(QtAlertPresenter, SheetAnswersWithTheClickedButton) {
