@@ -551,6 +551,19 @@ TEST_F(WallComponents, AGroupedLightAndRegisterKeepTheir3DFixturesThroughASaveAn
 // Group one to three deep, turned as Object > Rotate Objects turns the selection (90 degrees,
 // then 45 more) and flipped both ways: each fixture's 3D parts follow it at once, where opening
 // the saved design builds them, and a fixture in the groups ends where it ends alone.
+// The First Floor emptied and made the working floor, then a fixture light at (50, 40) and a
+// floor register at (150, registerZ) placed on it by their tools.
+template <class Document>
+void PlaceLightAndRegister(Document& doc, float registerZ) {
+  doc.first = GetLayerFromName("First Floor");
+  DeleteLayerObjects(doc.first);
+  doc.model.itsCurLayer = doc.first;
+  gCurTool = kToolFixtureLight;
+  TrackComponentFixed(50, 0, 40, kTrackEnd, kToolFixtureLight);
+  gCurTool = kToolFloorRegister;
+  TrackComponentFixed(150, 0, registerZ, kTrackEnd, kToolFloorRegister);
+}
+
 TEST_F(WallComponents, ARotatedFixtureInUsersGroupsTurnsIts3DPartsAtOnce) {
   const int16_t light = FixedComponentForTool(kToolFixtureLight).symbolType;
   const int16_t vent = FixedComponentForTool(kToolFloorRegister).symbolType;
@@ -601,13 +614,7 @@ TEST_F(WallComponents, ARotatedFixtureInUsersGroupsTurnsIts3DPartsAtOnce) {
   std::vector<std::vector<int>> turnedAlone;
   for (int depth = 0; depth <= 3; ++depth) {
     SCOPED_TRACE("groups around the fixtures: " + std::to_string(depth));
-    doc.first = GetLayerFromName("First Floor");
-    DeleteLayerObjects(doc.first);
-    doc.model.itsCurLayer = doc.first;
-    gCurTool = kToolFixtureLight;
-    TrackComponentFixed(50, 0, 40, kTrackEnd, kToolFixtureLight);
-    gCurTool = kToolFloorRegister;
-    TrackComponentFixed(150, 0, 40, kTrackEnd, kToolFloorRegister);
+    PlaceLightAndRegister(doc, 40);
     ASSERT_EQ(CountObjects(doc.first), 2);
     for (int level = 0; level < depth; ++level) {
       SelectAllLayers(doc.model.itsLayers, kSelectOn, 0);
@@ -665,13 +672,7 @@ TEST_F(WallComponents, AFixturesGroupInUsersGroupsHasItsBoxMeasuredAtOnce) {
     SelectAllLayers(gCurDocument->itsLayers, kSelectOff, 0);
   };
   for (int depth = 1; depth <= 3; ++depth) {
-    doc.first = GetLayerFromName("First Floor");
-    DeleteLayerObjects(doc.first);
-    doc.model.itsCurLayer = doc.first;
-    gCurTool = kToolFixtureLight;
-    TrackComponentFixed(50, 0, 40, kTrackEnd, kToolFixtureLight);
-    gCurTool = kToolFloorRegister;
-    TrackComponentFixed(150, 0, 70, kTrackEnd, kToolFloorRegister);
+    PlaceLightAndRegister(doc, 70);
     for (int level = 0; level < depth; ++level) {
       SelectAllLayers(doc.model.itsLayers, kSelectOn, 0);
       gGroupLeader = nullptr;
