@@ -7,6 +7,7 @@
 
 #include "EveryObjectKind.h"
 #include "SceneTestSupport.h"
+#include "ShownLiveView.h"
 #include "TestDocument.h"
 #include "building3d/RenderRoad.h"
 #include "model/CommandWalkers.h"
@@ -19,18 +20,8 @@ namespace {
 
 constexpr auto& kKinds = kEveryObjectKind;
 
-bool sShown = true;
-void Bounds64(int32_t* w, int32_t* h) { *w = *h = 64; }
-bool Shown() { return sShown; }
-
 struct EveryKind3D : SceneTest {
-  LiveViewHost savedHost = gLiveViewHost;
-  EveryKind3D() {
-    gLiveViewHost.viewBounds = Bounds64;
-    gLiveViewHost.isVisible = Shown;
-    gRenderOnShow = gForceRenderObjectNow = gEnableBackgroundRendering = 0;
-  }
-  ~EveryKind3D() override { gLiveViewHost = savedHost; }
+  ShownLiveView view;
 };
 
 }  // namespace

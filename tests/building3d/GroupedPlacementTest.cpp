@@ -16,6 +16,7 @@
 
 #include "ModelInvariants.h"
 #include "SceneTestSupport.h"
+#include "ShownLiveView.h"
 #include "WallTestSupport.h"
 #include "building3d/Plants3D.h"
 #include "building3d/RenderRoad.h"
@@ -42,24 +43,14 @@
 
 namespace {
 
-bool sShown = true;
-void Bounds64(int32_t* w, int32_t* h) { *w = *h = 64; }
-bool Shown() { return sShown; }
-
 // The heights of every vertex built for each plan object, sorted.
 using Heights = std::map<const Objex*, std::vector<float>>;
 
 struct GroupedPlacement : SceneTest {
-  LiveViewHost savedHost = gLiveViewHost;
-  GroupedPlacement() {
-    gLiveViewHost.viewBounds = Bounds64;
-    gLiveViewHost.isVisible = Shown;
-    gRenderOnShow = gForceRenderObjectNow = gEnableBackgroundRendering = 0;
-  }
+  ShownLiveView view;
   ~GroupedPlacement() override {
     FreeScene();
     FreeTopoGrid();
-    gLiveViewHost = savedHost;
     EXPECT_MODEL_SOUND();
   }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SceneTestSupport.h"
+#include "ShownLiveView.h"
 #include "TestDocument.h"
 #include "building3d/PlaneObjects.h"
 #include "building3d/RenderRoad.h"
@@ -26,8 +27,6 @@ constexpr RGBColor kWhite{65535, 65535, 65535};
 constexpr RGBColor kTopColour{60000, 1000, 2000};
 constexpr RGBColor kBottomColour{3000, 4000, 50000};
 
-void ViewBounds(int32_t* w, int32_t* h) { *w = *h = 64; }
-bool Visible() { return true; }
 
 struct V3 {
   float x, y, z;
@@ -48,21 +47,14 @@ struct Built {
 struct RoofHoles : ::testing::Test {
   TestDocument doc;
   ViewStateGuard view;
-  LiveViewHost savedHost = gLiveViewHost;
+  ShownLiveView shown;
 
   RoofHoles() {
     doc.ds()->zoomFactor = 1;
     gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0;
-    gLiveViewHost.viewBounds = ViewBounds;
-    gLiveViewHost.isVisible = Visible;
-    gRenderOnShow = gForceRenderObjectNow = gEnableBackgroundRendering = 0;
     FreeScene();
   }
-  ~RoofHoles() override {
-    FreeScene();
-    gLiveViewHost = savedHost;
-    gRenderOnShow = gForceRenderObjectNow = 0;
-  }
+  ~RoofHoles() override { FreeScene(); }
 
   // A flat (pitch 0) or pitched roof panel over (0, 0)-(200, 200): its slab's underside lies
   // at y 0 at the anchored corner, the top 12 units above.

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "SceneTestSupport.h"
+#include "ShownLiveView.h"
 #include "TestDocument.h"
 #include "building3d/Decks3D.h"
 #include "building3d/Paths3D.h"
@@ -16,21 +17,10 @@
 
 namespace {
 
-void ViewBounds(int32_t* w, int32_t* h) { *w = *h = 64; }
-bool IsVisible() { return true; }
 
 struct SiteRoad : SceneTest {
-  LiveViewHost savedHost = gLiveViewHost;
-  SiteRoad() {
-    gLiveViewHost.viewBounds = ViewBounds;
-    gLiveViewHost.isVisible = IsVisible;
-    gRenderOnShow = gForceRenderObjectNow = 0;
-  }
-  ~SiteRoad() override {
-    FreeScene();
-    gLiveViewHost = savedHost;
-    gRenderOnShow = gForceRenderObjectNow = 0;
-  }
+  ShownLiveView view;
+  ~SiteRoad() override { FreeScene(); }
   static std::map<int, int> ByPartType(const Objex* base) {
     std::map<int, int> out;
     for (PlaneObject* po = gGLPlaneObjects; po; po = po->next)

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ShownLiveView.h"
 #include "TestDocument.h"
 #include "building3d/PlaneObjects.h"
 #include "building3d/RenderRoad.h"
@@ -414,22 +415,13 @@ std::vector<Vec3> Corners(const Plane* p) {
   return out;
 }
 
-bool ViewShown() { return true; }
-void ViewSize(int32_t* w, int32_t* h) { *w = *h = 64; }
-
 // A design with one of each opening, built as the 3D window builds it: a floor cut-out, a
 // window and a door in two walls, a skylight in one roof panel and a dormer cut-out in another.
 // Each is apart from the others, so that what crosses one opening belongs to its own object.
 struct VRMLOpenings : OpeningsTest {
-  LiveViewHost savedHost = gLiveViewHost;
-  VRMLOpenings() {
-    gLiveViewHost.viewBounds = ViewSize;
-    gLiveViewHost.isVisible = ViewShown;
-    gRenderOnShow = gForceRenderObjectNow = gEnableBackgroundRendering = 0;
-  }
+  ShownLiveView view;
   ~VRMLOpenings() override {
     FreeScene();
-    gLiveViewHost = savedHost;
     ResetByteStream();
   }
 

@@ -547,14 +547,11 @@ TEST_F(WallComponents, AGroupedLightAndRegisterKeepTheir3DFixturesThroughASaveAn
   gEnableBackgroundRendering = savedRender[2];
 }
 
-// A light and a floor register, each placed with its tool, alone and in groups made with Plan >
-// Group one to three deep, turned as Object > Rotate Objects turns the selection (90 degrees,
-// then 45 more) and flipped both ways: each fixture's 3D parts follow it at once, where opening
-// the saved design builds them, and a fixture in the groups ends where it ends alone.
 // The First Floor emptied and made the working floor, then a fixture light at (50, 40) and a
-// floor register at (150, registerZ) placed on it by their tools.
+// floor register at (150, registerZ) placed on it by their tools, and the two wrapped in
+// `groups` groups made with Plan > Group.
 template <class Document>
-void PlaceLightAndRegister(Document& doc, float registerZ) {
+void PlaceLightAndRegister(Document& doc, float registerZ, int groups) {
   doc.first = GetLayerFromName("First Floor");
   DeleteLayerObjects(doc.first);
   doc.model.itsCurLayer = doc.first;
@@ -562,7 +559,31 @@ void PlaceLightAndRegister(Document& doc, float registerZ) {
   TrackComponentFixed(50, 0, 40, kTrackEnd, kToolFixtureLight);
   gCurTool = kToolFloorRegister;
   TrackComponentFixed(150, 0, registerZ, kTrackEnd, kToolFloorRegister);
+  for (int level = 0; level < groups; ++level) {
+    SelectAllLayers(doc.model.itsLayers, kSelectOn, 0);
+    gGroupLeader = nullptr;
+    TopLevelObjectAllLayers(doc.model.itsLayers, kCmdGroup, CommandArg::None());
+    gGroupLeader = nullptr;
+    SelectAllLayers(doc.model.itsLayers, kSelectOff, 0);
+  }
 }
+
+// Rotate Objects (by `degrees`) or a flip applied to the whole design, about the fixed centre
+// (100, 40), so that alone and grouped turn alike.
+void TransformEverything(int32_t command, float degrees) {
+  SelectAllLayers(gCurDocument->itsLayers, kSelectOn, 0);
+  gFlipCenterX = 100, gFlipCenterY = 40;
+  TransformInfo how{};
+  how.centre[0] = 100, how.centre[2] = 40;
+  how.angle = degrees * 0.017453292519943295f;
+  ASSERT_TRUE(SelectedObjectAllLayers(gCurDocument->itsLayers, 1, command, CommandArg::Transform(&how)));
+  SelectAllLayers(gCurDocument->itsLayers, kSelectOff, 0);
+}
+
+// A light and a floor register, each placed with its tool, alone and in groups made with Plan >
+// Group one to three deep, turned as Object > Rotate Objects turns the selection (90 degrees,
+// then 45 more) and flipped both ways: each fixture's 3D parts follow it at once, where opening
+// the saved design builds them, and a fixture in the groups ends where it ends alone.
 
 TEST_F(WallComponents, ARotatedFixtureInUsersGroupsTurnsIts3DPartsAtOnce) {
   const int16_t light = FixedComponentForTool(kToolFixtureLight).symbolType;
@@ -591,43 +612,17 @@ TEST_F(WallComponents, ARotatedFixtureInUsersGroupsTurnsIts3DPartsAtOnce) {
     std::sort(vertices.begin(), vertices.end());
     return vertices;
   };
-  auto rotateSelection = [](float degrees) {
-    SelectAllLayers(gCurDocument->itsLayers, kSelectOn, 0);
-    // Turned about a fixed centre, so that alone and grouped turn alike.
-    TransformInfo turn{};
-    turn.centre[0] = 100, turn.centre[2] = 40;
-    turn.angle = degrees * 0.017453292519943295f;
-    ASSERT_TRUE(SelectedObjectAllLayers(gCurDocument->itsLayers, 1, kCmdRotateObjects, CommandArg::Transform(&turn)));
-    SelectAllLayers(gCurDocument->itsLayers, kSelectOff, 0);
-  };
-  auto flipSelection = [](int32_t command) {
-    SelectAllLayers(gCurDocument->itsLayers, kSelectOn, 0);
-    gFlipCenterX = 100, gFlipCenterY = 40;
-    TransformInfo flip{};
-    flip.angle = 3.14159265358979f;
-    flip.centre[0] = 100, flip.centre[2] = 40;
-    ASSERT_TRUE(SelectedObjectAllLayers(gCurDocument->itsLayers, 1, command, CommandArg::Transform(&flip)));
-    SelectAllLayers(gCurDocument->itsLayers, kSelectOff, 0);
-  };
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("casa-turned-fixtures-" + std::to_string(getpid()) + ".pro")).string();
   std::vector<std::vector<int>> turnedAlone;
   for (int depth = 0; depth <= 3; ++depth) {
     SCOPED_TRACE("groups around the fixtures: " + std::to_string(depth));
-    PlaceLightAndRegister(doc, 40);
-    ASSERT_EQ(CountObjects(doc.first), 2);
-    for (int level = 0; level < depth; ++level) {
-      SelectAllLayers(doc.model.itsLayers, kSelectOn, 0);
-      gGroupLeader = nullptr;
-      TopLevelObjectAllLayers(doc.model.itsLayers, kCmdGroup, CommandArg::None());
-      gGroupLeader = nullptr;
-      SelectAllLayers(doc.model.itsLayers, kSelectOff, 0);
-    }
+    PlaceLightAndRegister(doc, 40, depth);
     ASSERT_EQ(CountObjects(doc.first), depth ? 1 : 2);
-    rotateSelection(90);
-    rotateSelection(45);
-    flipSelection(kCmdFlipHorizontal);
-    flipSelection(kCmdFlipVertical);
+    TransformEverything(kCmdRotateObjects, 90);
+    TransformEverything(kCmdRotateObjects, 45);
+    TransformEverything(kCmdFlipHorizontal, 180);
+    TransformEverything(kCmdFlipVertical, 180);
     const std::vector<std::vector<int>> turned = fixtureParts();
     ASSERT_FALSE(turned.empty());
     if (depth == 0) turnedAlone = turned;
@@ -662,24 +657,8 @@ TEST_F(WallComponents, AFixturesGroupInUsersGroupsHasItsBoxMeasuredAtOnce) {
     walk(walk, gCurDocument->itsCurLayer->firstObject);
     return groups;
   };
-  auto apply = [](int32_t command, float degrees) {
-    SelectAllLayers(gCurDocument->itsLayers, kSelectOn, 0);
-    gFlipCenterX = 100, gFlipCenterY = 40;
-    TransformInfo how{};
-    how.centre[0] = 100, how.centre[2] = 40;
-    how.angle = degrees * 0.017453292519943295f;
-    ASSERT_TRUE(SelectedObjectAllLayers(gCurDocument->itsLayers, 1, command, CommandArg::Transform(&how)));
-    SelectAllLayers(gCurDocument->itsLayers, kSelectOff, 0);
-  };
   for (int depth = 1; depth <= 3; ++depth) {
-    PlaceLightAndRegister(doc, 70);
-    for (int level = 0; level < depth; ++level) {
-      SelectAllLayers(doc.model.itsLayers, kSelectOn, 0);
-      gGroupLeader = nullptr;
-      TopLevelObjectAllLayers(doc.model.itsLayers, kCmdGroup, CommandArg::None());
-      gGroupLeader = nullptr;
-      SelectAllLayers(doc.model.itsLayers, kSelectOff, 0);
-    }
+    PlaceLightAndRegister(doc, 70, depth);
     ASSERT_EQ(CountObjects(doc.first), 1);
     ASSERT_EQ(fixtureGroups().size(), 2u);
     const std::pair<int32_t, float> commands[] = {{kCmdRotateObjects, 90},
@@ -689,7 +668,7 @@ TEST_F(WallComponents, AFixturesGroupInUsersGroupsHasItsBoxMeasuredAtOnce) {
     for (const auto& [command, degrees] : commands) {
       SCOPED_TRACE(testing::Message() << "groups around the fixtures: " << depth << ", command " << command << " "
                                       << degrees);
-      apply(command, degrees);
+      TransformEverything(command, degrees);
       for (Objex* group : fixtureGroups()) {
         const Float3DRect held = group->bounds3D;
         const FloatRect heldPlan = group->bounds;
