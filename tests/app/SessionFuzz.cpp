@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -53,6 +54,7 @@
 #include "inspectors/ReadoutFormatControls.h"
 #include "inspectors/RotateObjectsController.h"
 #include "inspectors/SheetController.h"
+#include "inspectors/TextEntryController.h"
 #include "inspectors/ValueFields.h"
 #include "model/CommandCodes.h"
 #include "model/DocState.h"
@@ -666,8 +668,13 @@ class Session {
     const QPoint bulge = at((x1 + x2) / 2 + (across ? 0 : chord), (z1 + z2) / 2 + (across ? chord : 0));
     drag(x1, z1, x2, z2, {}, tool == kToolCurvedWall ? &bulge : nullptr);
     gCurTool = kToolSelection;
-    // The text tool asks for the words: the ones it offers are taken.
-    if (tool == kToolText) ok();
+    // The text tool asks for the words (a text of none is not placed): a word is typed, or the
+    // text found under the release keeps its own.
+    if (tool == kToolText) {
+      if (auto* t = sheet<TextEntryController>(); t && t->textView->toPlainText().isEmpty())
+        t->textView->setPlainText(QStringLiteral("Porch"));
+      ok();
+    }
     closeSheet();
   }
   // A wall tool's click at (x, z); a door's swing chosen at (sx, sz).
