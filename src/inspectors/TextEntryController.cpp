@@ -281,6 +281,11 @@ void TextEntryController::applySheet(ZLKDocumentModel* doc, DocState* ds) {
     Refresh();
     return;
   }
+  // A text of no words is nothing to place (an edit that empties a text keeps its words).
+  if (text.empty()) {
+    Refresh();
+    return;
+  }
   auto* font = static_cast<LOGFONT*>(std::calloc(1, sizeof(LOGFONT)));
   char* copy = CopyText(text);
   if (!font || !copy) {

@@ -494,12 +494,11 @@ uint8_t RotateRow(Objex* obj, int32_t, const CommandArg& arg) {
   if (IsAttachedKind(obj->type) || obj->type == kObjDimensionInfo || !arg.transform) return kRowDone;
   if (obj->type == kObjStaircase) SelectObj(obj, kSelectOn, 1);
   if (TurnsByCentre(obj, false)) {
+    // Only the centre moves: a plant keeps its size and its pictures, as a move, a flip and a
+    // turn of the plan leave them (a turn sized it afresh by its age, and four quarter turns
+    // did not give back a plant that stood at another size).
     MoveCentre(obj, arg.transform, arg.transform->centre[0], arg.transform->centre[2]);
     TranslateObject(obj, arg.transform);
-    if (obj->type == kObjPlant) {
-      float width = 0, height = 0;
-      GetPlantBounds(obj, &width, &height, 1);
-    }
   } else {
     RotateObject(obj, arg.transform);
   }

@@ -62,6 +62,23 @@ void Shear(float ax, float ay, float bx, float by, float* x, float* y, float cx,
 
 void Rotate(float* x, float* y, float cx, float cy, float angle) {
   if (!x || !y) return;
+  // A whole number of quarter turns moves the point exactly (the polar road rounds through a
+  // sine and cosine of the angle, and four quarter turns would not give the point back).
+  const double quarters = static_cast<double>(angle) / (std::numbers::pi / 2);
+  const double whole = std::nearbyint(quarters);
+  if (std::isfinite(quarters) && std::fabs(quarters - whole) < 1e-6) {
+    const double dx = static_cast<double>(*x) - cx, dy = static_cast<double>(*y) - cy;
+    double rx = dx, ry = dy;
+    switch (static_cast<int>(std::fmod(whole, 4.0) + 4.0) % 4) {
+      case 1: rx = dy, ry = -dx; break;
+      case 2: rx = -dx, ry = -dy; break;
+      case 3: rx = -dy, ry = dx; break;
+      default: break;
+    }
+    *x = static_cast<float>(cx + rx);
+    *y = static_cast<float>(cy + ry);
+    return;
+  }
   float length = 0;
   float a = GetLineLengthAndAngle(cx, cy, *x, *y, &length);
   float dx = 0, dy = 0;

@@ -180,7 +180,9 @@ void SetTextureFaceUV(Objex* obj) {
 
   int first, second;
   PlaneAxes(plane, &first, &second);
-  FloatRect rect{e.min[second], e.min[first], e.max[second], e.max[first]};
+  // Zero is kept without its sign: points moved by nothing (a -0 turned into 0) keep their
+  // frame, the one a read measures from the points written.
+  FloatRect rect{e.min[second] + 0.0f, e.min[first] + 0.0f, e.max[second] + 0.0f, e.max[first] + 0.0f};
   obj->textureRect = rect;
   obj->textureRect2 = rect;
   obj->auxShort = static_cast<int16_t>(plane);

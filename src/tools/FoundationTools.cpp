@@ -3,6 +3,7 @@
 #include "tools/FoundationTools.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "building3d/WallJoining.h"
@@ -212,9 +213,10 @@ void SetFoundationWallFields(Objex* wall, DocState* ds, int16_t direction) {
     HeightCOf(p) = 1.25f * height;
     HeightDOf(p) = 1.75f * height;
     p->textureScale[0] = p->textureScale[1] = ShortPoint{100, 100};
-    // A foundation wall's one side record carries the interior bits.
-    if (direction == 1) p->trim2 = NewWallSide(true);
-    else p->trim1 = NewWallSide(true);
+    // A foundation wall's one side record carries the interior bits; the other side's is the
+    // empty record a read gives a side written without one.
+    if (direction == 1) p->trim2 = NewWallSide(true), p->trim1 = calloc(1, sizeof(WallSideData));
+    else p->trim1 = NewWallSide(true), p->trim2 = calloc(1, sizeof(WallSideData));
   }
   SetTextureFaceUV(wall);
   SetObjectPointLengths(wall);

@@ -110,6 +110,9 @@ void Finish(Objex* o, uint8_t curved, const DocState* ds) {
   }
   Refresh();
   UpdateObjectBounds(o);
+  // The texture frame and the point lengths of the corners entered, as a read measures them.
+  SetTextureFaceUV(o);
+  SetObjectPointLengths(o);
 }
 
 void Discard(Objex* o) {

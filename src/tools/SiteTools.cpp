@@ -205,8 +205,6 @@ Objex* TrackDeck(int32_t winX, int32_t winY, float x, float y, float z, int16_t 
   o->textureID2 = kDeckSlot2Texture;
   o->textureScale1 = o->textureScale2 = kFullScale;
   ClosedStepsOf(o) = ds->deckOpenSteps ? 0.0f : 1.0f;
-  SetTextureFaceUV(o);
-  SetObjectPointLengths(o);
   LeftRailOf(o) |= 1;
   DeckHeightOf(o) = ds->deckHeight;
   DeckSpindleSpacingOf(o) = DeckSpindleSpacingOf(ds);
@@ -221,6 +219,9 @@ Objex* TrackDeck(int32_t winX, int32_t winY, float x, float y, float z, int16_t 
     p->segmentFlags = flags;
     RailingHeightOf(p) = DeckRailingHeightOf(ds);
   }
+  // Measured at the deck's height: the texture frame's plane follows the corners' extents.
+  SetTextureFaceUV(o);
+  SetObjectPointLengths(o);
   Update3DDeck(o);
   RenderSingleObject(o);
   return o;

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -53,6 +54,7 @@
 #include "inspectors/ReadoutFormatControls.h"
 #include "inspectors/RotateObjectsController.h"
 #include "inspectors/SheetController.h"
+#include "inspectors/TextEntryController.h"
 #include "inspectors/ValueFields.h"
 #include "model/CommandCodes.h"
 #include "model/DocState.h"
@@ -122,16 +124,6 @@ const char* const kKnownAttachmentRemoved = "AttachmentRemovedThoughItsSegmentHo
 const char* const kKnownSelectedOffFloor = "ObjectsSelectedOnAnotherFloor";
 // The camera placed in the plan marks nothing.
 const char* const kKnownCameraUnmarked = "PlacedCameraLeavesTheDesignUnmarked";
-// Found by these sessions on the every-kind start designs (roofs, decks, stairways, fences,
-// texts, skylights and every kind of the test designs on all three floors), not mended yet:
-// Undo, Redo and a reopen give back designs whose walls, roofs, details, decks, stairways,
-// fences, dimension lines and texts are written otherwise than they stood (a deck's, a
-// stairway's and a fence's record differs early in its info, where the texture frame stands; a
-// text's record is longer once read); a turn or a flip of some objects stores no step; Rotate
-// by 90 degrees four times and Flip twice do not give back every byte; a growth step or an
-// Undo after a flip leaves a changed design unmarked. Each rule holds strictly on the plain
-// design.
-const char* const kFoundOnEveryKind = "FoundOnTheEveryKindStartDesigns";
 // Found, not mended yet: after the plan scale sheet, some walls' boxes no longer hold their
 // points (seen after Rotate Plan, Paste and Cut on the plain design).
 const char* const kFoundScaleBoxes = "WallBoxesAfterAPlanScaleChange";
@@ -360,14 +352,22 @@ class Session {
         // Each flip or turn is a command of its own, checked as any other; together they give
         // back the design's bytes.
         const DesignBytes start = CurrentDesignBytes();
+        const Canon startCanon = plain_ ? Canon{} : CanonOf(model_, false);
         Resolved one = *r;
         one.op = r->op == Op::kFlipTwice ? Op::kFlip : Op::kRotate;
         one.amount = 90;
         const int times = r->op == Op::kFlipTwice ? 2 : 4;
         for (int i = 0; i < times; ++i) runOne(c, one);
-        if (CurrentDesignBytes() != start)
-          fault(kRoundTrip, std::string(r->op == Op::kFlipTwice ? "two flips" : "four turns by 90 degrees") +
-                                " did not give back the design");
+        if (CurrentDesignBytes() != start) {
+          // A turn or a flip about a centre holding fewer fraction bits than a point's own
+          // rounds the point's last bits away (a float's), which no turn gives back: past the
+          // plain design (whose every point holds few), every object ends where it stood, to
+          // the tolerance the pairs are compared to.
+          const std::string difference = plain_ ? std::string("every byte") : CompareCanon(startCanon, CanonOf(model_, false));
+          if (!difference.empty())
+            fault(kRoundTrip, std::string(r->op == Op::kFlipTwice ? "two flips" : "four turns by 90 degrees") +
+                                  " did not give back the design: " + difference);
+        }
         return;
       }
       default:
@@ -666,8 +666,13 @@ class Session {
     const QPoint bulge = at((x1 + x2) / 2 + (across ? 0 : chord), (z1 + z2) / 2 + (across ? chord : 0));
     drag(x1, z1, x2, z2, {}, tool == kToolCurvedWall ? &bulge : nullptr);
     gCurTool = kToolSelection;
-    // The text tool asks for the words: the ones it offers are taken.
-    if (tool == kToolText) ok();
+    // The text tool asks for the words (a text of none is not placed): a word is typed, or the
+    // text found under the release keeps its own.
+    if (tool == kToolText) {
+      if (auto* t = sheet<TextEntryController>(); t && t->textView->toPlainText().isEmpty())
+        t->textView->setPlainText(QStringLiteral("Porch"));
+      ok();
+    }
     closeSheet();
   }
   // A wall tool's click at (x, z); a door's swing chosen at (sx, sz).
@@ -1151,6 +1156,7 @@ class Session {
         break;
       }
       case Op::kScale:
+        scaled_ = true;
         chooseScale(static_cast<int16_t>(r.p));
         PlanZoom(model_->itsDocState) = TopViewZoom(model_->itsDocState) = 1.0f;
         break;
@@ -1343,12 +1349,9 @@ class Session {
     if (known.empty() &&
         (check == kUndoBefore || check == kRedoAfter || check == kUndoSteps || check == kSaveReopen))
       known = kFoundRestoredStepDiffers;
-    // On the every-kind start designs these rules still meet faults found and not yet mended
-    // (see kFoundOnEveryKind).
-    if (!plain_ && (check == kUndoBefore || check == kRedoAfter || check == kUndoSteps || check == kSaveReopen ||
-                    check == kStepStored || check == kRoundTrip || check == kMarkedChanged))
-      known = kFoundOnEveryKind;
     if (check == kBoxes && command_.op == Op::kScale) known = kFoundScaleBoxes;
+    // A turn after the scale sheet turns about the selection's box, which the sheet left stale.
+    if (check == kRoundTrip && scaled_) known = kFoundScaleBoxes;
     // Redo of a wall just drawn, and Group taking objects selected on another floor.
     if (known.empty() && check == kRedoAfter && (command_.op == Op::kDraw || command_.op == Op::kDrawFrom)) {
       known = kKnownRedoOfADrawnWall;
@@ -1387,6 +1390,7 @@ class Session {
   bool grown_ = false;
   bool plain_ = false;
   bool afterKnownRedo_ = false;
+  bool scaled_ = false;  // the plan scale sheet ran in the session
   std::map<std::string, size_t> seen_;
   std::array<Digest128, 2> savedWrites_{};  // the design last saved or opened, without and with its view
   bool lastMarked_ = false;           // the mark and the design at the last check
@@ -1412,7 +1416,7 @@ bool ActsOnTheWhole(Op op) {
 
 const std::vector<std::string>& KnownFaults() {
   // Found and not mended yet: each name leaves this list with the fix of its fault.
-  static const std::vector<std::string> known = {kFoundOnEveryKind, kFoundScaleBoxes};
+  static const std::vector<std::string> known = {kFoundScaleBoxes};
   return known;
 }
 

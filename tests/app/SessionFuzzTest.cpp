@@ -208,3 +208,23 @@ TEST_F(SessionFuzzTest, CopyOrMoveToAnotherFloorWithNothingSelected) {
                 0, "to another floor, way " + std::to_string(way));
 
 }
+
+// Found once the rules held on the every-kind designs: saved and reopened, a deck, a stairway, a
+// fence, a text and a skylight's outline were written otherwise than they stood (texture frames
+// measured before the corners were finished or took their height, a -0 edge, a text of no words),
+// and Undo of a step gave back other bytes; four quarter turns of the whole floor rounded points
+// far from the origin away and sized a plant afresh by its age. Both every-kind designs, in both
+// unit systems, at two plan scales.
+TEST_F(SessionFuzzTest, EveryKindReopenedAndTurnedFourTimes) {
+  for (const uint8_t design : {1, 2})
+    for (const bool metric : {false, true}) {
+      sessionfuzz::Setup setup;
+      setup.design = design;
+      setup.metric = metric;
+      setup.scale = metric ? 9 : 10;
+      const std::string name = "design " + std::to_string(design) + (metric ? " metric" : " imperial");
+      expectSound(setup, {{Op::kSaveReopen, 0, 0, 0}}, 0, name + ": save and reopen");
+      expectSound(setup, {{Op::kFloor, 3, 0, 0}, {Op::kSelectAll, 0, 0, 0}, {Op::kRotateFour, 0, 0, 0}}, 0,
+                  name + ": four quarter turns");
+    }
+}

@@ -66,6 +66,23 @@ TEST_F(TextSheet, AngleWithAlignmentZeroMakesAngledTextElseStandardText) {
   EXPECT_EQ(standard->planMask, ds->newObjectPlanMask);
 }
 
+// A new text with no words typed places nothing and stores no step, standard or angled (a read
+// gives a record of no words the placeholder "(empty)": saved, the design opened otherwise).
+TEST_F(TextSheet, ANewTextOfNoWordsPlacesNothing) {
+  for (const int alignment : {0, 1}) {
+    const int before = objectCount();
+    doc->undoManager().removeAllActions();
+    newTextAt(0, 0);
+    auto* s = sheet<TextEntryController>();
+    ASSERT_NE(s, nullptr);
+    s->angleText->setText("30");
+    s->alignmentButtons->button(alignment)->click();
+    ok();
+    EXPECT_EQ(objectCount(), before) << "alignment " << alignment;
+    EXPECT_FALSE(anyUndo()) << "alignment " << alignment;
+  }
+}
+
 TEST_F(TextSheet, AnglesOutside0To359ResetTheFieldAndTheSlider) {
   newTextAt(0, 0);
   auto* s = sheet<TextEntryController>();

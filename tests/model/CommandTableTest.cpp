@@ -12,9 +12,11 @@
 #include "model/CabinetState.h"
 #include "model/CommandWalkers.h"
 #include "model/DimensionRecords.h"
+#include "model/Delete.h"
 #include "model/DocState.h"
 #include "model/Grouping.h"
 #include "model/HitTest.h"
+#include "model/Plants.h"
 #include "model/Services.h"
 #include "model/Selection.h"
 #include "model/SelectionState.h"
@@ -204,6 +206,37 @@ TEST_F(CommandTable, TextTurnsByItsCentre) {
   EXPECT_NEAR(text->firstPoint->position[0], -20, 1e-3);
   EXPECT_NEAR(text->firstPoint->position[2], -10, 1e-3);
   EXPECT_NEAR(t.delta[0], -30, 1e-3);
+}
+
+// A plant turned with the selection moves its centre and keeps its size (one standing at a size
+// other than its age gives, as a design may hold it): four quarter turns give back its corners.
+// Either way round, about a centre off the plant and on it.
+TEST_F(CommandTable, APlantTurnedKeepsItsSize) {
+  for (const float way : {1.0f, -1.0f})
+    for (const float centre : {0.0f, 350.0f}) {
+      SCOPED_TRACE(testing::Message() << "way " << way << ", centre " << centre);
+      Objex* plant = doc.addObject(kObjPlant, true, {{100, 100}, {300, 100}, {300, 300}, {100, 300}});
+      plant->plantInfo = static_cast<PlantInfo*>(calloc(1, sizeof(PlantInfo)));  // 12 high by its age
+      plant->plantAge = 1;
+      SetObjectSelectFlags(plant, 1);
+      UpdateObjectBounds(plant);
+      TransformInfo t{};
+      t.angle = way * static_cast<float>(M_PI / 2);
+      t.centre[0] = t.centre[2] = centre;
+      SelectedObjectAllLayers(layers(), 1, kCmdRotateObjects, CommandArg::Transform(&t));
+      const Poinz* first = plant->firstPoint;
+      const Poinz* third = first->next->next;
+      EXPECT_NEAR(std::fabs(third->position[0] - first->position[0]), 200, 1e-3);
+      EXPECT_NEAR(std::fabs(third->position[2] - first->position[2]), 200, 1e-3);
+      for (int i = 0; i < 3; ++i) SelectedObjectAllLayers(layers(), 1, kCmdRotateObjects, CommandArg::Transform(&t));
+      const float corners[4][2] = {{100, 100}, {300, 100}, {300, 300}, {100, 300}};
+      int k = 0;
+      for (const Poinz* p = plant->firstPoint; p; p = p->next, ++k) {
+        EXPECT_FLOAT_EQ(p->position[0], corners[k][0]);
+        EXPECT_FLOAT_EQ(p->position[2], corners[k][1]);
+      }
+      DeleteLayerObjects(doc.first);
+    }
 }
 
 TEST_F(CommandTable, ColoursStylesTexturesAndPlants) {

@@ -11,6 +11,34 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 }
 
+// A whole number of quarter turns moves a point exactly: one turn lands where the axes swap,
+// and four of them, or two half turns, give the point back bit for bit (far from the origin
+// too, where a turn through the sine and cosine rounded the point away), either way round.
+TEST(PlanarTransforms, QuarterTurnsAreExact) {
+  const float points[][2] = {{1500, 120}, {0, 0}, {-240.5f, 37.25f}, {1052.5f, -1186.75f}};
+  const float centres[][2] = {{0, 0}, {700.5f, 450.25f}, {-1200, 35}};
+  for (const auto& c : centres)
+    for (const auto& p : points) {
+      for (const float way : {1.0f, -1.0f}) {
+        float x = p[0], y = p[1];
+        Rotate(&x, &y, c[0], c[1], way * kPi / 2);
+        EXPECT_EQ(x, c[0] + way * (p[1] - c[1])) << p[0] << ", " << p[1];
+        EXPECT_EQ(y, c[1] - way * (p[0] - c[0])) << p[0] << ", " << p[1];
+        for (int i = 0; i < 3; ++i) Rotate(&x, &y, c[0], c[1], way * kPi / 2);
+        EXPECT_EQ(x, p[0]);
+        EXPECT_EQ(y, p[1]);
+        for (int i = 0; i < 2; ++i) Rotate(&x, &y, c[0], c[1], way * kPi);
+        EXPECT_EQ(x, p[0]);
+        EXPECT_EQ(y, p[1]);
+      }
+      float x = p[0], y = p[1];
+      Rotate(&x, &y, c[0], c[1], 3 * kPi / 2);
+      Rotate(&x, &y, c[0], c[1], kPi / 2);
+      EXPECT_EQ(x, p[0]);
+      EXPECT_EQ(y, p[1]);
+    }
+}
+
 TEST(PlanarTransforms, ElementaryTransforms) {
   EXPECT_FLOAT_EQ(GetScale(5, 5, 5), 1);
   EXPECT_FLOAT_EQ(GetScale(10, 20, 0), 2);

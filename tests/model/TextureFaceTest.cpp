@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "TestDocument.h"
@@ -49,6 +50,27 @@ TEST(TextureFace, FlatFloorProjectsOnThePlan) {
   EXPECT_FLOAT_EQ(p[2]->texV, 1);
   EXPECT_FLOAT_EQ(p[1]->texU, 1);
   EXPECT_FLOAT_EQ(p[1]->texV, 0);
+}
+
+// A skylight's outline drawn with an edge on -0 (as read from a design) and the same outline
+// moved by nothing (its -0 now 0) have one frame, bit for bit: the frame written with either is
+// the one a read measures from the points written. Both signs, at either end of the extent.
+TEST(TextureFace, TheFrameIsTheSameWhicheverSignItsZeroEdgesHave) {
+  TestDocument doc;
+  for (const float far : {-48.0f, 48.0f}) {
+    Objex* minus = AddFace(doc, kObjSkylightOutline, true, {{-15, 0, -0.0f}, {15, 0, -0.0f}, {15, 0, far}, {-15, 0, far}});
+    Objex* plus = AddFace(doc, kObjSkylightOutline, true, {{-15, 0, 0}, {15, 0, 0}, {15, 0, far}, {-15, 0, far}});
+    SetTextureFaceUV(minus);
+    SetTextureFaceUV(plus);
+    for (const auto& [a, b] : {std::pair{minus->textureRect, plus->textureRect}, {minus->textureRect2, plus->textureRect2}}) {
+      EXPECT_EQ(std::signbit(a.floatLeft), std::signbit(b.floatLeft)) << far;
+      EXPECT_EQ(std::signbit(a.floatTop), std::signbit(b.floatTop)) << far;
+      EXPECT_EQ(std::signbit(a.floatRight), std::signbit(b.floatRight)) << far;
+      EXPECT_EQ(std::signbit(a.floatBottom), std::signbit(b.floatBottom)) << far;
+      EXPECT_EQ(a.floatLeft, b.floatLeft);
+      EXPECT_EQ(a.floatBottom, b.floatBottom);
+    }
+  }
 }
 
 TEST(TextureFace, WallFacesProjectAcrossTheirSmallestExtent) {

@@ -269,8 +269,15 @@ TEST_F(FoundationTools, PerimeterBecomesAClosedExteriorWall) {
       EXPECT_FLOAT_EQ(HeightCOf(p), 135);
       EXPECT_FLOAT_EQ(HeightDOf(p), 189);
       EXPECT_FLOAT_EQ(BaseElevationOf(p), 3);
-      EXPECT_NE((p->trim1 != nullptr), (p->trim2 != nullptr));  // one side record
-      EXPECT_EQ(FlipDimensionOf(p), p->trim2 != nullptr ? 1 : 0);
+      // The side of the dimension flip carries the interior bits; the other side's record is
+      // the empty one a read gives it.
+      ASSERT_NE(p->trim1, nullptr);
+      ASSERT_NE(p->trim2, nullptr);
+      const auto* interior = static_cast<const TrimData*>(FlipDimensionOf(p) == 1 ? p->trim2 : p->trim1);
+      const auto* other = static_cast<const TrimData*>(FlipDimensionOf(p) == 1 ? p->trim1 : p->trim2);
+      EXPECT_EQ(interior->trimCodeA, kWallSideInteriorBits);
+      EXPECT_EQ(other->trimCodeA, 0);
+      EXPECT_EQ(other->slotTextureIDs[0], 0);
     }
     flipped += FlipDimensionOf(wall->firstPoint);
     // One face runs along the clicked perimeter: the wall's centre line lies half the

@@ -2,11 +2,16 @@
 // point, double clicks, Escape, Tab, and the floor and deck cut-out tools built on it.
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "OutlineTools.h"
 #include "ScriptedModalEvents.h"
 #include "ToolTestSupport.h"
+#include "files/ByteStream.h"
+#include "files/FileTags.h"
+#include "files/ObjectRecords.h"
+#include "files/StreamState.h"
 #include "tools/ObjectSnaps.h"
 #include "tools/PolygonEntry.h"
 #include "tools/Constraints.h"
@@ -467,6 +472,65 @@ struct OutlineEndings : ToolTest {
     EXPECT_TRUE(overlay.isPathEmpty(kPathSecondary));
   }
 };
+
+namespace {
+
+// The object's record as a design write holds it.
+std::vector<uint8_t> RecordOf(Objex* o) {
+  BeginOutputBuffer();
+  WriteAnObject(o);
+  std::vector<uint8_t> out = gStream.outDataBuffer;
+  ReleaseOutputBuffer();
+  return out;
+}
+
+// The record read back onto `scratch` and written again; the copy read is removed.
+std::vector<uint8_t> ReadBackAndWritten(const std::vector<uint8_t>& record, Layer* scratch) {
+  const int32_t version = sInputVersion;
+  sInputVersion = kVersionDesign11100;
+  SetInputBuffer(record.data() + 2, record.size() - 2);  // after the object tag
+  Objex* read = nullptr;
+  {
+    ReadIDScope ids;
+    read = ReadAnObject(scratch, 1);
+  }
+  sInputVersion = version;
+  std::vector<uint8_t> again;
+  if (read) again = RecordOf(read);
+  DeleteLayerObjects(scratch);
+  return again;
+}
+
+}  // namespace
+
+// What each outline tool makes is written as a read of it writes it: its texture frame and
+// point lengths are measured on its finished corners, at the height the tool gives them (a deck,
+// a fence, a stairway kept the frame of the first corner alone, or of the corners before the
+// deck's height, and a reopened or restored design differed from the one saved). Both ways
+// round, at two plan scales.
+TEST_F(OutlineEndings, EveryOutlineToolsObjectIsWrittenAsItsReadIsWritten) {
+  const Scale scales[] = {{8, 0.375f}, {11, 1.5f}};
+  const POINT a{20, 20}, b{220, 20}, c{220, 160}, d{20, 160};
+  for (const Scale scale : scales)
+    for (const bool reversed : {false, true})
+      for (const OutlineTool& t : kOutlineTools) {
+        SCOPED_TRACE(::testing::Message() << "tool " << t.tool << ", zoom " << scale.zoom
+                                          << (reversed ? ", entered the other way" : ""));
+        use(scale, doc.first);
+        ScriptedModalEvents e;
+        const POINT first = reversed ? d : a;
+        for (POINT p : reversed ? std::vector<POINT>{c, b, a} : std::vector<POINT>{b, c, d})
+          e.move(p.x, p.y).down(p.x, p.y);
+        e.move(120, 90).down(120, 90, kModalControlKey);
+        AfterTheEnd(e);
+        enter(t.tool, first);
+        Objex* o = made();
+        ASSERT_NE(o, nullptr);
+        const std::vector<uint8_t> record = RecordOf(o);
+        DeleteLayerObjects(doc.first);  // its IDs are free again for the copy read back
+        EXPECT_EQ(ReadBackAndWritten(record, doc.third), record);
+      }
+}
 
 // Four corners entered, then each ending: the corners entered are the outline, closed or open
 // as the tool makes it; a click on the first point (on its very pixel or beside it) closes a
