@@ -208,3 +208,17 @@ TEST_F(SessionFuzzTest, CopyOrMoveToAnotherFloorWithNothingSelected) {
                 0, "to another floor, way " + std::to_string(way));
 
 }
+
+// Found by the inspector rule: Plan > Ceiling Height raised or lowered the selected wall with
+// the ceiling, and the inspector went on showing the wall's old height.
+TEST_F(SessionFuzzTest, TheInspectorFollowsAWallTheCeilingHeightMoved) {
+  for (const bool metric : {false, true}) {
+    sessionfuzz::Setup setup;
+    setup.plain = true;
+    setup.metric = metric;
+    setup.scale = 9;
+    for (uint8_t higher : {1, 3})
+      expectSound(setup, {{Op::kClick, 0, 1, 0}, {Op::kCeiling, higher, 0, 0}}, 0,
+                  std::string("a wall's ceiling ") + (higher == 1 ? "raised" : "lowered") + (metric ? " (metric)" : ""));
+  }
+}
