@@ -222,3 +222,17 @@ TEST_F(SessionFuzzTest, TheInspectorFollowsAWallTheCeilingHeightMoved) {
                   std::string("a wall's ceiling ") + (higher == 1 ? "raised" : "lowered") + (metric ? " (metric)" : ""));
   }
 }
+
+// Found by the ceiling builder's sessions: on a wall of one segment (the drawn design's first
+// wall), the builder made a ceiling of two points, which no read brings back: Redo gave back
+// the design without it.
+TEST_F(SessionFuzzTest, TheCeilingBuilderOnAWallOfOneSegment) {
+  for (const bool metric : {false, true}) {
+    sessionfuzz::Setup setup;
+    setup.plain = true;
+    setup.metric = metric;
+    expectSound(setup, {{Op::kCeilingBuilder, 0, 0, 0}}, 0, metric ? "ceiling builder (metric)" : "ceiling builder");
+    expectSound(setup, {{Op::kCeilingBuilder, 0, 0, 1}, {Op::kSaveReopen, 0, 0, 0}}, sessionfuzz::kReversed,
+                "ceiling and floor, saved and reopened");
+  }
+}
