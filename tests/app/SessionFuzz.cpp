@@ -150,15 +150,14 @@ const char* const kKnownRedoOfADrawnWall = "RedoOfADrawnWallDiffers";
 // written: a record's box the edit left unmeasured is measured by the read.
 const char* const kFoundRestoredStepDiffers = "ADesignReadBackDiffersFromTheOneWritten";
 const char* const kFoundWallBox = "AWallsBoxNotRefreshedAfterAPlanTurnKeyEntryOrJoin";
-// Found by the inspector rule, not mended yet: after Insert Steps on a deck's segment the deck's
-// pane stays though the selection no longer gives it; after a command with objects selected on
-// another floor, or after a Copy (seen once, on a seed that selects on another floor), the pane
-// shows what a rebuild for the selection does not.
+// Found by the inspector rule, not mended yet. Insert Steps selects the steps it makes along
+// with the deck's segment, a selection no one pane shows, and the deck's pane stays. After a
+// wall drawn, a wall drawn from it and a door placed on the every-kind design, Copy leaves a
+// selection whose pane, built again, is another than the one shown ({kDraw, 0, 0, 0},
+// {kDrawFrom, 0, 0, 0}, {kAttach, 0, 253, 0}, {kCopy, 0, 0, 0}); likewise with objects
+// selected on another floor.
 const char* const kFoundInsertStepsPane = "TheDeckPaneStaysAfterInsertSteps";
 const char* const kFoundPaneOffFloor = "ThePaneShowsASelectionOffTheWorkingFloor";
-// Found when the sessions drawn from the fixed seeds changed, not mended yet: a drag left with
-// Escape midway, then Move, ends otherwise on the mirrored design.
-const char* const kFoundEscapeMirrored = "EscapeMidwayThenMoveEndsOtherwiseMirrored";
 
 
 // The tools of kTool: decks, roofs, the skylight, stairways, the fence, text, the dimension,
@@ -1158,8 +1157,10 @@ class Session {
       case Op::kMove:
         window_->planViewActions().perform(kTagMoveObjects);
         if (auto* s = sheet<MoveObjectsController>()) {
-          SetFloatItem(s->horizDistText, mirrored ? r.z1 : r.x1);
-          SetFloatItem(s->vertDistText, mirrored ? r.x1 : r.z1);
+          // The sheet's Y axis runs up the plan (towards -z): mirrored about x = z, the X and
+          // Y distances trade places with their signs turned.
+          SetFloatItem(s->horizDistText, mirrored ? -r.z1 : r.x1);
+          SetFloatItem(s->vertDistText, mirrored ? -r.x1 : r.z1);
           ok();
         }
         break;
@@ -1780,24 +1781,12 @@ bool ActsOnTheWhole(Op op) {
   }
 }
 
-// A mirrored pair's difference in a session that left a drag with Escape midway before a Move
-// (kFoundEscapeMirrored).
-bool MirroredAfterEscape(const char* check, const std::vector<Command>& commands) {
-  if (std::string(check) != kMirroredPair) return false;
-  bool escaped = false;
-  for (const Command& c : commands) {
-    if (c.op == Op::kEscape) escaped = true;
-    if (escaped && c.op == Op::kMove) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 const std::vector<std::string>& KnownFaults() {
   // Found and not mended yet: each name leaves this list with the fix of its fault.
   static const std::vector<std::string> known = {kFoundOnEveryKind, kFoundScaleBoxes, kFoundInsertStepsPane,
-                                                 kFoundPaneOffFloor, kFoundEscapeMirrored};
+                                                 kFoundPaneOffFloor};
   return known;
 }
 
@@ -1908,7 +1897,7 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
   auto compare = [&](const Canon& expected, const Canon& actual, const char* check, size_t command) {
     const std::string difference = CompareCanon(expected, actual);
     if (difference.empty()) return false;
-    faults.push_back({check, MirroredAfterEscape(check, commands) ? kFoundEscapeMirrored : "", command, difference});
+    faults.push_back({check, "", command, difference});
     return true;
   };
   // A pair's design after each command against the base's after the same one; the first
