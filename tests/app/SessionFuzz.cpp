@@ -121,6 +121,7 @@ const char* const kNothingRemoved = "NoObjectIsRemovedUnsaid";
 const char* const kStairsReach = "EveryStairReachesTheFloorItServes";
 const char* const kDimensionText = "EveryDimensionsTextStandsAtIt";
 const char* const kReadoutOwn = "TheInspectorShowsTheSelectionsOwnValues";
+const char* const kDimensionSide = "EveryWallDimensionStaysOnTheSideItsOutlineGivesIt";
 
 // Known faults, mended on other branches.
 const char* const kKnownDeckBox = "SteppedDeckBoxAfterATurn";
@@ -402,6 +403,7 @@ class Session {
     const std::map<uint32_t, int> leaves = leafObjects();
     const size_t alertsBefore = alerts_ ? alerts_->shown.size() : 0;
     noteSelection();
+    noteDimensionSides();
     if (r.op == Op::kGrowth) grown_ = true;
     perform(r);
     settle();
@@ -1303,6 +1305,63 @@ class Session {
     }
   }
 
+  // ---- The sides of the walls' segment dimensions ----
+  // Each wall segment (by its points' IDs, the lower first): which side of the segment, run from
+  // the lower ID's point to the other, its dimension is drawn on (+1 left, -1 right), and where
+  // its points stood.
+  struct DimensionSide {
+    int side;
+    float ax, az, bx, bz;
+  };
+  std::map<std::pair<uint32_t, uint32_t>, DimensionSide> dimensionSides() const {
+    std::map<std::pair<uint32_t, uint32_t>, DimensionSide> sides;
+    std::function<void(const Objex*)> add = [&](const Objex* o) {
+      for (; o; o = o->next) {
+        if (o->type == kObjGroup) add(o->firstChild);
+        if (o->type != kObjWall) continue;
+        for (const Poinz* p = o->firstPoint; p; p = p->next) {
+          const Poinz* q = p->next ? p->next : (o->closed && p != o->firstPoint ? o->firstPoint : nullptr);
+          if (!q) continue;
+          // The dimension lies on the one side of the run p to q, the other when flipped.
+          int side = p->segmentShort2 == 0 ? 1 : -1;
+          const Poinz* a = p;
+          const Poinz* b = q;
+          if (q->pointID < p->pointID) std::swap(a, b), side = -side;
+          sides[{a->pointID, b->pointID}] = {side, a->position[0], a->position[2], b->position[0], b->position[2]};
+        }
+      }
+    };
+    for (const Layer* l = model_->itsLayers; l; l = l->next) add(l->firstObject);
+    return sides;
+  }
+  void noteDimensionSides() { sidesBefore_ = dimensionSides(); }
+  // A segment's dimension keeps its side of the outline through a move or a turn, and goes to
+  // the mirrored side with a flip: turned over, the outline's sides change places along the
+  // segment, and the dimension with them (an exterior wall's stays outside).
+  void checkDimensionSides() {
+    const Op op = command_.op;
+    const bool flips = op == Op::kFlip || op == Op::kFlipPlan || op == Op::kFlipTwice;
+    if (!flips && op != Op::kRotate && op != Op::kRotatePlan && op != Op::kRotateFour && op != Op::kMove &&
+        op != Op::kNudge && op != Op::kMirror)
+      return;
+    for (const auto& [key, after] : dimensionSides()) {
+      const auto found = sidesBefore_.find(key);
+      if (found == sidesBefore_.end()) continue;
+      const DimensionSide& before = found->second;
+      const float moved = std::max({std::fabs(after.ax - before.ax), std::fabs(after.az - before.az),
+                                    std::fabs(after.bx - before.bx), std::fabs(after.bz - before.bz)});
+      if (flips && !(moved > 0.01f)) continue;  // on the flip's axis, or not flipped: either may hold
+      const int expected = flips ? -before.side : before.side;
+      if (after.side != expected) {
+        std::ostringstream t;
+        t << "the dimension of the wall segment from (" << after.ax << ", " << after.az << ") to (" << after.bx << ", "
+          << after.bz << ") went to the other side of it";
+        fault(kDimensionSide, t.str());
+        return;
+      }
+    }
+  }
+
   // ---- Readouts, dimension texts and stairways ----
   // The staircases standing on their floor whose top is at its ceiling, by ID (a deck's
   // stairway serves its deck and is left out).
@@ -1611,6 +1670,8 @@ class Session {
       for (Objex* o = l->firstObject; o; o = o->next) checkBox(o);
     }
     checkReadoutsAndStairs();
+    checkDimensionSides();
+    noteDimensionSides();
   }
 
   // The design is marked changed when what Save would write, the view state left out, is not
@@ -1754,6 +1815,7 @@ class Session {
   std::vector<uint32_t> offFloor_;
   std::set<uint32_t> servingStairs_;  // the staircases that reached their ceiling
   std::string typedField_;            // the inspector field the last kInspect typed into
+  std::map<std::pair<uint32_t, uint32_t>, DimensionSide> sidesBefore_;  // at the last check
   size_t changed_ = 0;
   size_t commands_ = 0;
   Command command_{Op::kCount, 0, 0, 0};

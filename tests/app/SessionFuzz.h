@@ -13,7 +13,8 @@
 // every object's box is the box its shape gives (labels and dimensions stand at it); every
 // dimension's text stands at its dimension; the inspector shows the selection's own values (a
 // size readout among them); every stairway that reached its floor's ceiling goes on reaching
-// it. The pairs,
+// it; a wall segment's dimension keeps its side of the outline through a move or a turn and
+// goes to the mirrored side with a flip. The pairs,
 // compared after each command: the same sequence on the design with every wall and outline
 // drawn the other way ends the same; on the design mirrored about the line x = z, the mirrored
 // sequence ends mirrored; on the design wrapped in a user's group one to three deep, the
