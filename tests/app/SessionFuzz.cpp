@@ -1506,13 +1506,33 @@ class Session {
         return;
     }
     auto list = clickPointsOf(kind);
-
+    if (c.op == Op::kCeilingBuilder) {
+      // A wall of two segments or more (one of one segment encloses nothing to build), clicked
+      // on a segment a third of the way along, clear of what stands at its ends and middle (a
+      // click on a window selects the window, not its wall).
+      list.clear();
+      std::function<void(const Objex*)> add = [&](const Objex* o) {
+        for (; o; o = o->next) {
+          if (o->type == kObjGroup) add(o->firstChild);
+          if (o->type != kObjWall || !o->firstPoint || !o->firstPoint->next || !o->firstPoint->next->next) continue;
+          for (const Poinz* p = o->firstPoint; p && p->next; p = p->next)
+            list.push_back({p->position[0] + (p->next->position[0] - p->position[0]) * 0.37f,
+                            p->position[2] + (p->next->position[2] - p->position[2]) * 0.37f});
+        }
+      };
+      add(model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr);
+      // None: any wall, where the builder is to build nothing.
+      if (list.empty())
+        for (const auto& w : wallSegments())
+          list.push_back({w[0] + (w[2] - w[0]) * 0.37f, w[1] + (w[3] - w[1]) * 0.37f});
+    }
     if (list.empty() && c.op == Op::kInspect) list = clickPointsOf(0);
     if (list.empty()) {
       r->none = true;
       return;
     }
-    const auto& t = list[(c.b * 256u + c.a / 16) % list.size()];
+    // An inspector's command takes the kind from its first operand: the object from the rest.
+    const auto& t = list[(c.op == Op::kInspect ? c.b * 16u + c.a / 16 : c.a * 256u + c.b) % list.size()];
     r->x1 = t.first;
     r->z1 = t.second;
     r->p = c.c;           // the field and the ceiling builder's parts
