@@ -80,6 +80,9 @@ void MakeFlatFloor(Objex* o, int32_t slot1Texture, float elevation, float thickn
 
 // A floor or ceiling: the wall outline offset by |extension|, on the wall's layer.
 Objex* BuildFillObject(Objex* wall, float thickness, float elevation, float extension) {
+  // A slab is an area: the outline of a wall of one segment encloses none (and a floor of two
+  // points is one that no read of the design brings back).
+  if (!wall->firstPoint || !wall->firstPoint->next || !wall->firstPoint->next->next) return nullptr;
   const DocState* ds = CurDocState();
   const float distance = ConvertWorldToScreen(std::fabs(extension), ds, 0);
   Objex* o = CreateParallelObject(wall, OffsetSide(wall, extension), distance, 1);

@@ -115,6 +115,8 @@ void CeilingHeightController::applySheet(ZLKDocumentModel*, DocState* ds) {
   RenderAllLayers();
   ClearSelectionState40(ds, &ds->selectionState40);
   UpdateSelectionState40Controls(&ds->selectionState40);
+  // A selected wall, stairway or floor that followed the ceiling shows its new height.
+  UpdateInspectorPropertiesState(true);
   Refresh();
   static const char* const kFloors[][2] = {{"First Floor", "First Floor Ceiling Height"},
                                            {"Second Floor", "Second Floor Ceiling Height"},

@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -40,11 +41,14 @@
 #include "app/ZLKDocumentController.h"
 #include "app/ZLKDocumentView.h"
 #include "app/ZLKWindowController.h"
+#include "building3d/Plants3D.h"
 #include "files/ByteStream.h"
 #include "files/Clipboard.h"
 #include "files/DesignFile.h"
 #include "files/OutputDigest.h"
 #include "files/Undo.h"
+#include "inspectors/CeilingBuilderController.h"
+#include "inspectors/InspectorController.h"
 #include "inspectors/KeyEntryControllers.h"
 #include "inspectors/MoveObjectsController.h"
 #include "inspectors/MeasurementUnitsController.h"
@@ -63,6 +67,7 @@
 #include "model/Grouping.h"
 #include "model/PlanarTransforms.h"
 #include "model/Plants.h"
+#include "model/DimensionRecords.h"
 #include "model/Selection.h"
 #include "model/ViewCommands.h"
 #include "model/ViewProjection.h"
@@ -92,7 +97,7 @@ const char* const kOpNames[] = {"kSelectAll", "kClick",  "kShiftClick", "kClickN
                                 "kNudge",     "kKeyEntry", "kGrowth",   "kUndo",         "kRedo",    "kSaveReopen",
                                 "kFloor",     "kDrawFrom", "kMirror",     "kToFloor",      "kEscape",  "kTool",
                                 "kFlipTwice", "kRotateFour", "kScale",    "kUnits",        "kCeiling", "kProjection",
-                                "kFile"};
+                                "kFile",      "kInspect",  "kCeilingBuilder", "kInsertSteps", "kClose"};
 static_assert(sizeof(kOpNames) / sizeof(kOpNames[0]) == static_cast<size_t>(Op::kCount));
 
 // The every-kind designs of the test data a session may start from.
@@ -115,6 +120,10 @@ const char* const kMirroredPair = "TheMirroredSessionEndsMirrored";
 const char* const kGroupedPair = "AUsersGroupsChangeNothingTheMembersDo";
 const char* const kRoundTrip = "FlipTwiceAndFourQuarterTurnsGiveBackTheDesign";
 const char* const kNothingRemoved = "NoObjectIsRemovedUnsaid";
+const char* const kStairsReach = "EveryStairReachesTheFloorItServes";
+const char* const kDimensionText = "EveryDimensionsTextStandsAtIt";
+const char* const kReadoutOwn = "TheInspectorShowsTheSelectionsOwnValues";
+const char* const kDimensionSide = "EveryWallDimensionStaysOnTheSideItsOutlineGivesIt";
 
 // Known faults, mended on other branches.
 const char* const kKnownDeckBox = "SteppedDeckBoxAfterATurn";
@@ -134,6 +143,14 @@ const char* const kKnownRedoOfADrawnWall = "RedoOfADrawnWallDiffers";
 // written: a record's box the edit left unmeasured is measured by the read.
 const char* const kFoundRestoredStepDiffers = "ADesignReadBackDiffersFromTheOneWritten";
 const char* const kFoundWallBox = "AWallsBoxNotRefreshedAfterAPlanTurnKeyEntryOrJoin";
+// Found by the inspector rule, not mended yet. Insert Steps selects the steps it makes along
+// with the deck's segment, a selection no one pane shows, and the deck's pane stays. After a
+// wall drawn, a wall drawn from it and a door placed on the every-kind design, Copy leaves a
+// selection whose pane, built again, is another than the one shown ({kDraw, 0, 0, 0},
+// {kDrawFrom, 0, 0, 0}, {kAttach, 0, 253, 0}, {kCopy, 0, 0, 0}); likewise with objects
+// selected on another floor.
+const char* const kFoundInsertStepsPane = "TheDeckPaneStaysAfterInsertSteps";
+const char* const kFoundPaneOffFloor = "ThePaneShowsASelectionOffTheWorkingFloor";
 
 
 // The tools of kTool: decks, roofs, the skylight, stairways, the fence, text, the dimension,
@@ -300,6 +317,7 @@ class Session {
     noteSaved();
     at_ = 0;
     noteSelection();
+    servingStairs_ = stairsReachingTheirCeiling();
     return true;
   }
 
@@ -337,6 +355,7 @@ class Session {
     if (setup.design != 0) spreadOverFloors();
     if (setup.plain) drawPlainDesign();
     else drawDesign();
+    if (!setup.plain) growTo(setup);
     if (variant_ == Variant::kGrouped) wrapInGroups();
 
     return true;
@@ -384,6 +403,7 @@ class Session {
     const std::map<uint32_t, int> leaves = leafObjects();
     const size_t alertsBefore = alerts_ ? alerts_->shown.size() : 0;
     noteSelection();
+    noteDimensionSides();
     if (r.op == Op::kGrowth) grown_ = true;
     perform(r);
     settle();
@@ -421,6 +441,7 @@ class Session {
         break;
       case Op::kSaveReopen:
       case Op::kFile:
+      case Op::kClose:
         if (r.op == Op::kSaveReopen && after != before)
           fault(kSaveReopen, "the design reopened differs from the one saved");
     if (reopened_) {
@@ -501,6 +522,7 @@ class Session {
   void checkRemovals(Op op, const std::map<uint32_t, int>& before, size_t alertsBefore) {
     switch (op) {
       case Op::kDelete: case Op::kCut: case Op::kUndo: case Op::kRedo: case Op::kFile: case Op::kSaveReopen:
+      case Op::kClose:
       case Op::kToFloor: case Op::kGroup: case Op::kUngroup:
         return;
       default:
@@ -797,7 +819,50 @@ class Session {
       draw(kToolText, 60, 100, 60, 100);
       draw(kToolDimension, -200 + d, -150, 150, -150);
       SelectAllLayers(model_->itsLayers, kSelectOff, 0);
+      drawGrounds(floor);
     }
+  }
+  // Plants of several kinds planted at several ages, a terrain outline of each kind, and a
+  // ceiling (with a floor and soffits on the upper floors) built on the exterior wall.
+  void drawGrounds(int floor) {
+    const float d = 10.0f * floor;
+    static const int32_t kPlantKinds[] = {3001, 3102, 3203, 3304};
+    static const int16_t kAges[] = {0, 2, 5, 12};
+    for (int i = 0; i < 4; ++i) {
+      Objex* plant = BuildLandscapePlant(model_->itsCurLayer, 1, kPlantKinds[(i + floor) % 4]);
+      if (!plant) continue;
+      const float x = 60.0f + 45.0f * i + d, z = -220.0f - 15.0f * (i % 2);
+      float cx = 0, cz = 0;
+      int n = 0;
+      for (const Poinz* p = plant->firstPoint; p; p = p->next, ++n) cx += p->position[0], cz += p->position[2];
+      if (n) cx /= n, cz /= n;
+      for (Poinz* p = plant->firstPoint; p; p = p->next) p->position[0] += x - cx, p->position[2] += z - cz;
+      plant->fillPattern = kAges[(i + floor) % 4];
+      float width = 0, height = 0;
+      GetPlantBounds(plant, &width, &height, 1);
+      UpdateObjectBounds(plant);
+    }
+    draw(kToolDeckWithoutRailing, -300, 120 + d, -260, 180);  // a deck with no rail
+    outline(kToolStraightEdgeTopography, {{260, -240}, {300 + d, -240}, {300, -180}});
+    outline(kToolCurvedTopography, {{260, -120}, {310, -110 + d}, {290, -60}, {250, -80}});
+    SelectAllLayers(model_->itsLayers, kSelectOff, 0);
+    click(-25 + d / 2, -120);
+    handler().showCeilingBuilderUsingWindow(window_);
+    if (auto* s = sheet<CeilingBuilderController>()) {
+      s->buildCeilingsButton->setChecked(true);
+      s->buildFloorsButton->setChecked(floor > 0);
+      s->buildSoffitsButton->setChecked(floor == 2);
+      ok();
+    }
+    closeSheet();
+    SelectAllLayers(model_->itsLayers, kSelectOff, 0);
+  }
+  // The growth control stepped to a level of the set-up's own (the plants with it).
+  void growTo(const Setup& setup) {
+    PlanToolPaletteController& palette = PlanToolPaletteController::sharedPlanToolPaletteController();
+    const int steps = (setup.metric ? 2 : 0) + setup.design;  // the key a start design is kept by
+    for (int i = 0; i < steps; ++i)
+      if (palette.plantGrowthRightButton()->isEnabled()) palette.plantGrowthRightButton()->click();
   }
   // The every-kind design's floor copied to the floors that hold nothing, with Copy to Upper
   // and Lower Floor.
@@ -1014,6 +1079,9 @@ class Session {
         r.p = c.a % 2;
         r.q = c.b % 3;
         break;
+      case Op::kInspect: case Op::kCeilingBuilder: case Op::kInsertSteps: case Op::kClose:
+        resolveObjectCommand(c, &r);
+        break;
       case Op::kRotate:
       case Op::kRotatePlan: {
         static const float kAngles[] = {90, 45, -30, 180, 15};
@@ -1096,8 +1164,10 @@ class Session {
       case Op::kMove:
         window_->planViewActions().perform(kTagMoveObjects);
         if (auto* s = sheet<MoveObjectsController>()) {
-          SetFloatItem(s->horizDistText, mirrored ? r.z1 : r.x1);
-          SetFloatItem(s->vertDistText, mirrored ? r.x1 : r.z1);
+          // The sheet's Y axis runs up the plan (towards -z): mirrored about x = z, the X and
+          // Y distances trade places with their signs turned.
+          SetFloatItem(s->horizDistText, mirrored ? -r.z1 : r.x1);
+          SetFloatItem(s->vertDistText, mirrored ? -r.x1 : r.z1);
           ok();
         }
         break;
@@ -1234,10 +1304,386 @@ class Session {
         }
         break;
       case Op::kFloor: workOnFloor(r.p); break;
+      case Op::kInspect: case Op::kCeilingBuilder: case Op::kInsertSteps: case Op::kClose:
+        performObjectCommand(r);
+        break;
       case Op::kCount: break;
     }
   }
 
+  // ---- The sides of the walls' segment dimensions ----
+  // Each wall segment (by its points' IDs, the lower first): which side of the segment, run from
+  // the lower ID's point to the other, its dimension is drawn on (+1 left, -1 right), and where
+  // its points stood.
+  struct DimensionSide {
+    int side;
+    float ax, az, bx, bz;
+  };
+  std::map<std::pair<uint32_t, uint32_t>, DimensionSide> dimensionSides() const {
+    std::map<std::pair<uint32_t, uint32_t>, DimensionSide> sides;
+    std::function<void(const Objex*)> add = [&](const Objex* o) {
+      for (; o; o = o->next) {
+        if (o->type == kObjGroup) add(o->firstChild);
+        if (o->type != kObjWall) continue;
+        for (const Poinz* p = o->firstPoint; p; p = p->next) {
+          const Poinz* q = p->next ? p->next : (o->closed && p != o->firstPoint ? o->firstPoint : nullptr);
+          if (!q) continue;
+          // The dimension lies on the one side of the run p to q, the other when flipped.
+          int side = p->segmentShort2 == 0 ? 1 : -1;
+          const Poinz* a = p;
+          const Poinz* b = q;
+          if (q->pointID < p->pointID) std::swap(a, b), side = -side;
+          sides[{a->pointID, b->pointID}] = {side, a->position[0], a->position[2], b->position[0], b->position[2]};
+        }
+      }
+    };
+    for (const Layer* l = model_->itsLayers; l; l = l->next) add(l->firstObject);
+    return sides;
+  }
+  void noteDimensionSides() { sidesBefore_ = dimensionSides(); }
+  // A segment's dimension keeps its side of the outline through a move or a turn, and goes to
+  // the mirrored side with a flip: turned over, the outline's sides change places along the
+  // segment, and the dimension with them (an exterior wall's stays outside).
+  void checkDimensionSides() {
+    const Op op = command_.op;
+    const bool flips = op == Op::kFlip || op == Op::kFlipPlan || op == Op::kFlipTwice;
+    if (!flips && op != Op::kRotate && op != Op::kRotatePlan && op != Op::kRotateFour && op != Op::kMove &&
+        op != Op::kNudge && op != Op::kMirror)
+      return;
+    for (const auto& [key, after] : dimensionSides()) {
+      const auto found = sidesBefore_.find(key);
+      if (found == sidesBefore_.end()) continue;
+      const DimensionSide& before = found->second;
+      const float moved = std::max({std::fabs(after.ax - before.ax), std::fabs(after.az - before.az),
+                                    std::fabs(after.bx - before.bx), std::fabs(after.bz - before.bz)});
+      if (flips && !(moved > 0.01f)) continue;  // on the flip's axis, or not flipped: either may hold
+      const int expected = flips ? -before.side : before.side;
+      if (after.side != expected) {
+        std::ostringstream t;
+        t << "the dimension of the wall segment from (" << after.ax << ", " << after.az << ") to (" << after.bx << ", "
+          << after.bz << ") went to the other side of it";
+        fault(kDimensionSide, t.str());
+        return;
+      }
+    }
+  }
+
+  // ---- Readouts, dimension texts and stairways ----
+  // The staircases standing on their floor whose top is at its ceiling, by ID (a deck's
+  // stairway serves its deck and is left out).
+  std::set<uint32_t> stairsReachingTheirCeiling() const {
+    std::set<uint32_t> ids;
+    for (const Layer* l = model_->itsLayers; l; l = l->next) {
+      const float ceiling = GetLayerAbsBaseHeight(l) + l->height;
+      std::function<void(const Objex*)> add = [&](const Objex* o) {
+        for (; o; o = o->next) {
+          if (o->type == kObjGroup) add(o->firstChild);
+          if (o->type != kObjStaircase || !o->firstPoint || o->firstPoint->segmentFlags != 0) continue;
+          const float top = o->baseElevation + o->params[4];  // its total rise
+          if (std::fabs(top - ceiling) <= 0.01f + 1e-4f * std::fabs(ceiling)) ids.insert(o->objectID);
+        }
+      };
+      add(l->firstObject);
+    }
+    return ids;
+  }
+  void checkReadoutsAndStairs() {
+    // Every stairway that reached its floor's ceiling reaches it after any command but one that
+    // brings back another design or types the stairway's own height.
+    const std::set<uint32_t> reaching = stairsReachingTheirCeiling();
+    const Op op = command_.op;
+    if (op != Op::kInspect && op != Op::kUndo && op != Op::kRedo && op != Op::kFile && op != Op::kClose &&
+        op < Op::kCount) {
+      const std::map<uint32_t, int> present = leafObjects();
+      for (uint32_t id : servingStairs_)
+        if (present.count(id) && !reaching.count(id)) {
+          fault(kStairsReach, "staircase " + std::to_string(id) + " no longer reaches its floor's ceiling");
+          break;
+        }
+    }
+    servingStairs_ = reaching;
+
+    // Every dimension's text stands at its dimension.
+    std::function<void(const Objex*)> texts = [&](const Objex* o) {
+      for (; o; o = o->next) {
+        texts(o->firstChild);
+        if (o->type != kObjDimensionInfo || !o->typeData) continue;
+        const Objex* dim = static_cast<const DimensionTextData*>(o->typeData)->dimension;
+        if (!dim || !dim->firstPoint) continue;
+        float left = 1e30f, right = -1e30f, top = 1e30f, bottom = -1e30f;
+        for (const Poinz* p = dim->firstPoint; p; p = p->next) {
+          left = std::min(left, p->position[0]);
+          right = std::max(right, p->position[0]);
+          top = std::min(top, p->position[2]);
+          bottom = std::max(bottom, p->position[2]);
+        }
+        const float x = (o->bounds.floatLeft + o->bounds.floatRight) / 2, z = (o->bounds.floatTop + o->bounds.floatBottom) / 2;
+        const float reach = 60 + std::max(o->bounds.floatRight - o->bounds.floatLeft, o->bounds.floatBottom - o->bounds.floatTop);
+        if (x < left - reach || x > right + reach || z < top - reach || z > bottom + reach) {
+          std::ostringstream t;
+          t << "the text of dimension " << dim->objectID << " stands at (" << x << ", " << z << "), away from its points ("
+            << left << ", " << top << ") - (" << right << ", " << bottom << ")";
+          fault(kDimensionText, t.str());
+          return;
+        }
+      }
+    };
+    for (const Layer* l = model_->itsLayers; l; l = l->next) texts(l->firstObject);
+
+    // The inspector shows the selection's own values: built again for the selection as it
+    // stands, it shows what it showed. (Not while it shows a tool's defaults: the session
+    // takes a tool up and puts it down by setting it, where the user's palette tells the
+    // inspector.)
+    if (gToolProperties) {
+      inspectors::UpdateInspectorPropertiesState(true);
+      return;
+    }
+    InspectorController* inspector = InspectorController::sharedInspectorController();
+    auto shown = [&] {
+      std::vector<std::pair<std::string, std::string>> list;
+      QWidget* pane = inspector->currentPane();
+      list.push_back({pane ? pane->objectName().toStdString() : std::string("none"), ""});
+      // A field just typed into shows, on a refused entry, the tool's default again rather
+      // than the selection's value (as the panes are meant to): it is left out.
+      if (pane)
+        for (const QLineEdit* f : pane->findChildren<QLineEdit*>())
+          if (f->isEnabled() && (command_.op != Op::kInspect || f->objectName().toStdString() != typedField_))
+            list.push_back({f->objectName().toStdString(), f->text().toStdString()});
+      std::sort(list.begin(), list.end());
+      return list;
+    };
+    const auto before = shown();
+    inspectors::UpdateInspectorPropertiesState(true);
+    const auto after = shown();
+    if (before != after) {
+      std::string what = "the inspector showed";
+      for (size_t i = 0; i < before.size(); ++i)
+        if (i >= after.size() || before[i] != after[i]) {
+          what += " " + before[i].first + " '" + before[i].second + "' where the selection gives " +
+                  (i < after.size() ? after[i].first + " '" + after[i].second + "'" : std::string("nothing"));
+          break;
+        }
+      if (before.size() < after.size() && what.size() < 25) what += " fewer fields than the selection gives";
+      fault(kReadoutOwn, what);
+    }
+  }
+
+  // ---- The inspector, the ceiling builder, Insert Steps and Close ----
+  // Where a click selects each object of the working floor (attachments and members of groups
+  // among them): a wall's, a fence's or a deck's first segment's middle (a deck's segment is
+  // selected by its edge), another object's box middle. `kind` 0 takes every kind.
+  std::vector<std::pair<float, float>> clickPointsOf(int16_t kind) const {
+    std::vector<std::pair<float, float>> list;
+    std::function<void(const Objex*)> add = [&](const Objex* o) {
+      for (; o; o = o->next) {
+        if (o->type == kObjGroup) {
+          add(o->firstChild);
+          continue;
+        }
+        if (kind == 0 || o->type == kind) {
+          const Poinz* p = o->firstPoint;
+          const bool edge = o->type == kObjWall || o->type == kObjFence || o->type == kObjDeck;
+          if (edge && p && p->next)
+            list.push_back({(p->position[0] + p->next->position[0]) / 2, (p->position[2] + p->next->position[2]) / 2});
+          else
+            list.push_back({(o->bounds.floatLeft + o->bounds.floatRight) / 2, (o->bounds.floatTop + o->bounds.floatBottom) / 2});
+        }
+        if (o->type == kObjWall) add(o->firstChild);
+      }
+    };
+    add(model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr);
+    return list;
+  }
+  void resolveObjectCommand(const Command& c, Resolved* r) const {
+    // The inspector's object: of a kind the operand names (plants, stairways, decks, roofs,
+    // walls and what stands on them), any object when the floor holds none of it.
+    static const int16_t kKinds[] = {0, kObjPlant, kObjStaircase, kObjWall, kObjDeck, kObjRoof, kObjDoor, kObjWindow,
+                                     kObjSymbolPart3D, kObjFence, kObjTopography, kObjSkylight};
+    int16_t kind = 0;
+    switch (c.op) {
+      case Op::kInspect: kind = kKinds[c.a % (sizeof(kKinds) / sizeof(kKinds[0]))]; break;
+      case Op::kCeilingBuilder: kind = kObjWall; break;
+      case Op::kInsertSteps: kind = kObjDeck; break;
+      default:
+        // Close: reopen the saved design (or begin a new one), the question answered as the
+        // operand says.
+        r->p = c.a % 2;
+        r->q = c.b % 3;
+        return;
+    }
+    auto list = clickPointsOf(kind);
+    if (c.op == Op::kCeilingBuilder) {
+      // A wall of two segments or more (one of one segment encloses nothing to build), clicked
+      // on a segment a third of the way along, clear of what stands at its ends and middle (a
+      // click on a window selects the window, not its wall).
+      list.clear();
+      std::function<void(const Objex*)> add = [&](const Objex* o) {
+        for (; o; o = o->next) {
+          if (o->type == kObjGroup) add(o->firstChild);
+          if (o->type != kObjWall || !o->firstPoint || !o->firstPoint->next || !o->firstPoint->next->next) continue;
+          for (const Poinz* p = o->firstPoint; p && p->next; p = p->next)
+            list.push_back({p->position[0] + (p->next->position[0] - p->position[0]) * 0.37f,
+                            p->position[2] + (p->next->position[2] - p->position[2]) * 0.37f});
+        }
+      };
+      add(model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr);
+      // None: any wall, where the builder is to build nothing.
+      if (list.empty())
+        for (const auto& w : wallSegments())
+          list.push_back({w[0] + (w[2] - w[0]) * 0.37f, w[1] + (w[3] - w[1]) * 0.37f});
+    }
+    if (list.empty() && c.op == Op::kInspect) list = clickPointsOf(0);
+    if (list.empty()) {
+      r->none = true;
+      return;
+    }
+    // An inspector's command takes the kind from its first operand: the object from the rest.
+    const auto& t = list[(c.op == Op::kInspect ? c.b * 16u + c.a / 16 : c.a * 256u + c.b) % list.size()];
+    r->x1 = t.first;
+    r->z1 = t.second;
+    r->p = c.c;           // the field and the ceiling builder's parts
+    r->q = c.a / 16 + c.b;  // the value typed
+  }
+
+  // The text typed into an inspector field showing `shown`: the number scaled (its unit and
+  // the rest kept), written in another unit of the design's system, or a value at or across
+  // the field's bounds.
+  std::string typedText(const std::string& shown, int way) const {
+    const bool metric = model_->itsDocState->measureSystem == kMeasureMetric;
+    size_t used = 0;
+    double number = 0;
+    try {
+      number = std::stod(shown, &used);
+    } catch (...) {
+      used = 0;
+    }
+    const std::string rest = used ? shown.substr(used) : std::string();
+    // A field showing nothing or 0 (a plant planted at age 0) is scaled from 3.
+    if (!(number != 0) || !std::isfinite(number)) number = 3;
+    auto scaled = [&](double factor) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%.4g", number * factor);
+      return std::string(text) + rest;
+    };
+    switch (way % 12) {
+      case 0: return scaled(0.5);
+      case 1: return scaled(1.25);
+      case 2: return scaled(2);
+      case 3: return scaled(0.9);
+      case 4: return "0";
+      case 5: return "-1";
+      case 6: return scaled(1000);       // across the upper bound of most fields
+      case 7: return scaled(0.01);       // near the lower bound
+      case 8: {
+        // The same length in another unit of the system: millimetres or inches alone.
+        const float inches = ParseLengthText(shown);
+        char text[64];
+        if (metric) std::snprintf(text, sizeof text, "%.1f mm", inches * 25.4f * 1.1f);
+        else std::snprintf(text, sizeof text, "%.2f", inches * 1.1f);
+        return text;
+      }
+      case 9: return metric ? "1.5 m" : "4' 6\"";
+      case 10: return metric ? "45 cm" : "18\"";
+      default: return "1e9";
+    }
+  }
+  // The inspector pane's fields a user can type into.
+  std::vector<QLineEdit*> inspectorFields() const {
+    std::vector<QLineEdit*> fields;
+    QWidget* pane = InspectorController::sharedInspectorController()->currentPane();
+    if (!pane) return fields;
+    for (QLineEdit* f : pane->findChildren<QLineEdit*>()) {
+      if (!f->isEnabled() || f->isReadOnly() || f->objectName().isEmpty()) continue;
+      if (noAngles && f->objectName().contains("angle", Qt::CaseInsensitive)) continue;
+      fields.push_back(f);
+    }
+    std::sort(fields.begin(), fields.end(),
+              [](const QLineEdit* a, const QLineEdit* b) { return a->objectName() < b->objectName(); });
+    return fields;
+  }
+  void performObjectCommand(const Resolved& r) {
+    if (r.op == Op::kClose) {
+      close(r.p, r.q);
+      return;
+    }
+    // The object selected alone, as the user clicks it.
+    SelectAllLayers(model_->itsLayers, kSelectOff, 0);
+    click(r.x1, r.z1);
+    inspectors::UpdateInspectorPropertiesState(true);
+    switch (r.op) {
+      case Op::kInspect: {
+        const std::vector<QLineEdit*> fields = inspectorFields();
+        if (fields.empty()) break;
+        QLineEdit* field = fields[r.p % fields.size()];
+        field->setText(QString::fromStdString(typedText(field->text().toStdString(), r.q)));
+        typedField_ = field->objectName().toStdString();
+        Q_EMIT field->editingFinished();
+        break;
+      }
+      case Op::kCeilingBuilder:
+        handler().showCeilingBuilderUsingWindow(window_);
+        if (auto* s = sheet<CeilingBuilderController>()) {
+          // Ceilings always; floors and soffits as the operand says; a thickness of its own.
+          s->buildCeilingsButton->setChecked(true);
+          s->buildFloorsButton->setChecked(r.p & 1);
+          s->buildSoffitsButton->setChecked(r.p & 2);
+          s->joinSoffitsButton->setChecked(r.p & 4);
+          if (r.p & 8) s->ceilingThicknessText->setText(QString::fromStdString(typedText(s->ceilingThicknessText->text().toStdString(), r.q)));
+          ok();
+        }
+        break;
+      case Op::kInsertSteps: {
+        QWidget* pane = InspectorController::sharedInspectorController()->currentPane();
+        if (QPushButton* b = pane ? pane->findChild<QPushButton*>("insertStepsButton") : nullptr)
+          if (b->isEnabled()) b->click();
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  // File > Close with the question answered `answer` (Save, Don't Save, Cancel). The window
+  // closed, the user opens the saved design again (way 1, when there is one) or begins a new
+  // one; the session goes on in the window it holds.
+  void close(int way, int answer) {
+    if (alerts_) alerts_->answer = answer;
+    const DesignBytes before = CurrentDesignBytes();
+    bool mayClose = false, told = false;
+    doc_->canCloseDocumentWithDelegate([&](bool may) {
+      mayClose = may;
+      told = true;
+    });
+    QApplication::processEvents();
+    if (alerts_) alerts_->answer = 0;
+    gCurDocument = model_;
+    if (!told || !mayClose) {
+      if (CurrentDesignBytes() != before) fault(kSaveReopen, "a Close not taken changed the design");
+      return;
+    }
+    // The design closed goes with its changes: what comes next asks nothing.
+    doc_->setDocumentEdited(false);
+    std::FILE* saved = way == 1 ? std::fopen(savePath_.c_str(), "rb") : nullptr;
+    if (saved) {
+      std::fclose(saved);
+      if (!doc_->readFromFile(savePath_, "design")) fault(kSaveReopen, "the saved design could not be read");
+      window_->reinitializeDocumentUI();
+    } else {
+      ZLKDocumentController::sharedDocumentController().newDocument();
+    }
+    gCurDocument = model_;
+    noteSaved();
+    reopened_ = true;
+    model_->itsDocState->snapToGrid = 0;
+    PlanZoom(model_->itsDocState) = TopViewZoom(model_->itsDocState) = 1.0f;
+    view_->refreshVisibleView();
+  }
+
+ public:
+  // Whether angle fields are left alone (a session compared with its mirror image, where an
+  // angle typed is not the mirror of the one typed in the other).
+  bool noAngles = false;
+
+ private:
   // ---- The checks after a command ----
   void check() {
     gCurDocument = model_;
@@ -1249,6 +1695,9 @@ class Session {
       checkAttachments(l->firstObject);
       for (Objex* o = l->firstObject; o; o = o->next) checkBox(o);
     }
+    checkReadoutsAndStairs();
+    checkDimensionSides();
+    noteDimensionSides();
   }
 
   // The design is marked changed when what Save would write, the view state left out, is not
@@ -1352,6 +1801,9 @@ class Session {
     if (check == kBoxes && command_.op == Op::kScale) known = kFoundScaleBoxes;
     // A turn after the scale sheet turns about the selection's box, which the sheet left stale.
     if (check == kRoundTrip && scaled_) known = kFoundScaleBoxes;
+    if (check == kReadoutOwn && command_.op == Op::kInsertSteps) known = kFoundInsertStepsPane;
+    if (check == kReadoutOwn && known.empty() && (!selectedOffFloor().empty() || command_.op == Op::kCopy))
+      known = kFoundPaneOffFloor;
     // Redo of a wall just drawn, and Group taking objects selected on another floor.
     if (known.empty() && check == kRedoAfter && (command_.op == Op::kDraw || command_.op == Op::kDrawFrom)) {
       known = kKnownRedoOfADrawnWall;
@@ -1384,6 +1836,9 @@ class Session {
   DesignBytes current_{};     // the design after the last command
   bool reopened_ = false;     // the command replaced the design and began its history afresh
   std::vector<uint32_t> offFloor_;
+  std::set<uint32_t> servingStairs_;  // the staircases that reached their ceiling
+  std::string typedField_;            // the inspector field the last kInspect typed into
+  std::map<std::pair<uint32_t, uint32_t>, DimensionSide> sidesBefore_;  // at the last check
   size_t changed_ = 0;
   size_t commands_ = 0;
   Command command_{Op::kCount, 0, 0, 0};
@@ -1416,7 +1871,7 @@ bool ActsOnTheWhole(Op op) {
 
 const std::vector<std::string>& KnownFaults() {
   // Found and not mended yet: each name leaves this list with the fix of its fault.
-  static const std::vector<std::string> known = {kFoundScaleBoxes};
+  static const std::vector<std::string> known = {kFoundScaleBoxes, kFoundInsertStepsPane, kFoundPaneOffFloor};
   return known;
 }
 
@@ -1495,6 +1950,7 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
     s.alerts_ = &alerts;
     s.aimTransforms = variant != Variant::kGrouped && !wholeOnly;
     s.checkUndoOfEach = undoEach;
+    s.noAngles = (pairs & kMirrored) != 0;
     s.onCommand = std::move(onCommand);
     if (tally) ++tally->sessions;
     // Each session opens only what it saved itself.

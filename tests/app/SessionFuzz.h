@@ -10,7 +10,11 @@
 // or opened; no object leaves the design but by a command that says so; nothing is selected
 // off the working floor but by the user; Flip twice and four quarter turns give back the
 // design; the growth stepper shows the design's level; every attachment stands on its wall;
-// every object's box is the box its shape gives (labels and dimensions stand at it). The pairs,
+// every object's box is the box its shape gives (labels and dimensions stand at it); every
+// dimension's text stands at its dimension; the inspector shows the selection's own values (a
+// size readout among them); every stairway that reached its floor's ceiling goes on reaching
+// it; a wall segment's dimension keeps its side of the outline through a move or a turn and
+// goes to the mirrored side with a flip. The pairs,
 // compared after each command: the same sequence on the design with every wall and outline
 // drawn the other way ends the same; on the design mirrored about the line x = z, the mirrored
 // sequence ends mirrored; on the design wrapped in a user's group one to three deep, the
@@ -51,6 +55,12 @@ enum class Op : uint8_t {
   // File > New, Close or Open of the saved design, the question of unsaved changes answered
   // Save, Don't Save or Cancel.
   kFile,
+  // A field of the selected object's inspector pane typed (a width, a position, a height, a
+  // plant's age, an angle), in the design's units or another of its system, within and across
+  // the field's bounds; the ceiling builder on a selected wall; Insert Steps on a selected
+  // deck's segment; File > Close, the question answered Save, Don't Save or Cancel, and the
+  // saved design opened again or a new one begun.
+  kInspect, kCeilingBuilder, kInsertSteps, kClose,
   kCount
 };
 

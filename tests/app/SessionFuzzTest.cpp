@@ -228,3 +228,31 @@ TEST_F(SessionFuzzTest, EveryKindReopenedAndTurnedFourTimes) {
                   name + ": four quarter turns");
     }
 }
+
+// Found by the inspector rule: Plan > Ceiling Height raised or lowered the selected wall with
+// the ceiling, and the inspector went on showing the wall's old height.
+TEST_F(SessionFuzzTest, TheInspectorFollowsAWallTheCeilingHeightMoved) {
+  for (const bool metric : {false, true}) {
+    sessionfuzz::Setup setup;
+    setup.plain = true;
+    setup.metric = metric;
+    setup.scale = 9;
+    for (uint8_t higher : {1, 3})
+      expectSound(setup, {{Op::kClick, 0, 1, 0}, {Op::kCeiling, higher, 0, 0}}, 0,
+                  std::string("a wall's ceiling ") + (higher == 1 ? "raised" : "lowered") + (metric ? " (metric)" : ""));
+  }
+}
+
+// Found by the ceiling builder's sessions: on a wall of one segment (the drawn design's first
+// wall), the builder made a ceiling of two points, which no read brings back: Redo gave back
+// the design without it.
+TEST_F(SessionFuzzTest, TheCeilingBuilderOnAWallOfOneSegment) {
+  for (const bool metric : {false, true}) {
+    sessionfuzz::Setup setup;
+    setup.plain = true;
+    setup.metric = metric;
+    expectSound(setup, {{Op::kCeilingBuilder, 0, 0, 0}}, 0, metric ? "ceiling builder (metric)" : "ceiling builder");
+    expectSound(setup, {{Op::kCeilingBuilder, 0, 0, 1}, {Op::kSaveReopen, 0, 0, 0}}, sessionfuzz::kReversed,
+                "ceiling and floor, saved and reopened");
+  }
+}

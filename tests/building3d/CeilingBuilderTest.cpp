@@ -231,3 +231,23 @@ TEST_F(CeilingBuilder, SoffitNeedsLayerAndPoints) {
 }
 
 }  // namespace
+
+// A floor or ceiling is an area: a wall of one straight segment, drawn either way, encloses none,
+// and a slab of its two offset points is one no read brings back (an Undo, a Redo or a reopen
+// dropped it). It builds nothing and stores no step; a wall of two segments, open, builds one
+// of three points or more.
+TEST_F(CeilingBuilder, AWallOfOneSegmentBuildsNoFloorOrCeiling) {
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "drawn right to left" : "drawn left to right");
+    TestDocument local;
+    Objex* wall = reversed ? AddTestWall(local, {{240, 0}, {0, 0}}, false) : AddTestWall(local, {{0, 0}, {240, 0}}, false);
+    const size_t stored = recorder.count("StoreUndo");
+    EXPECT_EQ(BuildAutoCeilingFloor(wall, 1, 4, 0, -2, 1, 4, 90, -2), 0);
+    for (Objex* o = local.model.itsCurLayer->firstObject; o; o = o->next) EXPECT_NE(o->type, kObjFloor);
+    EXPECT_EQ(recorder.count("StoreUndo"), stored);
+  }
+  Objex* corner = AddTestWall(doc, {{0, 0}, {240, 0}, {240, 240}}, false);
+  EXPECT_EQ(BuildAutoCeilingFloor(corner, 0, 4, 0, -2, 1, 4, 90, -2), 1);
+  ASSERT_EQ(Floors().size(), 1u);
+  EXPECT_GE(Floors()[0]->pointCount, 3);
+}
