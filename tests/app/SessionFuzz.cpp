@@ -349,10 +349,15 @@ class Session {
     ds->snapToGrid = 0;
     view_->refreshVisibleView();
     QApplication::processEvents();
+    // Drawn with undo off, as a user may set it: no step of the making is kept (the session's
+    // history begins at its start), and none is written.
+    const uint8_t undoWasActive = gUndoActive;
+    gUndoActive = 0;
     if (setup.design != 0) spreadOverFloors();
     if (setup.plain) drawPlainDesign();
     else drawDesign();
     if (variant_ == Variant::kGrouped) wrapInGroups();
+    gUndoActive = undoWasActive;
 
     return true;
   }
