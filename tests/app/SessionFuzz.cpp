@@ -25,7 +25,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -293,6 +295,11 @@ class Session {
       }
       gCurDocument = model_;
       window_->reinitializeDocumentUI();
+      // A window new to the start design (another runner made it) is shown as make() shows it.
+      if (!window_->isVisible()) {
+        window_->resize(1000, 800);
+        window_->show();
+      }
       // One design serves every plan scale: drawn at zoom 1, its points are the same at each.
       chooseScale(setup.scale);
     } else if (!make(setup)) {
@@ -352,11 +359,16 @@ class Session {
     ds->snapToGrid = 0;
     view_->refreshVisibleView();
     QApplication::processEvents();
+    // Drawn with undo off, as a user may set it: no step of the making is kept (the session's
+    // history begins at its start), and none is written.
+    const uint8_t undoWasActive = gUndoActive;
+    gUndoActive = 0;
     if (setup.design != 0) spreadOverFloors();
     if (setup.plain) drawPlainDesign();
     else drawDesign();
     if (!setup.plain) growTo(setup);
     if (variant_ == Variant::kGrouped) wrapInGroups();
+    gUndoActive = undoWasActive;
 
     return true;
   }
@@ -370,14 +382,15 @@ class Session {
       case Op::kRotateFour: {
         // Each flip or turn is a command of its own, checked as any other; together they give
         // back the design's bytes.
-        const DesignBytes start = CurrentDesignBytes();
+        // The design's bytes after the last command are held (current_), and after each turn.
+        const DesignBytes start = current_;
         const Canon startCanon = plain_ ? Canon{} : CanonOf(model_, false);
         Resolved one = *r;
         one.op = r->op == Op::kFlipTwice ? Op::kFlip : Op::kRotate;
         one.amount = 90;
         const int times = r->op == Op::kFlipTwice ? 2 : 4;
         for (int i = 0; i < times; ++i) runOne(c, one);
-        if (CurrentDesignBytes() != start) {
+        if (current_ != start) {
           // A turn or a flip about a centre holding fewer fraction bits than a point's own
           // rounds the point's last bits away (a float's), which no turn gives back: past the
           // plain design (whose every point holds few), every object ends where it stood, to
@@ -464,7 +477,7 @@ class Session {
           keepState(at_ + 1, after);
           at_ = states_.size() - 1;
           // Undo gives back the design before, Redo the one after.
-          if (!checkUndoOfEach) break;
+          if (!checkUndoOfEach || (commands_ + undoEachPhase) % undoEachOneIn != 0) break;
           trigger(window_->undoAction());
           if (CurrentDesignBytes() != before)
             fault(kUndoBefore, "Undo of it gave back another design");
@@ -584,6 +597,8 @@ class Session {
   // Whether every stored step is undone and redone at once (the session's own Undo and Redo
   // are checked whether or not).
   bool checkUndoOfEach = true;
+  // With it, the steps of one command in `undoEachOneIn` (counted from `undoEachPhase`).
+  size_t undoEachOneIn = 1, undoEachPhase = 0;
   size_t changed() const { return changed_; }
   std::vector<Fault> faults;
   size_t commands() const { return commands_; }
@@ -1705,6 +1720,9 @@ class Session {
   // design edited and brought back by other edits stays marked, as a user expects.)
   void checkChangeMark() {
     const bool marked = doc_->isDocumentEdited();
+    // What Save would write with its view is needed only where the mark may have just come
+    // on (to compare) or may come on next (to keep): not while it stays on.
+    if (marked && lastMarked_) return;
     const Digest128 whole = SavedDesignDigest(true);
     if (!marked && SavedDesignDigest(false) != savedWrites_[0])
       fault(kMarkedChanged, "the design changed and is not marked");
@@ -1916,6 +1934,15 @@ std::string Describe(const std::vector<Command>& commands) {
   return s.str();
 }
 
+namespace {
+// The start designs any runner of the process made, by data folder and key: the bytes of each,
+// as its snapshot holds them.
+std::map<std::string, std::string>& StartDesigns() {
+  static std::map<std::string, std::string> designs;
+  return designs;
+}
+}  // namespace
+
 Runner::Runner(ZLKDocument* doc, ZLKWindowController* window, std::string folder, std::string data)
     : doc_(doc), window_(window), folder_(std::move(folder)), data_(std::move(data)) {
   // The program's registered defaults (plan colours among them), as at start-up.
@@ -1951,17 +1978,31 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
     s.aimTransforms = variant != Variant::kGrouped && !wholeOnly;
     s.checkUndoOfEach = undoEach;
     s.noAngles = (pairs & kMirrored) != 0;
+    s.undoEachOneIn = std::max<size_t>(1, sampling.undoEachOneIn);
+    s.undoEachPhase = sampling.undoEachPhase;
     s.onCommand = std::move(onCommand);
     if (tally) ++tally->sessions;
     // Each session opens only what it saved itself.
     std::remove(savePath.c_str());
     const std::string key = std::to_string(setup.design) + (setup.metric ? "m" : "i") + (setup.plain ? "p" : "") + "/" +
                             std::to_string(static_cast<int>(variant)) + "/" + std::to_string(depth);
-    if (s.start(setup, &starts_[key])) {
+    // A start design another runner of the process made is written into this one's folder.
+    std::string& cache = starts_[key];
+    std::string& kept = StartDesigns()[data_ + "|" + key];
+    if (cache.empty() && !kept.empty()) {
+      const std::string path = savePath + ".start-" + std::to_string(std::hash<std::string>{}(key));
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      if (out.write(kept.data(), static_cast<std::streamsize>(kept.size())) && out.flush()) cache = path;
+    }
+    if (s.start(setup, &cache)) {
+      if (kept.empty() && !cache.empty()) {
+        std::ifstream in(cache, std::ios::binary);
+        kept.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
       if (resolve) resolved->assign(list.size(), {});
       for (size_t i = 0; i < list.size() && i < resolved->size(); ++i) s.run(list[i], &(*resolved)[i], resolve);
-      *end = s.end();
-      s.paint();
+      if (end) *end = s.end();
+      if (sampling.paint) s.paint();
     }
     if (tally) {
       tally->commands += s.commands();
@@ -1970,13 +2011,12 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
     faults.insert(faults.end(), s.faults.begin(), s.faults.end());
   };
   std::vector<Resolved> resolved;
-  Canon base;
   // The pairs are drawn on the plain design: a roof's ridge, a stairway's run and a text's
   // box follow the plan's axes rather than a mirror's.
   const bool paired = setup.plain && (pairs & (kReversed | kMirrored));
-  session(Variant::kBase, 0, commands, &resolved, true, &base, [&](size_t, const Canon& c) {
-    if (paired) baseSteps.push_back(c);
-  });
+  std::function<void(size_t, const Canon&)> keepSteps;
+  if (paired) keepSteps = [&](size_t, const Canon& c) { baseSteps.push_back(c); };
+  session(Variant::kBase, 0, commands, &resolved, true, nullptr, keepSteps);
   if (setup.design != 0 || !setup.plain) return faults;
 
   auto compare = [&](const Canon& expected, const Canon& actual, const char* check, size_t command) {
@@ -1994,12 +2034,10 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
     };
   };
   if (pairs & kReversed) {
-    Canon end;
-    session(Variant::kReversed, 0, commands, &resolved, false, &end, stepwise(kReversedPair));
+    session(Variant::kReversed, 0, commands, &resolved, false, nullptr, stepwise(kReversedPair));
   }
   if (pairs & kMirrored) {
-    Canon end;
-    session(Variant::kMirrored, 0, commands, &resolved, false, &end, stepwise(kMirroredPair));
+    session(Variant::kMirrored, 0, commands, &resolved, false, nullptr, stepwise(kMirroredPair));
   }
   if (pairs & kGrouped) {
     std::vector<Command> whole;

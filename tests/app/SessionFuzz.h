@@ -117,6 +117,16 @@ class Runner {
   std::vector<Fault> run(const Setup& setup, const std::vector<Command>& commands, uint8_t pairs, Tally* tally,
                          bool undoEach = true);
 
+  // How often the costly checks run (the fuzz target samples them by its input; by default
+  // every one runs): with undoEach, the steps of one command in `undoEachOneIn`, counted from
+  // `undoEachPhase`, are undone and redone at once; the plan is drawn at a session's end when
+  // `paint` is set.
+  struct Sampling {
+    size_t undoEachOneIn = 1, undoEachPhase = 0;
+    bool paint = true;
+  };
+  Sampling sampling;
+
  private:
   ZLKDocument* doc_;
   ZLKWindowController* window_;

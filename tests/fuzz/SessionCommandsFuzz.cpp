@@ -106,6 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t pairs = pair == 0 ? 0 : static_cast<uint8_t>(1 << (pair - 1));
   const bool undoEach = size >= 2 && data[1] / 64 == 0;
   sessionfuzz::Runner& runner = TheRunner();
+  // Of those, one command in four has its step undone and redone, the first byte's high bits
+  // choosing which; the plan is drawn at a session's end on about one input in three.
+  runner.sampling.undoEachOneIn = 4;
+  runner.sampling.undoEachPhase = size >= 1 ? data[0] / 12 % 4 : 0;
+  runner.sampling.paint = size >= 1 && data[0] / 48 % 4 == 0;
   bool failed = false;
   for (const sessionfuzz::Fault& f : runner.run(setup, commands, pairs, &gTally, undoEach)) {
     if (sessionfuzz::IsKnown(f)) continue;
