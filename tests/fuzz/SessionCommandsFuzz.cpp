@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "SessionFuzz.h"
@@ -29,6 +31,12 @@ struct Program {
 
 // The sessions and commands run, told when the process ends.
 sessionfuzz::Tally gTally;
+// The folder of this process's snapshots and saves, removed when it ends.
+std::string gFolder;
+void RemoveFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(gFolder, ignored);
+}
 void TellTally() {
   fprintf(stderr, "sessions: %zu sequences, %zu commands, %zu of them changed the design\n", gTally.sessions,
           gTally.commands, gTally.changed);
@@ -60,6 +68,8 @@ Program& TheProgram() {
     if (!p.doc || p.doc->windowControllers().isEmpty()) abort();
     p.window = p.doc->windowControllers().value(0);
     atexit(TellTally);
+    gFolder = p.folder;
+    atexit(RemoveFolder);
     return p;
   }();
   return program;
