@@ -393,6 +393,10 @@ bool ReadDesignIntoModel(ZLKDocumentModel* fresh, DesignReadMode mode) {
   if (StreamFailed() || !IsDesignFileVersion(version)) return false;
   if (!DoReadDocStateForVersion(version) || !fresh->itsDocState) return false;
   if (opening) RepairReadDocState(fresh->itsDocState, version);
+  // A step restored keeps the zoom the window shows (the undo road puts the view back as it
+  // stands): its objects' plan boxes are measured at that zoom, not at the one of the step.
+  if (!opening && open && open != fresh && open->itsDocState)
+    fresh->itsDocState->zoomFactor = open->itsDocState->zoomFactor;
   if (!DoReadObjects()) return false;
   if (version >= kVersionDesign10500) DoReadBlackBoxes();
   DoReadLiveViews();

@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+#include "files/OutputDigest.h"
 #include "files/Undo.h"
 #include "inspectors/InspectorController.h"
 #include "inspectors/PlantInspectorController.h"
@@ -78,9 +79,12 @@ void PlantGrowthProjController::applySheet(ZLKDocumentModel* doc, DocState*) {
   const int16_t years = typed > 50 ? 51 : (typed < 1 ? 1 : static_cast<int16_t>(typed));
   const int16_t most = MaximumPlantAgeForProjection(years);
   if (most == doc->itsMaximumPlantAge) return;
+  // The years are the window's, not the design's: a step (and the design marked changed) only
+  // when the growth level and the plants come down with them, which Save writes.
+  const Digest128 before = SavedDesignDigest(false);
   doc->itsMaximumPlantAge = most;
   // A level beyond the new maximum comes down to it, and the plants with it.
   BringPlantsToGrowthControl(doc);
   if (TheSheetHooks().updatePlantGrowthIndicator) TheSheetHooks().updatePlantGrowthIndicator();
-  StoreUndo(LocalizedString("Plant Growth Projection"));
+  if (SavedDesignDigest(false) != before) StoreUndo(LocalizedString("Plant Growth Projection"));
 }

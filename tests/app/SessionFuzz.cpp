@@ -135,9 +135,10 @@ const char* const kKnownAttachmentRemoved = "AttachmentRemovedThoughItsSegmentHo
 const char* const kKnownSelectedOffFloor = "ObjectsSelectedOnAnotherFloor";
 // The camera placed in the plan marks nothing.
 const char* const kKnownCameraUnmarked = "PlacedCameraLeavesTheDesignUnmarked";
-// Found, not mended yet: after the plan scale sheet, some walls' boxes no longer hold their
-// points (seen after Rotate Plan, Paste and Cut on the plain design).
-const char* const kFoundScaleBoxes = "WallBoxesAfterAPlanScaleChange";
+// Found, not mended yet: a turn of a wall some of whose points are selected (as a key entry on a
+// segment leaves it) turns them about the box of what is selected, which the turn itself changes
+// (the wall's faces beside the unselected points): four quarter turns do not give it back.
+const char* const kFoundPartlySelectedTurns = "FourQuarterTurnsOfAPartlySelectedObject";
 // Redo of a drawn wall gives back another design.
 const char* const kKnownRedoOfADrawnWall = "RedoOfADrawnWallDiffers";
 // Found by these sessions; those off the known list are mended and fail again if they return.
@@ -384,21 +385,24 @@ class Session {
         // back the design's bytes.
         // The design's bytes after the last command are held (current_), and after each turn.
         const DesignBytes start = current_;
-        const Canon startCanon = plain_ ? Canon{} : CanonOf(model_, false);
+        const Canon startCanon = CanonOf(model_, false);
+        const bool partly = PartlySelected(model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr);
         Resolved one = *r;
         one.op = r->op == Op::kFlipTwice ? Op::kFlip : Op::kRotate;
         one.amount = 90;
         const int times = r->op == Op::kFlipTwice ? 2 : 4;
         for (int i = 0; i < times; ++i) runOne(c, one);
         if (current_ != start) {
-          // A turn or a flip about a centre holding fewer fraction bits than a point's own
-          // rounds the point's last bits away (a float's), which no turn gives back: past the
-          // plain design (whose every point holds few), every object ends where it stood, to
-          // the tolerance the pairs are compared to.
-          const std::string difference = plain_ ? std::string("every byte") : CompareCanon(startCanon, CanonOf(model_, false));
+          // A turn or a flip about a centre of many fraction bits (a box measured at another plan
+          // scale, an every-kind design far from the origin) rounds a point's last bits away (a
+          // float's), which no turn gives back: every object ends where it stood, to the
+          // tolerance the pairs are compared to.
+          const std::string difference = CompareCanon(startCanon, CanonOf(model_, false));
           if (!difference.empty())
-            fault(kRoundTrip, std::string(r->op == Op::kFlipTwice ? "two flips" : "four turns by 90 degrees") +
-                                  " did not give back the design: " + difference);
+            fault(kRoundTrip,
+                  std::string(r->op == Op::kFlipTwice ? "two flips" : "four turns by 90 degrees") +
+                      " did not give back the design: " + difference,
+                  partly ? kFoundPartlySelectedTurns : "");
         }
         return;
       }
@@ -443,7 +447,7 @@ class Session {
         break;
       case Op::kProjection:
         // The projection's years are a setting of the window the design file does not hold; the
-        // sheet stores a step for them whether or not a plant changed.
+        // sheet stores a step only when the level and the plants came down with them.
         if (stored) {
           states_.resize(at_ + 1);
           keepState(at_ + 1, after);
@@ -1241,7 +1245,6 @@ class Session {
         break;
       }
       case Op::kScale:
-        scaled_ = true;
         chooseScale(static_cast<int16_t>(r.p));
         PlanZoom(model_->itsDocState) = TopViewZoom(model_->itsDocState) = 1.0f;
         break;
@@ -1804,6 +1807,19 @@ class Session {
       }
     }
   }
+  // Whether an object (or a member of a group) has some of its points selected but not all.
+  static bool PartlySelected(const Objex* o) {
+    for (; o; o = o->next) {
+      if (o->type == kObjGroup) {
+        if (PartlySelected(o->firstChild)) return true;
+        continue;
+      }
+      bool any = false, all = true;
+      for (const Poinz* p = o->firstPoint; p; p = p->next) (p->selected ? any : all) = p->selected ? true : false;
+      if (any && !all) return true;
+    }
+    return false;
+  }
   static bool hasDeck(const Objex* o) {
     if (o->type == kObjDeck) return true;
     for (const Objex* c = o->firstChild; c; c = c->next)
@@ -1816,9 +1832,6 @@ class Session {
     if (known.empty() &&
         (check == kUndoBefore || check == kRedoAfter || check == kUndoSteps || check == kSaveReopen))
       known = kFoundRestoredStepDiffers;
-    if (check == kBoxes && command_.op == Op::kScale) known = kFoundScaleBoxes;
-    // A turn after the scale sheet turns about the selection's box, which the sheet left stale.
-    if (check == kRoundTrip && scaled_) known = kFoundScaleBoxes;
     if (check == kReadoutOwn && command_.op == Op::kInsertSteps) known = kFoundInsertStepsPane;
     if (check == kReadoutOwn && known.empty() && (!selectedOffFloor().empty() || command_.op == Op::kCopy))
       known = kFoundPaneOffFloor;
@@ -1863,7 +1876,6 @@ class Session {
   bool grown_ = false;
   bool plain_ = false;
   bool afterKnownRedo_ = false;
-  bool scaled_ = false;  // the plan scale sheet ran in the session
   std::map<std::string, size_t> seen_;
   std::array<Digest128, 2> savedWrites_{};  // the design last saved or opened, without and with its view
   bool lastMarked_ = false;           // the mark and the design at the last check
@@ -1889,7 +1901,7 @@ bool ActsOnTheWhole(Op op) {
 
 const std::vector<std::string>& KnownFaults() {
   // Found and not mended yet: each name leaves this list with the fix of its fault.
-  static const std::vector<std::string> known = {kFoundScaleBoxes, kFoundInsertStepsPane, kFoundPaneOffFloor};
+  static const std::vector<std::string> known = {kFoundPartlySelectedTurns, kFoundInsertStepsPane, kFoundPaneOffFloor};
   return known;
 }
 

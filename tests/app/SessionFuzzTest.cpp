@@ -256,3 +256,19 @@ TEST_F(SessionFuzzTest, TheCeilingBuilderOnAWallOfOneSegment) {
                 "ceiling and floor, saved and reopened");
   }
 }
+
+// The plan scale sheet keeps the plan's size by its zoom, and its step holds that zoom: Undo and
+// Redo of it (or of any step stored at another zoom) measured the restored walls' boxes at the
+// step's zoom while the window kept its own, and a turn after it turned about a box that stood
+// elsewhere. Scales smaller and larger, on the plain and the drawn design.
+TEST_F(SessionFuzzTest, APlanScaleChangeThenUndoRedoAndTurns) {
+  for (const bool plain : {true, false})
+    for (const uint8_t choice : {0, 3}) {
+      sessionfuzz::Setup setup;
+      setup.plain = plain;
+      expectSound(setup,
+                  {{Op::kScale, choice, 0, 0}, {Op::kSelectAll, 0, 0, 0}, {Op::kRotateFour, 0, 0, 0},
+                   {Op::kUndo, 0, 0, 0}, {Op::kRedo, 0, 0, 0}},
+                  0, std::string(plain ? "plain" : "drawn") + ", scale cell " + std::to_string(8 + choice));
+    }
+}

@@ -297,6 +297,37 @@ TEST_F(UndoTest, ZoomSurvivesUndoAndOtherFieldsComeFromTheSnapshot) {
   EXPECT_EQ(doc.ds()->documentChanged, 1);
 }
 
+// A step stored at another zoom (the plan scale sheet keeps the plan's size by its zoom) and
+// restored after the user zoomed back: the zoom shown stays, and every object's plan box is the
+// one measured at it (a box measured at the step's zoom stood elsewhere than its object).
+// Zoomed out and in, Undo and Redo.
+TEST_F(UndoTest, ARestoredStepsBoxesAreMeasuredAtTheZoomShown) {
+  for (const float then : {0.375f, 2.5f}) {
+    SCOPED_TRACE(then);
+    doc.ds()->zoomFactor = 1;
+    DeleteLayerObjects(GetLayerFromName("First Floor"));
+    doc.addObject(kObjLine, false, {{-200, -120}, {150, -120}, {150, 110}});
+    InitializeUndo();
+    doc.ds()->zoomFactor = then;
+    doc.addObject(kObjLine, false, {{10, 20}, {90, 20}});
+    StoreUndo("Plan Scale");
+    doc.ds()->zoomFactor = 1;
+    for (const bool undo : {true, false}) {
+      if (undo) DoUndo();
+      else DoRedo();
+      EXPECT_FLOAT_EQ(doc.ds()->zoomFactor, 1);
+      for (Objex* o = GetLayerFromName("First Floor")->firstObject; o; o = o->next) {
+        const FloatRect restored = o->bounds;
+        UpdateObjectBounds(o);
+        EXPECT_EQ(restored.floatLeft, o->bounds.floatLeft) << (undo ? "undo" : "redo");
+        EXPECT_EQ(restored.floatTop, o->bounds.floatTop) << (undo ? "undo" : "redo");
+        EXPECT_EQ(restored.floatRight, o->bounds.floatRight) << (undo ? "undo" : "redo");
+        EXPECT_EQ(restored.floatBottom, o->bounds.floatBottom) << (undo ? "undo" : "redo");
+      }
+    }
+  }
+}
+
 // Undo restores the design, not the view: the 3D camera, the cut-away, the plan's tab and the
 // kinds each tab shows (chosen in the Plan menu, with no step of their own) stay as the user left
 // them.

@@ -76,13 +76,26 @@ TEST_F(PlantSheets, GrowthProjectionStoresTheLevelsOfItsYears) {
     const char* typed;
     int16_t most;
   } cases[] = {{"0", 5}, {"1", 5}, {"50", 53}, {"80", 53}, {"7", 10}, {"70000", 53}};
+  // The years are the window's: a step, and the design marked changed, only when the growth
+  // level (here 12) comes down with them.
   for (const Case& c : cases) {
     model->itsMaximumPlantAge = 13;
+    ds->plantAge = 12;
+    InitializeUndo();
+    MarkDesignEdited(model, false);  // as saved
+    doc->undoManager().removeAllActions();
     choose(kTagSetPlantGrowthProjection);
     sheet<PlantGrowthProjController>()->maxAgeText->setText(QString::fromLatin1(c.typed));
     ok();
+    ds = model->itsDocState;
     EXPECT_EQ(model->itsMaximumPlantAge, c.most) << c.typed;
-    EXPECT_EQ(lastUndo(), "Plant Growth Projection");
+    if (c.most < 12) {
+      EXPECT_EQ(lastUndo(), "Plant Growth Projection") << c.typed;
+      EXPECT_TRUE(model->itsEdited) << c.typed;
+    } else {
+      EXPECT_FALSE(anyUndo()) << c.typed;
+      EXPECT_FALSE(model->itsEdited) << c.typed;
+    }
   }
 }
 
