@@ -290,6 +290,9 @@ class Session {
     view_->setAttribute(Qt::WA_UpdatesDisabled, true);
     if (cache && !cache->empty()) {
       doc_->setDocumentEdited(false);
+      // A restored design is measured at the zoom the window shows: the one the start design
+      // was kept at (zoom 1), whatever the session before left.
+      PlanZoom(model_->itsDocState) = TopViewZoom(model_->itsDocState) = 1.0f;
       if (!RestoreState(cache->c_str())) {
         fault(kInvariants, "the start design " + *cache + " could not be read back");
         return false;
