@@ -5,8 +5,10 @@ batch of other files before it), so a file that uses what it does not include fa
 The check build compiles the libraries in batches over precompiled headers, which hide such a
 file; the run command's build (scripts/run.sh) compiles every file alone. This check covers the
 files a change touched: those that differ from BASE (default: the head commit's first parent,
-plus what is not committed yet), each file of src/ that includes a touched header, and the
-touched headers themselves. Usage:
+plus what is not committed yet), the touched headers themselves, and, where a touched header no
+longer includes something it included, each file of src/ that includes it (directly or through
+other headers): only such a header can leave a file it does not touch short of a standard or Qt
+header (what the precompiled headers hold). Usage:
   scripts/check-includes.py <configured build folder> [BASE]
 CASA_INCLUDE_CHECK_ALL=1 checks every file of src/. Exits non-zero when a file fails.
 """
@@ -29,38 +31,60 @@ def git(*args):
     return r.stdout.split() if r.returncode == 0 else None
 
 
+def diff_ranges():
+    if base:
+        return [[base + "...HEAD"], ["HEAD"]]
+    ranges = [["HEAD"]]
+    if git("rev-parse", "--verify", "-q", "HEAD^1"):
+        ranges.append(["HEAD^1", "HEAD"])
+    return ranges
+
+
 def touched_files():
     if os.environ.get("CASA_INCLUDE_CHECK_ALL") == "1":
         names = []
         for d, _, fs in os.walk(src):
             names += [os.path.relpath(os.path.join(d, f), root) for f in fs]
         return set(names)
+    if base and git("rev-parse", "--verify", "-q", base) is None:
+        sys.exit(f"check-includes: no commit {base}")
     names = set()
-    if base:
-        changed = git("diff", "--name-only", base + "...HEAD")
-        if changed is None:
-            sys.exit(f"check-includes: no commit {base}")
-        names.update(changed)
-    elif git("rev-parse", "--verify", "-q", "HEAD^1"):
-        names.update(git("diff", "--name-only", "HEAD^1", "HEAD") or [])
-    names.update(git("diff", "--name-only", "HEAD") or [])
+    for r in diff_ranges():
+        names.update(git("diff", "--name-only", *r) or [])
     names.update(git("ls-files", "--others", "--exclude-standard", "src") or [])
     return names
 
 
+def drops_an_include(name):
+    removed = re.compile(r'^-\s*#\s*include', re.M)
+    for r in diff_ranges():
+        d = subprocess.run(["git", "-C", root, "diff", *r, "--", name], capture_output=True, text=True)
+        if removed.search(d.stdout):
+            return True
+    return False
+
+
 touched = {n for n in touched_files() if n.startswith("src/") and n.endswith((".cpp", ".h"))
            and os.path.exists(os.path.join(root, n))}
-headers = {n[len("src/"):] for n in touched if n.endswith(".h")}
 files = {os.path.join(root, n) for n in touched}
-if headers:
-    include = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
-    for d, _, fs in os.walk(src):
-        for f in fs:
-            if f.endswith((".cpp", ".h")):
-                path = os.path.join(d, f)
-                with open(path, encoding="utf-8", errors="replace") as h:
-                    if headers & set(include.findall(h.read())):
-                        files.add(path)
+if os.environ.get("CASA_INCLUDE_CHECK_ALL") != "1":
+    # Files that reach a header which dropped an include, through any chain of headers.
+    lost = {n[len("src/"):] for n in touched if n.endswith(".h") and drops_an_include(n)}
+    if lost:
+        include = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+        includes = {}
+        for d, _, fs in os.walk(src):
+            for f in fs:
+                if f.endswith((".cpp", ".h")):
+                    path = os.path.join(d, f)
+                    with open(path, encoding="utf-8", errors="replace") as h:
+                        includes[os.path.relpath(path, src)] = set(include.findall(h.read()))
+        reached, grew = set(lost), True
+        while grew:
+            more = {f for f, inc in includes.items() if f not in reached and inc & reached}
+            reached |= more
+            grew = bool(more)
+        files |= {os.path.join(src, f) for f in reached}
 
 # Each source's compile command: its own, or that of the batch (unity file) that holds it.
 with open(os.path.join(build, "compile_commands.json")) as h:
