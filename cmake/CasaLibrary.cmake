@@ -22,7 +22,8 @@ endfunction()
 
 # The check build (the one with the tests: scripts/test.sh) compiles each library over one
 # precompiled parse of the standard headers (and, for the widget libraries, Qt's) its files
-# include most, the platform libraries in batches of files (one translation unit a batch), and
+# include most, the platform, inspector and application libraries in batches of files (one
+# translation unit a batch; src/CMakeLists.txt names the files that keep their own), and
 # optimises the libraries lightly (-O1, as the sanitizers advise): a cold build then parses
 # those headers once a library rather than once a file, and the tests, most of whose time is
 # spent in the libraries, run faster. The sanitizers and the line tables keep every report.
