@@ -16,15 +16,54 @@ endfunction()
 # a build without optimisation (the sanitized check build) still optimises them, checked by the
 # sanitizers all the same, or its tests spend most of their time in those loops.
 function(casa_optimised_sources)
-  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "$<$<CONFIG:Debug>:-O2>")
+  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "$<$<CONFIG:Debug>:-O2>"
+                              SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# The check build (the one with the tests: scripts/test.sh) compiles each library over one
+# precompiled parse of the standard headers (and, for the widget libraries, Qt's) its files
+# include most, the platform, inspector and application libraries in batches of files (one
+# translation unit a batch; src/CMakeLists.txt names the files that keep their own), and
+# optimises the libraries lightly (-O1, as the sanitizers advise): a cold build then parses
+# those headers once a library rather than once a file, and the tests, most of whose time is
+# spent in the libraries, run faster. The sanitizers and the line tables keep every report.
+# A precompiled header or a batch would hide a file that uses what it does not include: the run
+# command's build (scripts/run.sh, no tests) compiles every file alone with exactly what it
+# includes, and the check build compiles the files a change touched that way
+# (scripts/check-includes.py).
+option(CASA_BATCHED_LIBRARIES "Precompile the libraries' common headers and optimise them lightly" ${CASA_TESTS})
+set(casa_library_std_headers <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+    <functional> <map> <memory> <optional> <string> <unordered_map> <utility> <vector>)
+set(casa_library_qt_headers <QAction> <QApplication> <QButtonGroup> <QCheckBox> <QComboBox>
+    <QDoubleSpinBox> <QFile> <QFileInfo> <QFormLayout> <QHBoxLayout> <QImage> <QKeyEvent> <QLabel>
+    <QLineEdit> <QListWidget> <QMenu> <QMouseEvent> <QPainter> <QPainterPath> <QPixmap> <QPointer>
+    <QPushButton> <QRadioButton> <QSlider> <QString> <QTimer> <QToolButton> <QVBoxLayout> <QWidget>)
+# CORE, GUI (Qt Gui) and WIDGETS (Qt Widgets) libraries; BATCHED: those whose files compile as
+# one translation unit (no two of them define a file-local name alike).
+function(casa_batch_libraries)
+  cmake_parse_arguments(ARG "" "" "CORE;GUI;WIDGETS;BATCHED" ${ARGN})
+  if(NOT CASA_BATCHED_LIBRARIES)
+    return()
+  endif()
+  foreach(target ${ARG_CORE} ${ARG_GUI} ${ARG_WIDGETS})
+    target_precompile_headers(${target} PRIVATE ${casa_library_std_headers})
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O1>)
+  endforeach()
+  foreach(target ${ARG_BATCHED})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+  endforeach()
+  foreach(target ${ARG_GUI})
+    target_precompile_headers(${target} PRIVATE <QImage> <QPainter> <QPainterPath> <QString>)
+  endforeach()
+  foreach(target ${ARG_WIDGETS})
+    target_precompile_headers(${target} PRIVATE ${casa_library_qt_headers})
+  endforeach()
 endfunction()
 
 # A test program's files share one parse of the headers most of them include: the standard
 # library's and GoogleTest's (and, for the widget tests, Qt's widget headers: see
 # casa_widget_targets). Every build of a test program precompiles them, so no build of one
-# depends on a header that another build lacks. The libraries and the program never
-# precompile: every build of them, the test command's included, compiles each file with
-# exactly the headers it includes, as the run command's build does.
+# depends on a header that another build lacks. (The libraries: see CASA_BATCHED_LIBRARIES.)
 function(casa_precompile name)
   target_precompile_headers(${name} PRIVATE <algorithm> <cmath> <cstdint> <cstdlib> <cstring> <functional>
     <memory> <string> <vector> <filesystem> <gtest/gtest.h>)
