@@ -1671,11 +1671,13 @@ class Session {
       ZLKDocumentController::sharedDocumentController().newDocument();
     }
     gCurDocument = model_;
-    noteSaved();
     reopened_ = true;
     model_->itsDocState->snapToGrid = 0;
     PlanZoom(model_->itsDocState) = TopViewZoom(model_->itsDocState) = 1.0f;
     view_->refreshVisibleView();
+    // The session's own settings (no snap, the zoom) are the design's as it stands from here:
+    // noted once they are made.
+    noteSaved();
   }
 
  public:

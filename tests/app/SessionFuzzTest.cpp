@@ -256,3 +256,32 @@ TEST_F(SessionFuzzTest, TheCeilingBuilderOnAWallOfOneSegment) {
                 "ceiling and floor, saved and reopened");
   }
 }
+
+// Found by the ceiling builder's sessions: ceilings and soffits built by one OK were stored as
+// two steps, so one Undo took back the soffits alone. Both every-kind start designs and the
+// drawn one, floors built or not, soffits joined or not.
+TEST_F(SessionFuzzTest, OneUndoTakesBackCeilingsAndSoffitsBuiltTogether) {
+  for (const uint8_t design : {0, 1}) {
+    sessionfuzz::Setup setup;
+    setup.design = design;
+    setup.metric = design == 1;
+    setup.scale = 9;
+    for (const uint8_t parts : {2, 7})
+      expectSound(setup, {{Op::kCeilingBuilder, design, 0, parts}}, 0,
+                  "design " + std::to_string(design) + ", builder parts " + std::to_string(parts));
+  }
+}
+
+// Found by the Close sessions: a Close that began a new design noted it as saved before the
+// session's own settings (no snap, the zoom) were made, so the design read as changed and
+// unmarked. Each answer to the question, on the drawn and an every-kind design.
+TEST_F(SessionFuzzTest, AClosedDesignReplacedByANewOne) {
+  for (const uint8_t design : {0, 2}) {
+    sessionfuzz::Setup setup;
+    setup.design = design;
+    setup.scale = 8;
+    for (uint8_t answer = 0; answer < 3; ++answer)
+      expectSound(setup, {{Op::kClose, 0, answer, 0}}, 0,
+                  "design " + std::to_string(design) + ", close answered " + std::to_string(answer));
+  }
+}
