@@ -285,3 +285,16 @@ TEST_F(SessionFuzzTest, AClosedDesignReplacedByANewOne) {
                   "design " + std::to_string(design) + ", close answered " + std::to_string(answer));
   }
 }
+
+// Found by the inspector's sessions: a staircase's step depth typed in the inspector set the
+// stair tool's default too, which no step puts back; Undo back to the step saved left the
+// design unmarked, and Save would have written the new default.
+TEST_F(SessionFuzzTest, UndoOfAnInspectorEditThatSetAToolDefault) {
+  for (const bool metric : {false, true}) {
+    sessionfuzz::Setup setup;
+    setup.design = 1;
+    setup.metric = metric;
+    setup.scale = 9;
+    expectSound(setup, {{Op::kInspect, 2, 3, 8}}, 0, metric ? "step depth (metric)" : "step depth");
+  }
+}
