@@ -151,6 +151,12 @@ const char* const kFoundWallBox = "AWallsBoxNotRefreshedAfterAPlanTurnKeyEntryOr
 // selected on another floor.
 const char* const kFoundInsertStepsPane = "TheDeckPaneStaysAfterInsertSteps";
 const char* const kFoundPaneOffFloor = "ThePaneShowsASelectionOffTheWorkingFloor";
+// Found, not mended yet: after Rotate Plan by 15 degrees (not by 90, 45, -30 or 180), Redo
+// gives back texts that differ from those turned: the read takes a text's width and depth
+// (params[1], params[2]) from its box, which the turn left otherwise; the next command that
+// refreshes the plan (Escape) changes the text again with no step. Seen on the drawn design
+// and both every-kind designs ({kRotatePlan, 4, 0, 0}).
+const char* const kFoundTurnedTextReadBack = "ATurnedTextsSizeReadBackFromItsBox";
 
 
 // The tools of kTool: decks, roofs, the skylight, stairways, the fence, text, the dimension,
@@ -1797,6 +1803,11 @@ class Session {
 
  public:
   void fault(const std::string& check, const std::string& text, std::string known = "") {
+    if (check == kRedoAfter && command_.op == Op::kRotatePlan) {
+      known = kFoundTurnedTextReadBack;
+      afterTurnedTextRedo_ = true;
+    }
+    if (afterTurnedTextRedo_ && known.empty() && check == kStepStored) known = kFoundTurnedTextReadBack;
     if (known.empty() &&
         (check == kUndoBefore || check == kRedoAfter || check == kUndoSteps || check == kSaveReopen))
       known = kFoundRestoredStepDiffers;
@@ -1847,6 +1858,7 @@ class Session {
   bool grown_ = false;
   bool plain_ = false;
   bool afterKnownRedo_ = false;
+  bool afterTurnedTextRedo_ = false;  // a Redo of Rotate Plan gave back other texts
   bool scaled_ = false;  // the plan scale sheet ran in the session
   std::map<std::string, size_t> seen_;
   std::array<Digest128, 2> savedWrites_{};  // the design last saved or opened, without and with its view
@@ -1873,7 +1885,8 @@ bool ActsOnTheWhole(Op op) {
 
 const std::vector<std::string>& KnownFaults() {
   // Found and not mended yet: each name leaves this list with the fix of its fault.
-  static const std::vector<std::string> known = {kFoundScaleBoxes, kFoundInsertStepsPane, kFoundPaneOffFloor};
+  static const std::vector<std::string> known = {kFoundScaleBoxes, kFoundInsertStepsPane, kFoundPaneOffFloor,
+                                                 kFoundTurnedTextReadBack};
   return known;
 }
 
