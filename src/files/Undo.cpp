@@ -161,11 +161,8 @@ void Step(bool back) {
       if (doc->itsUndoManager)
         doc->itsUndoManager->keepRedoAtMost(static_cast<size_t>(CountUndos(doc->itsCurrentUndo, doc->itsLastUndo) - 1));
     }
-    // Back at the step that was saved the design is as saved, unless a setting no step puts
-    // back (a tool's default changed along with an edit) differs from the one saved; at any
-    // other step it is not.
-    doc->itsEdited = doc->itsSavedStep == 0 || StandingStep(doc) != doc->itsSavedStep ||
-                     (doc->itsSavedWriteKnown && doc == gCurDocument && SavedDesignDigest(false) != doc->itsSavedWrite);
+    // Back at the step that was saved the design is as saved; at any other it is not.
+    doc->itsEdited = doc->itsSavedStep == 0 || StandingStep(doc) != doc->itsSavedStep;
     // The design as read back (with what the reader works out from the file) is the step a
     // click that changes nothing is compared with from now on.
     if (auto* standing = SlotDigest(doc, doc->itsCurrentUndo, false); standing && standing->known) {
@@ -591,8 +588,6 @@ void MarkDesignEdited(ZLKDocumentModel* doc, bool edited) {
   // Unedited, the design stands where it was saved: coming back to that step leaves it so.
   // Edited with no step of its own, no stored step holds the design as saved any longer.
   doc->itsSavedStep = edited || doc->itsUnstoredEdit ? 0 : StandingStep(doc);
-  doc->itsSavedWriteKnown = doc->itsSavedStep != 0 && doc == gCurDocument;
-  if (doc->itsSavedWriteKnown) doc->itsSavedWrite = SavedDesignDigest(false);
 }
 
 void SetUndoLevels(int levels) {

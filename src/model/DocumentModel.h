@@ -61,10 +61,6 @@ class ZLKDocumentModel {
   // The stored step that holds the design as last saved, opened or made (see itsUndoDigests),
   // 0 when none does: Undo and Redo leave the design unedited only at this step.
   uint64_t itsSavedStep = 0;
-  // The digest of what Save wrote at that step, the view left out (files/Undo.cpp): the tool
-  // defaults and settings no step puts back may differ there from what was saved.
-  std::array<uint64_t, 2> itsSavedWrite{};
-  bool itsSavedWriteKnown = false;
   int32_t itsDocID = 0;  // 0..16,777,215, unique among the open models; names the undo files
   int16_t itsMaximumPlantAge = 23;  // years offered by the plant-growth controls
   // The document's undo-name stack (owned by the document) and its edited flag.

@@ -288,7 +288,7 @@ TEST_F(SessionFuzzTest, AClosedDesignReplacedByANewOne) {
 
 // Found by the inspector's sessions: a staircase's step depth typed in the inspector set the
 // stair tool's default too, which no step puts back; Undo back to the step saved left the
-// design unmarked, and Save would have written the new default.
+// design unmarked, and Save would have written the new default (known, not mended yet).
 TEST_F(SessionFuzzTest, UndoOfAnInspectorEditThatSetAToolDefault) {
   for (const bool metric : {false, true}) {
     sessionfuzz::Setup setup;
