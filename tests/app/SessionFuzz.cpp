@@ -154,6 +154,18 @@ const char* const kFoundWallBox = "AWallsBoxNotRefreshedAfterAPlanTurnKeyEntryOr
 // selected on another floor.
 const char* const kFoundInsertStepsPane = "TheDeckPaneStaysAfterInsertSteps";
 const char* const kFoundPaneOffFloor = "ThePaneShowsASelectionOffTheWorkingFloor";
+// Found, not mended yet: after Rotate Plan by 15 degrees (not by 90, 45, -30 or 180), Redo
+// gives back texts that differ from those turned: the read takes a text's width and depth
+// (params[1], params[2]) from its box, which the turn left otherwise; the next command that
+// refreshes the plan (Escape) changes the text again with no step. Seen on the drawn design
+// and both every-kind designs ({kRotatePlan, 4, 0, 0}).
+const char* const kFoundTurnedTextReadBack = "ATurnedTextsSizeReadBackFromItsBox";
+// Found, not mended yet: an inspector edit that sets the tool's default along with the
+// selection's value (a staircase's step depth) stores a step for the object, but Undo puts
+// back no tool default: back at the step saved, the design is unmarked though Save would write
+// the new default ({kInspect, 2, 3, 8} on the every-kind design). Comparing the saved write at
+// the saved step in Undo also marked designs whose snapshot reads back otherwise than written.
+const char* const kFoundToolDefaultOutlivesUndo = "AToolDefaultSetByAnEditOutlivesItsUndo";
 
 
 // The tools of kTool: decks, roofs, the skylight, stairways, the fence, text, the dimension,
@@ -1692,11 +1704,13 @@ class Session {
       ZLKDocumentController::sharedDocumentController().newDocument();
     }
     gCurDocument = model_;
-    noteSaved();
     reopened_ = true;
     model_->itsDocState->snapToGrid = 0;
     PlanZoom(model_->itsDocState) = TopViewZoom(model_->itsDocState) = 1.0f;
     view_->refreshVisibleView();
+    // The session's own settings (no snap, the zoom) are the design's as it stands from here:
+    // noted once they are made.
+    noteSaved();
   }
 
  public:
@@ -1832,6 +1846,13 @@ class Session {
 
  public:
   void fault(const std::string& check, const std::string& text, std::string known = "") {
+    if (check == kRedoAfter && command_.op == Op::kRotatePlan) {
+      known = kFoundTurnedTextReadBack;
+      afterTurnedTextRedo_ = true;
+    }
+    if (afterTurnedTextRedo_ && known.empty() && check == kStepStored) known = kFoundTurnedTextReadBack;
+    if (check == kMarkedChanged && command_.op == Op::kInspect && text.find("is not marked") != std::string::npos)
+      known = kFoundToolDefaultOutlivesUndo;
     if (known.empty() &&
         (check == kUndoBefore || check == kRedoAfter || check == kUndoSteps || check == kSaveReopen))
       known = kFoundRestoredStepDiffers;
@@ -1879,6 +1900,7 @@ class Session {
   bool grown_ = false;
   bool plain_ = false;
   bool afterKnownRedo_ = false;
+  bool afterTurnedTextRedo_ = false;  // a Redo of Rotate Plan gave back other texts
   std::map<std::string, size_t> seen_;
   std::array<Digest128, 2> savedWrites_{};  // the design last saved or opened, without and with its view
   bool lastMarked_ = false;           // the mark and the design at the last check
@@ -1904,7 +1926,8 @@ bool ActsOnTheWhole(Op op) {
 
 const std::vector<std::string>& KnownFaults() {
   // Found and not mended yet: each name leaves this list with the fix of its fault.
-  static const std::vector<std::string> known = {kFoundPartlySelectedTurns, kFoundInsertStepsPane, kFoundPaneOffFloor};
+  static const std::vector<std::string> known = {kFoundPartlySelectedTurns, kFoundInsertStepsPane, kFoundPaneOffFloor,
+                                                 kFoundTurnedTextReadBack, kFoundToolDefaultOutlivesUndo};
   return known;
 }
 

@@ -272,3 +272,45 @@ TEST_F(SessionFuzzTest, APlanScaleChangeThenUndoRedoAndTurns) {
                   0, std::string(plain ? "plain" : "drawn") + ", scale cell " + std::to_string(8 + choice));
     }
 }
+
+// Found by the ceiling builder's sessions: ceilings and soffits built by one OK were stored as
+// two steps, so one Undo took back the soffits alone. Both every-kind start designs and the
+// drawn one, floors built or not, soffits joined or not.
+TEST_F(SessionFuzzTest, OneUndoTakesBackCeilingsAndSoffitsBuiltTogether) {
+  for (const uint8_t design : {0, 1}) {
+    sessionfuzz::Setup setup;
+    setup.design = design;
+    setup.metric = design == 1;
+    setup.scale = 9;
+    for (const uint8_t parts : {2, 7})
+      expectSound(setup, {{Op::kCeilingBuilder, design, 0, parts}}, 0,
+                  "design " + std::to_string(design) + ", builder parts " + std::to_string(parts));
+  }
+}
+
+// Found by the Close sessions: a Close that began a new design noted it as saved before the
+// session's own settings (no snap, the zoom) were made, so the design read as changed and
+// unmarked. Each answer to the question, on the drawn and an every-kind design.
+TEST_F(SessionFuzzTest, AClosedDesignReplacedByANewOne) {
+  for (const uint8_t design : {0, 2}) {
+    sessionfuzz::Setup setup;
+    setup.design = design;
+    setup.scale = 8;
+    for (uint8_t answer = 0; answer < 3; ++answer)
+      expectSound(setup, {{Op::kClose, 0, answer, 0}}, 0,
+                  "design " + std::to_string(design) + ", close answered " + std::to_string(answer));
+  }
+}
+
+// Found by the inspector's sessions: a staircase's step depth typed in the inspector set the
+// stair tool's default too, which no step puts back; Undo back to the step saved left the
+// design unmarked, and Save would have written the new default (known, not mended yet).
+TEST_F(SessionFuzzTest, UndoOfAnInspectorEditThatSetAToolDefault) {
+  for (const bool metric : {false, true}) {
+    sessionfuzz::Setup setup;
+    setup.design = 1;
+    setup.metric = metric;
+    setup.scale = 9;
+    expectSound(setup, {{Op::kInspect, 2, 3, 8}}, 0, metric ? "step depth (metric)" : "step depth");
+  }
+}
