@@ -476,7 +476,7 @@ class Session {
       case Op::kClose:
         if (r.op == Op::kSaveReopen && after != before)
           fault(kSaveReopen, "the design reopened differs from the one saved");
-    if (reopened_) {
+        if (reopened_) {
           // A history begun afresh.
           states_.clear();
           keepState(0, after);
@@ -486,6 +486,35 @@ class Session {
           reopened_ = false;
         }
         break;
+      case Op::kCeilingBuilder: {
+        // The floors and ceilings, and the soffits, each store a step of their own: one OK may
+        // store two. Undone back to the design before the command, then redone to the one after;
+        // the step between is kept in the history the session's own Undo and Redo walk.
+        if (stored != (after != before))
+          fault(kStepStored, stored ? "a step was stored for a command that changed nothing"
+                                    : "the design changed and no step was stored");
+        if (!stored) {
+          if (after != before) keepState(at_, after);
+          break;
+        }
+        states_.resize(at_ + 1);
+        trigger(window_->undoAction());
+        int undone = 1;
+        if (CurrentDesignBytes() != before) {
+          trigger(window_->undoAction());
+          undone = 2;
+          if (CurrentDesignBytes() != before) fault(kUndoBefore, "Undo of its steps gave back another design");
+        }
+        check();
+        for (int i = 0; i < undone; ++i) {
+          trigger(window_->redoAction());
+          keepState(states_.size(), CurrentDesignBytes());
+        }
+        if (CurrentDesignBytes() != after) fault(kRedoAfter, "Redo of its steps gave back another design");
+        at_ = states_.size() - 1;
+        check();
+        break;
+      }
       default:
         if (stored != (after != before))
           fault(kStepStored,

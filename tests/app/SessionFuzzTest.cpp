@@ -273,17 +273,19 @@ TEST_F(SessionFuzzTest, APlanScaleChangeThenUndoRedoAndTurns) {
     }
 }
 
-// Found by the ceiling builder's sessions: ceilings and soffits built by one OK were stored as
-// two steps, so one Undo took back the soffits alone. Both every-kind start designs and the
-// drawn one, floors built or not, soffits joined or not.
-TEST_F(SessionFuzzTest, OneUndoTakesBackCeilingsAndSoffitsBuiltTogether) {
+// The ceiling builder's floors and ceilings, and its soffits, each store a step: Undo and Redo
+// walk both, on the drawn and an every-kind design, floors built or not, soffits joined or not.
+TEST_F(SessionFuzzTest, CeilingsAndSoffitsBuiltTogetherUndoneAndRedone) {
   for (const uint8_t design : {0, 1}) {
     sessionfuzz::Setup setup;
     setup.design = design;
     setup.metric = design == 1;
     setup.scale = 9;
     for (const uint8_t parts : {2, 7})
-      expectSound(setup, {{Op::kCeilingBuilder, design, 0, parts}}, 0,
+      expectSound(setup,
+                  {{Op::kCeilingBuilder, design, 0, parts}, {Op::kUndo, 0, 0, 0}, {Op::kUndo, 0, 0, 0},
+                   {Op::kRedo, 0, 0, 0}, {Op::kRedo, 0, 0, 0}},
+                  0,
                   "design " + std::to_string(design) + ", builder parts " + std::to_string(parts));
   }
 }

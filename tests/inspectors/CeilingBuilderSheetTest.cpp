@@ -82,7 +82,7 @@ TEST_F(CeilingBuilderSheet, CheckBoxesEnableTheirFields) {
   EXPECT_TRUE(s->joinSoffitsButton->isEnabled());
 }
 
-TEST_F(CeilingBuilderSheet, FloorAndSoffitsOfOneOkAreOneUndoStep) {
+TEST_F(CeilingBuilderSheet, FloorAndSoffitsEachStoreTheirUndoStep) {
   Objex* wall = addWall();
   CeilingBuilderController* s = open();
   ASSERT_NE(s, nullptr);
@@ -95,7 +95,10 @@ TEST_F(CeilingBuilderSheet, FloorAndSoffitsOfOneOkAreOneUndoStep) {
   // A floor and, every segment selected, one joined soffit all round.
   EXPECT_EQ(floors(), 2);
   EXPECT_EQ(lastUndo(), "Build Ceiling/Floor");
-  // One Undo takes back the floor and the soffits built by the one OK.
+  // Undoing the soffits' step leaves the floor; the floor's own step comes before it.
+  doc->undoManager().undo();
+  EXPECT_EQ(floors(), 1);
+  EXPECT_EQ(lastUndo(), "Build Ceiling/Floor");
   doc->undoManager().undo();
   EXPECT_EQ(floors(), 0);
   EXPECT_FALSE(anyUndo());
