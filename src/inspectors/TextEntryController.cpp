@@ -281,6 +281,12 @@ void TextEntryController::applySheet(ZLKDocumentModel* doc, DocState* ds) {
     Refresh();
     return;
   }
+  // No words, no text: an object holding none would show nothing and be read back from the
+  // design file as another ("(empty)" in the standard font).
+  if (text.empty()) {
+    Refresh();
+    return;
+  }
   auto* font = static_cast<LOGFONT*>(std::calloc(1, sizeof(LOGFONT)));
   char* copy = CopyText(text);
   if (!font || !copy) {

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -53,6 +54,7 @@
 #include "inspectors/ReadoutFormatControls.h"
 #include "inspectors/RotateObjectsController.h"
 #include "inspectors/SheetController.h"
+#include "inspectors/TextEntryController.h"
 #include "inspectors/ValueFields.h"
 #include "model/CommandCodes.h"
 #include "model/DocState.h"
@@ -364,7 +366,12 @@ class Session {
         one.op = r->op == Op::kFlipTwice ? Op::kFlip : Op::kRotate;
         one.amount = 90;
         const int times = r->op == Op::kFlipTwice ? 2 : 4;
-        for (int i = 0; i < times; ++i) runOne(c, one);
+        for (int i = 0; i < times; ++i) {
+          runOne(c, one);
+          // The object clicked before the first stays selected for the rest: a click at the
+          // point it stood at before the turn would select another or none.
+          one.select = false;
+        }
         if (CurrentDesignBytes() != start)
           fault(kRoundTrip, std::string(r->op == Op::kFlipTwice ? "two flips" : "four turns by 90 degrees") +
                                 " did not give back the design");
@@ -382,6 +389,7 @@ class Session {
     const int32_t slot = model_->itsCurrentUndo;
     const bool unstored = model_->itsUnstoredEdit;
     const std::map<uint32_t, int> leaves = leafObjects();
+    wallsBefore_ = wallPoints();
     const size_t alertsBefore = alerts_ ? alerts_->shown.size() : 0;
     noteSelection();
     if (r.op == Op::kGrowth) grown_ = true;
@@ -510,11 +518,45 @@ class Session {
     for (const auto& [id, count] : before) {
       auto found = now.find(id);
       if (found != now.end() && found->second >= count) continue;
+      if (joinedToAnotherWall(op, id)) continue;
       const bool told = alerts_ && alerts_->shown.size() > alertsBefore;
       fault(kNothingRemoved, "object " + std::to_string(id) + " was removed" + (told ? " with an alert" : " unseen"),
             told ? kKnownAttachmentRemoved : "");
       return;
     }
+  }
+  // The plan points of each wall, in and out of groups, by ID.
+  std::map<uint32_t, std::vector<std::array<float, 2>>> wallPoints() const {
+    std::map<uint32_t, std::vector<std::array<float, 2>>> walls;
+    std::function<void(const Objex*)> add = [&](const Objex* o) {
+      for (; o; o = o->next) {
+        if (o->type == kObjGroup) add(o->firstChild);
+        if (o->type != kObjWall) continue;
+        auto& points = walls[o->objectID];
+        for (const Poinz* p = o->firstPoint; p; p = p->next) points.push_back({p->position[0], p->position[2]});
+      }
+    };
+    for (const Layer* l = model_->itsLayers; l; l = l->next) add(l->firstObject);
+    return walls;
+  }
+  // A wall whose end a drag or a drawn wall brings onto another wall's end is joined to it: it
+  // lives on in that wall, which holds the points it kept.
+  bool joinedToAnotherWall(Op op, uint32_t id) const {
+    if (op != Op::kDrag && op != Op::kDraw && op != Op::kDrawFrom && op != Op::kKeyEntry && op != Op::kTool) return false;
+    const auto gone = wallsBefore_.find(id);
+    if (gone == wallsBefore_.end()) return false;
+    for (const auto& [other, points] : wallPoints()) {
+      if (other == id) continue;
+      size_t kept = 0;
+      for (const auto& p : gone->second)
+        for (const auto& q : points)
+          if (std::fabs(p[0] - q[0]) <= 0.05f && std::fabs(p[1] - q[1]) <= 0.05f) {
+            ++kept;
+            break;
+          }
+      if (kept > 0 && kept * 2 >= gone->second.size()) return true;
+    }
+    return false;
   }
   // The objects selected on floors other than the working one.
   std::vector<uint32_t> selectedOffFloor() const {
@@ -650,7 +692,7 @@ class Session {
     gCurTool = kToolSelection;
     closeSheet();
   }
-  void draw(uint16_t tool, float x1, float z1, float x2, float z2) {
+  void draw(uint16_t tool, float x1, float z1, float x2, float z2, const char* words = nullptr) {
     if (EntersCorners(tool)) {
       // A closed outline round the box the two points span; an open one along three of its sides.
       // A stairway runs from the first point to the second.
@@ -666,8 +708,11 @@ class Session {
     const QPoint bulge = at((x1 + x2) / 2 + (across ? 0 : chord), (z1 + z2) / 2 + (across ? chord : 0));
     drag(x1, z1, x2, z2, {}, tool == kToolCurvedWall ? &bulge : nullptr);
     gCurTool = kToolSelection;
-    // The text tool asks for the words: the ones it offers are taken.
-    if (tool == kToolText) ok();
+    // The text tool asks for the words: the ones given are typed, or the ones it offers taken.
+    if (tool == kToolText) {
+      if (auto* s = sheet<TextEntryController>(); s && words) s->textView->setPlainText(words);
+      ok();
+    }
     closeSheet();
   }
   // A wall tool's click at (x, z); a door's swing chosen at (sx, sz).
@@ -970,6 +1015,8 @@ class Session {
       }
       case Op::kTool: {
         r.p = c.a % kToolCount;
+        // Words typed into the text tool's sheet, or none.
+        r.q = c.a / kToolCount % 2;
         r.x1 = -240.0f + 40.0f * (c.b % 12);
         r.z1 = -200.0f + 40.0f * (c.c % 10);
         r.x2 = r.x1 + 50.0f + 20.0f * (c.c / 10 % 4);
@@ -1147,7 +1194,7 @@ class Session {
         break;
       case Op::kTool: {
         const uint16_t tool = kTools[r.p];
-        draw(tool, r.x1, r.z1, r.x2, r.z2);
+        draw(tool, r.x1, r.z1, r.x2, r.z2, r.q ? "Porch" : nullptr);
         break;
       }
       case Op::kScale:
@@ -1201,6 +1248,9 @@ class Session {
         if (!reopened_ && CurrentDesignBytes() != before) fault(kSaveReopen, "a New or Open not taken changed the design");
         model_->itsDocState->snapToGrid = 0;
         PlanZoom(model_->itsDocState) = TopViewZoom(model_->itsDocState) = 1.0f;
+        // The new or opened design (as the session draws it) is what the changed mark is
+        // measured from.
+        if (reopened_) noteSaved();
         break;
       }
       case Op::kFlipTwice:
@@ -1389,6 +1439,8 @@ class Session {
   bool afterKnownRedo_ = false;
   std::map<std::string, size_t> seen_;
   std::array<Digest128, 2> savedWrites_{};  // the design last saved or opened, without and with its view
+  // The walls before the command, by ID.
+  std::map<uint32_t, std::vector<std::array<float, 2>>> wallsBefore_;
   bool lastMarked_ = false;           // the mark and the design at the last check
   Digest128 lastWhole_{};
 };

@@ -208,3 +208,29 @@ TEST_F(SessionFuzzTest, CopyOrMoveToAnotherFloorWithNothingSelected) {
                 0, "to another floor, way " + std::to_string(way));
 
 }
+
+// Found by the fuzz target: the text tool's sheet taken with no words typed made a text that
+// holds none, which the design file reads back as another ("(empty)" in the standard font), so
+// Redo gave back another design. With words typed, Undo and Redo give it back as it was.
+TEST_F(SessionFuzzTest, TheTextToolTakenWithNoWordsOrWithWords) {
+  for (const bool metric : {false, true}) {
+    sessionfuzz::Setup setup;
+    setup.plain = true;
+    setup.metric = metric;
+    expectSound(setup, {{Op::kTool, 139, 0, 0}}, 0, "no words");
+    expectSound(setup, {{Op::kTool, 152, 0, 0}, {Op::kUndo, 0, 0, 0}, {Op::kRedo, 0, 0, 0}, {Op::kSaveReopen, 0, 0, 0}},
+                0, "words");
+  }
+}
+
+// Sessions the fuzz target failed on by rules of its own held wrongly: a wall's end dragged onto
+// another wall's end joins the two walls (the one dragged lives on in the other); File > New
+// gives an unmarked design, the one the changed mark is measured from.
+TEST_F(SessionFuzzTest, AJoinByADragAndADesignMadeNew) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.metric = true;
+  expectSound(setup, {{Op::kKeyEntry, 0, 247, 0}, {Op::kDrag, 0, 3, 1}}, 0, "a wall's end dragged onto another's");
+  expectSound(setup, {{Op::kFile, 0, 0, 0}}, 0, "File > New");
+  expectSound(setup, {{Op::kDraw, 0, 0, 0}, {Op::kFile, 0, 1, 0}}, 0, "File > New, not saved");
+}
