@@ -234,3 +234,19 @@ TEST_F(SessionFuzzTest, AJoinByADragAndADesignMadeNew) {
   expectSound(setup, {{Op::kFile, 0, 0, 0}}, 0, "File > New");
   expectSound(setup, {{Op::kDraw, 0, 0, 0}, {Op::kFile, 0, 1, 0}}, 0, "File > New, not saved");
 }
+
+// Found by the fuzz target: a fence of the fence tool stood without its texture frame and point
+// lengths, which a read measures: Redo gave back another design, and so did Undo of its move to
+// the floor below.
+TEST_F(SessionFuzzTest, AFenceOfTheToolThenMovedToTheFloorBelow) {
+  for (const bool metric : {false, true}) {
+    sessionfuzz::Setup setup;
+    setup.plain = true;
+    setup.metric = metric;
+    expectSound(setup, {{Op::kTool, 255, 0, 0}}, 0, "fence");
+    expectSound(setup,
+                {{Op::kFloor, 2, 0, 0}, {Op::kToFloor, 1, 24, 131}, {Op::kUnits, 254, 0, 0}, {Op::kTool, 255, 249, 0},
+                 {Op::kToFloor, 3, 0, 0}},
+                0, "fence on the Third Floor moved to the Second");
+  }
+}
