@@ -366,13 +366,17 @@ class Session {
         one.op = r->op == Op::kFlipTwice ? Op::kFlip : Op::kRotate;
         one.amount = 90;
         const int times = r->op == Op::kFlipTwice ? 2 : 4;
+        bool partly = false;
         for (int i = 0; i < times; ++i) {
           runOne(c, one);
+          if (i == 0) partly = partlySelected();
           // The object clicked before the first stays selected for the rest: a click at the
           // point it stood at before the turn would select another or none.
           one.select = false;
         }
-        if (CurrentDesignBytes() != start)
+        // Some points of an object turn or flip about the centre of the whole object's box, which
+        // moves with them: only whole objects come back.
+        if (!partly && CurrentDesignBytes() != start)
           fault(kRoundTrip, std::string(r->op == Op::kFlipTwice ? "two flips" : "four turns by 90 degrees") +
                                 " did not give back the design");
         return;
@@ -390,6 +394,7 @@ class Session {
     const bool unstored = model_->itsUnstoredEdit;
     const std::map<uint32_t, int> leaves = leafObjects();
     wallsBefore_ = wallPoints();
+    attachmentsBefore_ = wallAttachments();
     const size_t alertsBefore = alerts_ ? alerts_->shown.size() : 0;
     noteSelection();
     if (r.op == Op::kGrowth) grown_ = true;
@@ -520,10 +525,92 @@ class Session {
       if (found != now.end() && found->second >= count) continue;
       if (joinedToAnotherWall(op, id)) continue;
       const bool told = alerts_ && alerts_->shown.size() > alertsBefore;
+      // The alert says the attachment was wider than its segment: so it is, where its wall stands now.
+      if (told && widerThanItsSegment(id)) continue;
       fault(kNothingRemoved, "object " + std::to_string(id) + " was removed" + (told ? " with an alert" : " unseen"),
             told ? kKnownAttachmentRemoved : "");
       return;
     }
+  }
+  // Whether the wall segment nearest the key entry's click runs against the way it ran in the
+  // base run (the walls the reversed variant drew from their other end).
+  bool drawnTheOtherWay(const Resolved& r) const {
+    if (variant_ != Variant::kReversed) return false;
+    // The point beside the segment lies on along the base run's segment.
+    const float ax = r.x2 - r.x1, az = r.z2 - r.z1;
+    float nearest = INFINITY;
+    bool other = false;
+    for (const auto& s : wallSegments()) {
+      const float sx = s[2] - s[0], sz = s[3] - s[1], squared = sx * sx + sz * sz;
+      if (!(squared > 1e-6f)) continue;
+      const float t = std::clamp(((r.x1 - s[0]) * sx + (r.z1 - s[1]) * sz) / squared, 0.0f, 1.0f);
+      const float distance = std::hypot(s[0] + t * sx - r.x1, s[1] + t * sz - r.z1);
+      if (distance < nearest) {
+        nearest = distance;
+        other = sx * ax + sz * az < 0;
+      }
+    }
+    return other;
+  }
+  // Each wall attachment by ID: its wall's ID, the place of its segment's first point among the
+  // wall's points, and its width.
+  struct HeldAttachment {
+    uint32_t wall;
+    int segment;
+    float width;
+  };
+  std::map<uint32_t, HeldAttachment> wallAttachments() const {
+    std::map<uint32_t, HeldAttachment> held;
+    std::function<void(const Objex*)> add = [&](const Objex* o) {
+      for (; o; o = o->next) {
+        if (o->type == kObjGroup) add(o->firstChild);
+        if (o->type != kObjWall) continue;
+        for (const Objex* c = o->firstChild; c; c = c->next) {
+          const DoorWindowData* d = AttachmentData(c);
+          if (!d || !d->anchorStart) continue;
+          int segment = 0;
+          const Poinz* p = o->firstPoint;
+          for (; p && p != d->anchorStart; p = p->next) ++segment;
+          if (p) held[c->objectID] = {o->objectID, segment, d->width};
+        }
+      }
+    };
+    for (const Layer* l = model_->itsLayers; l; l = l->next) add(l->firstObject);
+    return held;
+  }
+  // Whether the attachment, removed, was wider than the segment it stood on as its wall now stands.
+  bool widerThanItsSegment(uint32_t id) const {
+    const auto held = attachmentsBefore_.find(id);
+    if (held == attachmentsBefore_.end()) return false;
+    const Objex* wall = nullptr;
+    std::function<void(const Objex*)> find = [&](const Objex* o) {
+      for (; o && !wall; o = o->next) {
+        if (o->type == kObjWall && o->objectID == held->second.wall) wall = o;
+        else if (o->type == kObjGroup) find(o->firstChild);
+      }
+    };
+    for (const Layer* l = model_->itsLayers; l && !wall; l = l->next) find(l->firstObject);
+    if (!wall) return false;
+    const Poinz* a = wall->firstPoint;
+    for (int i = 0; a && i < held->second.segment; ++i) a = a->next;
+    const Poinz* b = a ? (a->next ? a->next : wall->closed ? wall->firstPoint : nullptr) : nullptr;
+    if (!b) return false;
+    const float length = std::hypot(b->position[0] - a->position[0], b->position[2] - a->position[2]);
+    return held->second.width > length - 0.01f;
+  }
+  // Whether an object on any floor has some of its points selected and not all.
+  bool partlySelected() const {
+    std::function<bool(const Objex*)> partly = [&](const Objex* o) {
+      for (; o; o = o->next) {
+        size_t on = 0, all = 0;
+        for (const Poinz* p = o->firstPoint; p; p = p->next, ++all) on += p->selected ? 1 : 0;
+        if ((on > 0 && on < all) || partly(o->firstChild)) return true;
+      }
+      return false;
+    };
+    for (const Layer* l = model_->itsLayers; l; l = l->next)
+      if (partly(l->firstObject)) return true;
+    return false;
   }
   // The plan points of each wall, in and out of groups, by ID.
   std::map<uint32_t, std::vector<std::array<float, 2>>> wallPoints() const {
@@ -1160,11 +1247,21 @@ class Session {
       case Op::kKeyEntry: {
         gCurTool = kToolKeyEntry;
         click(r.x1, r.z1);
+        // The plan is drawn before the user answers: the segment's ends are marked red and green
+        // as they show.
+        if (r.p != 1) {
+          view_->setAttribute(Qt::WA_UpdatesDisabled, false);
+          view_->repaint();
+          view_->setAttribute(Qt::WA_UpdatesDisabled, true);
+        }
         gCurTool = kToolSelection;
         if (auto* s = sheet<KeyEntryController>()) {
           const float shown = ParseLengthText(s->lengthText->text().toStdString());
           if (std::isfinite(shown) && shown > 0) SetFloatItem(s->lengthText, shown * r.amount);
-          if (QAbstractButton* end = s->locationButtons->button(r.p)) end->setChecked(true);
+          // The red and the green end are the segment's first and last point: on a wall drawn the
+          // other way they change places.
+          const int which = r.p != 1 && drawnTheOtherWay(r) ? 5 - r.p : r.p;
+          if (QAbstractButton* end = s->locationButtons->button(which)) end->setChecked(true);
           s->linkButton->setChecked(r.q != 0);
           ok();
         }
@@ -1439,8 +1536,9 @@ class Session {
   bool afterKnownRedo_ = false;
   std::map<std::string, size_t> seen_;
   std::array<Digest128, 2> savedWrites_{};  // the design last saved or opened, without and with its view
-  // The walls before the command, by ID.
+  // The walls and their attachments before the command, by ID.
   std::map<uint32_t, std::vector<std::array<float, 2>>> wallsBefore_;
+  std::map<uint32_t, HeldAttachment> attachmentsBefore_;
   bool lastMarked_ = false;           // the mark and the design at the last check
   Digest128 lastWhole_{};
 };

@@ -250,3 +250,24 @@ TEST_F(SessionFuzzTest, AFenceOfTheToolThenMovedToTheFloorBelow) {
                 0, "fence on the Third Floor moved to the Second");
   }
 }
+
+// Sessions the fuzz target failed on by rules of its own held wrongly. Key entry that moves the
+// red or the green end on a wall drawn the other way moves the other end of it (the red end is
+// the segment's first point as the plan shows it). An end point of a wall turned or flipped
+// turns about the whole wall's box, which moves with it: four turns do not give it back. A
+// window removed with an alert after the points of its wall were turned was wider than its
+// segment, as the alert says.
+TEST_F(SessionFuzzTest, OneEndTypedOnAWallDrawnTheOtherWayAndTurnsOfAPoint) {
+  sessionfuzz::Setup plain;
+  plain.plain = true;
+  for (const uint8_t c : {99, 105})
+    for (const uint8_t wall : {0, 2})
+      expectSound(plain, {{Op::kKeyEntry, 0, wall, c}}, sessionfuzz::kReversed,
+                  "one end typed, wall " + std::to_string(wall) + ", " + std::to_string(c));
+  sessionfuzz::Setup metric = plain;
+  metric.metric = true;
+  metric.scale = 8;
+  expectSound(metric, {{Op::kRotateFour, 0, 0, 0}}, 0, "four turns of an end point");
+  expectSound({}, {{Op::kFlipPlan, 0, 0, 0}, {Op::kKeyEntry, 0, 21, 0}, {Op::kRotateFour, 0, 0, 0}}, 0,
+              "a window wider than its segment after turns of the wall's points");
+}
