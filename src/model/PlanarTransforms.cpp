@@ -62,12 +62,49 @@ void Shear(float ax, float ay, float bx, float by, float* x, float* y, float cx,
 
 void Rotate(float* x, float* y, float cx, float cy, float angle) {
   if (!x || !y) return;
+  // A turn by a whole number of quarters moves the point by its offsets swapped and negated:
+  // exactly, so a point at a round place stays at one, and four quarter turns give it back. (By
+  // its length and angle it would land a few millionths off.)
+  const double quarters = static_cast<double>(angle) / (std::numbers::pi / 2);
+  if (std::isfinite(quarters) && std::fabs(quarters) < 1e6 && std::fabs(quarters - std::round(quarters)) < 1e-6) {
+    const float dx = *x - cx, dy = *y - cy;
+    switch (((static_cast<long>(std::round(quarters)) % 4) + 4) % 4) {
+      case 1: *x = cx + dy, *y = cy - dx; return;
+      case 2: *x = cx - dx, *y = cy - dy; return;
+      case 3: *x = cx - dy, *y = cy + dx; return;
+      default: return;
+    }
+  }
   float length = 0;
   float a = GetLineLengthAndAngle(cx, cy, *x, *y, &length);
   float dx = 0, dy = 0;
   GetPointFromLengthAndAngle(a + angle, length, &dx, &dy);
   *x = cx + dx;
   *y = cy + dy;
+}
+
+void TransformCentre(const void* design, const Float3DRect& box, const HeldTransformCentre& held, float centre[3]) {
+  if (design && held.design == design && box.floatLeft == held.after.floatLeft &&
+      box.floatRight == held.after.floatRight && box.floatTop == held.after.floatTop &&
+      box.floatBottom == held.after.floatBottom && box.floatBack == held.after.floatBack &&
+      box.floatFront == held.after.floatFront) {
+    for (int k = 0; k < 3; ++k) centre[k] = held.centre[k];
+    return;
+  }
+  auto mid = [](float lo, float hi) {
+    const double m = std::round((lo + (static_cast<double>(hi) - lo) * 0.5) * 1024.0) / 1024.0;
+    return std::isfinite(m) ? static_cast<float>(m) : lo;
+  };
+  centre[0] = mid(box.floatLeft, box.floatRight);
+  centre[1] = mid(box.floatTop, box.floatBottom);
+  centre[2] = mid(box.floatBack, box.floatFront);
+}
+
+void HoldTransformCentre(const void* design, const Float3DRect& after, const float centre[3], HeldTransformCentre* held) {
+  if (!held) return;
+  held->design = design;
+  held->after = after;
+  for (int k = 0; k < 3; ++k) held->centre[k] = centre[k];
 }
 
 float GetRotate(float a, float b) {

@@ -362,6 +362,8 @@ class Session {
         // Each flip or turn is a command of its own, checked as any other; together they give
         // back the design's bytes.
         const DesignBytes start = CurrentDesignBytes();
+        const Canon startShape = CanonOf(model_, false);
+        const bool round = atRoundPlaces();
         Resolved one = *r;
         one.op = r->op == Op::kFlipTwice ? Op::kFlip : Op::kRotate;
         one.amount = 90;
@@ -375,8 +377,10 @@ class Session {
           one.select = false;
         }
         // Some points of an object turn or flip about the centre of the whole object's box, which
-        // moves with them: only whole objects come back.
-        if (!partly && CurrentDesignBytes() != start)
+        // moves with them: only whole objects come back. They come back to the byte where they
+        // stood at round places; a point off them comes back to within the float's rounding.
+        if (!partly && CurrentDesignBytes() != start &&
+            (round || !CompareCanon(startShape, CanonOf(model_, false)).empty()))
           fault(kRoundTrip, std::string(r->op == Op::kFlipTwice ? "two flips" : "four turns by 90 degrees") +
                                 " did not give back the design");
         return;
@@ -597,6 +601,23 @@ class Session {
     if (!b) return false;
     const float length = std::hypot(b->position[0] - a->position[0], b->position[2] - a->position[2]);
     return held->second.width > length - 0.01f;
+  }
+  // Whether every point of the selected objects and of what they hold stands in the plan at a
+  // multiple of 1/1024.
+  bool atRoundPlaces() const {
+    std::function<bool(const Objex*, bool)> round = [&](const Objex* o, bool siblings) {
+      for (; o; o = siblings ? o->next : nullptr) {
+        for (const Poinz* p = o->firstPoint; p; p = p->next)
+          for (const int k : {0, 2})
+            if (p->position[k] * 1024 != std::round(p->position[k] * 1024)) return false;
+        if (!round(o->firstChild, true)) return false;
+      }
+      return true;
+    };
+    for (const Layer* l = model_->itsLayers; l; l = l->next)
+      for (Objex* o = l->firstObject; o; o = o->next)
+        if (IsAnyObjectSelected(o) && !round(o, false)) return false;
+    return true;
   }
   // Whether an object on any floor has some of its points selected and not all.
   bool partlySelected() const {
@@ -1225,8 +1246,10 @@ class Session {
       case Op::kMove:
         window_->planViewActions().perform(kTagMoveObjects);
         if (auto* s = sheet<MoveObjectsController>()) {
-          SetFloatItem(s->horizDistText, mirrored ? r.z1 : r.x1);
-          SetFloatItem(s->vertDistText, mirrored ? r.x1 : r.z1);
+          // The sheet's vertical distance runs against the plan's z: the mirrored run's move
+          // (the base's with x and z swapped) is typed negated.
+          SetFloatItem(s->horizDistText, mirrored ? -r.z1 : r.x1);
+          SetFloatItem(s->vertDistText, mirrored ? -r.x1 : r.z1);
           ok();
         }
         break;

@@ -271,3 +271,32 @@ TEST_F(SessionFuzzTest, OneEndTypedOnAWallDrawnTheOtherWayAndTurnsOfAPoint) {
   expectSound({}, {{Op::kFlipPlan, 0, 0, 0}, {Op::kKeyEntry, 0, 21, 0}, {Op::kRotateFour, 0, 0, 0}}, 0,
               "a window wider than its segment after turns of the wall's points");
 }
+
+// The Move sheet's vertical distance runs against the plan's z: the mirrored run typed the base's
+// move unmirrored, and every session with a Move ended otherwise mirrored (the session kept as
+// "a wall along a wall" among them).
+TEST_F(SessionFuzzTest, AMoveMirroredAndAWallAlongAWall) {
+  sessionfuzz::Setup plain;
+  plain.plain = true;
+  expectSound(plain, {{Op::kSelectAll, 0, 0, 0}, {Op::kMove, 1, 2, 0}}, sessionfuzz::kMirrored, "select all, move");
+  expectSound(plain, {{Op::kClick, 1, 0, 0}, {Op::kMove, 3, 3, 0}}, sessionfuzz::kMirrored, "click, move");
+  sessionfuzz::Setup metric = plain;
+  metric.metric = true;
+  expectSound(metric,
+              {{Op::kKeyEntry, 77, 101, 116}, {Op::kMove, 255, 255, 255}, {Op::kDraw, 255, 255, 255},
+               {Op::kDraw, 105, 99, 82}, {Op::kClick, 97, 100, 111}, {Op::kRotatePlan, 116, 0, 0}},
+              sessionfuzz::kMirrored | sessionfuzz::kReversed, "a wall along a wall");
+}
+
+// A rectangle clicked, turned four times by 90 degrees and flipped twice each way comes back to
+// the byte: the turns move its points exactly, and the turn or flip after another takes its centre.
+TEST_F(SessionFuzzTest, ARectangleTurnedFourTimesAndFlippedTwiceEachWay) {
+  for (const bool metric : {false, true}) {
+    sessionfuzz::Setup setup;
+    setup.plain = true;
+    setup.metric = metric;
+    expectSound(setup,
+                {{Op::kClick, 0, 10, 0}, {Op::kRotateFour, 0, 0, 0}, {Op::kFlipTwice, 0, 0, 0}, {Op::kFlipTwice, 1, 0, 0}},
+                0, metric ? "metric" : "imperial");
+  }
+}
