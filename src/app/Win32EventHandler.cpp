@@ -301,18 +301,24 @@ void Win32EventHandler::flipObjectsUsingCommand(int32_t command) {
   if (!ds) return;
   Layer* layers = gCurDocument->itsLayers;
   SelectedObjectAllLayers(layers, 1, kCmdSelectObject, CommandArg::Doc(ds));
-  Float3DRect box;
-  box.floatTop = box.floatLeft = box.floatBack = 32000;
-  box.floatBottom = box.floatRight = box.floatFront = -32000;
-  GetAllLayers3DBounds(layers, 1, &box, 0);
-  auto mid = [](float lo, float hi) { return lo + (hi - lo) * 0.5f; };
+  auto selectionBox = [layers] {
+    Float3DRect box;
+    box.floatTop = box.floatLeft = box.floatBack = 32000;
+    box.floatBottom = box.floatRight = box.floatFront = -32000;
+    GetAllLayers3DBounds(layers, 1, &box, 0);
+    return box;
+  };
+  // A flip flipped back takes the centre the first one took (see TransformCentre).
+  static HeldTransformCentre held;
+  float centre[3];
+  TransformCentre(gCurDocument, selectionBox(), held, centre);
   // The centre along the two axes the view plane shows (1: x and y, 2: x and z, 3: z and y).
   float x = 0, y = 0, z = 0;
   const auto plane = ds->viewPlane;
   if (plane >= 1 && plane <= 3) {
-    if (plane != 3) x = mid(box.floatLeft, box.floatRight);
-    if (plane != 2) y = mid(box.floatTop, box.floatBottom);
-    if (plane != 1) z = mid(box.floatBack, box.floatFront);
+    if (plane != 3) x = centre[0];
+    if (plane != 2) y = centre[1];
+    if (plane != 1) z = centre[2];
     gFlipCenterX = plane == 3 ? z : x;
     gFlipCenterY = plane == 2 ? z : y;
   }
@@ -325,6 +331,7 @@ void Win32EventHandler::flipObjectsUsingCommand(int32_t command) {
     flip.centre[2] = z;
     SelectedObjectAllLayers(layers, 1, command, CommandArg::Transform(&flip));
   }
+  if (gCommandHappened) HoldTransformCentre(gCurDocument, selectionBox(), centre, &held);
   Refresh();
   InspectorUpdate();
   if (gCommandHappened) UndoIfChanged("Flip");

@@ -15,6 +15,7 @@
 #include "model/Services.h"
 #include "model/PlanarTransforms.h"
 #include "model/ShapeBuilders.h"
+#include "model/TextureFace.h"
 
 namespace {
 
@@ -287,6 +288,10 @@ void UpdateFenceObject(Objex* fence) {
   NoteServiceCall("UpdateFenceObject", fence);
   if (!fence || fence->type != kObjFence || fence->levels != 1 || !fence->firstPoint || !fence->firstPoint->next)
     return;
+  // Every road that makes a fence or moves its points rebuilds it here: its texture frame and
+  // point lengths are measured from them, as a design read from a file measures them.
+  SetTextureFaceUV(fence);
+  SetObjectPointLengths(fence);
   RepeatLimitReport report(fence);
   DeleteRendererObject(fence);
   DeleteGeneratedParts(fence);

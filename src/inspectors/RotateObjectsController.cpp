@@ -7,12 +7,15 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <cmath>
+
 #include "files/Undo.h"
 #include "inspectors/ValueFields.h"
 #include "model/Bounds.h"
 #include "model/CommandWalkers.h"
 #include "model/DocumentModel.h"
 #include "model/ParallelObjects.h"
+#include "model/PlanarTransforms.h"
 #include "model/Services.h"
 #include "model/TransformInfo.h"
 #include "platform/Strings.h"
@@ -77,18 +80,26 @@ void RotateObjectsController::applySheet(ZLKDocumentModel* doc, DocState*) {
   float angle = 0;
   if (!readNumber(angleText, radians ? NumberKind::kRadians : NumberKind::kAngle, &angle)) return;
   if (angle == 0) return;
-  Float3DRect box{};
-  box.floatTop = box.floatLeft = box.floatBack = 32000;
-  box.floatBottom = box.floatRight = box.floatFront = -32000;
-  GetAllLayers3DBounds(doc->itsLayers, 1, &box, 1);
+  auto selectionBox = [doc] {
+    Float3DRect box{};
+    box.floatTop = box.floatLeft = box.floatBack = 32000;
+    box.floatBottom = box.floatRight = box.floatFront = -32000;
+    GetAllLayers3DBounds(doc->itsLayers, 1, &box, 1);
+    return box;
+  };
+  // A turn after a turn takes the centre the first one took (see TransformCentre).
+  static HeldTransformCentre held;
+  float centre[3];
+  TransformCentre(doc, selectionBox(), held, centre);
   TransformInfo record{};
-  record.centre[0] = static_cast<float>(box.floatLeft + (static_cast<double>(box.floatRight) - box.floatLeft) * 0.5);
+  record.centre[0] = centre[0];
   record.centre[1] = 0;
-  record.centre[2] = static_cast<float>(box.floatBack + (static_cast<double>(box.floatFront) - box.floatBack) * 0.5);
+  record.centre[2] = centre[2];
   record.angle = radians ? angle : static_cast<float>(angle * 0.017453292519943295);
   // A step only when the design changed: nothing selected, nothing moves.
   if (!wholePlan_) {
     if (!SelectedObjectAllLayers(doc->itsLayers, 1, kCmdRotateObjects, CommandArg::Transform(&record))) return;
+    HoldTransformCentre(doc, selectionBox(), centre, &held);
     Refresh();
     StoreUndoIfChanged(LocalizedString("Rotate"), UndoCompare::kDesign);
     UpdateInspectorPropertiesState(true);

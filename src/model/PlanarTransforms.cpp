@@ -87,6 +87,30 @@ void Rotate(float* x, float* y, float cx, float cy, float angle) {
   *y = cy + dy;
 }
 
+void TransformCentre(const void* design, const Float3DRect& box, const HeldTransformCentre& held, float centre[3]) {
+  if (design && held.design == design && box.floatLeft == held.after.floatLeft &&
+      box.floatRight == held.after.floatRight && box.floatTop == held.after.floatTop &&
+      box.floatBottom == held.after.floatBottom && box.floatBack == held.after.floatBack &&
+      box.floatFront == held.after.floatFront) {
+    for (int k = 0; k < 3; ++k) centre[k] = held.centre[k];
+    return;
+  }
+  auto mid = [](float lo, float hi) {
+    const double m = std::round((lo + (static_cast<double>(hi) - lo) * 0.5) * 1024.0) / 1024.0;
+    return std::isfinite(m) ? static_cast<float>(m) : lo;
+  };
+  centre[0] = mid(box.floatLeft, box.floatRight);
+  centre[1] = mid(box.floatTop, box.floatBottom);
+  centre[2] = mid(box.floatBack, box.floatFront);
+}
+
+void HoldTransformCentre(const void* design, const Float3DRect& after, const float centre[3], HeldTransformCentre* held) {
+  if (!held) return;
+  held->design = design;
+  held->after = after;
+  for (int k = 0; k < 3; ++k) held->centre[k] = centre[k];
+}
+
 float GetRotate(float a, float b) {
   constexpr double pi = std::numbers::pi;
   if (static_cast<double>(a) > pi) a = static_cast<float>(a - 2 * pi);

@@ -18,6 +18,20 @@ void Shear(float ax, float ay, float bx, float by, float* x, float* y, float cx,
 void Rotate(float* x, float* y, float cx, float cy, float angle);
 float GetRotate(float a, float b);
 
+// The centre a turn or a flip of the selection takes: the middle of the selection's box along
+// each axis, held to a grid of 1/1024 of a plan unit (finer than anything shown), so that points
+// at round places stay at them. When the box is the one the last turn or flip of that kind left,
+// its centre is taken again: a flip flipped back, or four quarter turns, give back every point
+// exactly (a wall's body, thicker on one side, would move a centre taken afresh).
+struct HeldTransformCentre {
+  const void* design = nullptr;  // the design of the last turn or flip; none yet
+  Float3DRect after{};           // the selection's box it left
+  float centre[3] = {};
+};
+void TransformCentre(const void* design, const Float3DRect& box, const HeldTransformCentre& held, float centre[3]);
+// Notes the centre taken and the box the turn or flip left.
+void HoldTransformCentre(const void* design, const Float3DRect& after, const float centre[3], HeldTransformCentre* held);
+
 // Truncation toward zero into the 32-bit range: a value beyond it gives the nearest end, one
 // that is not a number 0 (a value read from a file can be either).
 int32_t TruncToInt32(double v);

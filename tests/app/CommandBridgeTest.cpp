@@ -31,6 +31,7 @@
 #include "model/Attachments.h"
 #include "model/CommandCodes.h"
 #include "model/ConvertObject.h"
+#include "model/Delete.h"
 #include "model/DocState.h"
 #include "model/DocumentModel.h"
 #include "model/Globals.h"
@@ -45,6 +46,7 @@
 #include "inspectors/SheetController.h"
 #include "inspectors/PlanSettingsSheets.h"
 #include "inspectors/MoveObjectsController.h"
+#include "inspectors/RotateObjectsController.h"
 #include "plandraw/PlanDrawSettings.h"
 #include "platform/Alerts.h"
 #include "model/ToolCodes.h"
@@ -568,6 +570,51 @@ TEST_F(CommandBridge, SelectionEditsNameTheirSteps) {
   handler().flipPlanUsingCommand(kCmdFlipPlanHorizontal);
   EXPECT_EQ(undoName(), "Flip Entire Plan");
   EXPECT_EQ(calls.count("Refresh"), 1u);
+}
+
+// Flip twice, each way, and four quarter turns give back every point of the objects at round
+// places exactly, though the box they turn and flip about (the walls' outlines) centres off them.
+TEST_F(CommandBridge, TwoFlipsAndFourQuarterTurnsGiveBackEveryPoint) {
+  // Walls 20 cm thick, as a metric design draws them.
+  ds->wallThickness = 7.874016f;
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "walls drawn the other way" : "walls drawn one way");
+    std::vector<Objex*> objects;
+    for (const auto& [a, b] : {std::pair{std::pair{-200.0f, -120.0f}, std::pair{150.0f, -120.0f}},
+                               {{150.0f, -60.0f}, {150.0f, 110.0f}}, {{20.0f, 40.0f}, {-200.0f, 40.0f}}}) {
+      Objex* w = reversed ? add(kObjLine, false, {b, a}) : add(kObjLine, false, {a, b});
+      EXPECT_TRUE(ConvertObjectType(w, kCmdConvertToExteriorWall));
+      objects.push_back(w);
+    }
+    objects.push_back(add(kObjClosedPoly, true, {{-180, 140}, {-100, 140}, {-100, 200}, {-180, 200}}));
+    auto points = [&] {
+      std::vector<float> all;
+      for (const Objex* o : objects)
+        for (const Poinz* p = o->firstPoint; p; p = p->next) all.insert(all.end(), {p->position[0], p->position[2]});
+      return all;
+    };
+    const std::vector<float> start = points();
+    for (Objex* o : objects) SelectObj(o, kSelectOn, 1);
+    for (const int32_t flip : {kCmdFlipHorizontal, kCmdFlipVertical}) {
+      handler().flipObjectsUsingCommand(flip);
+      EXPECT_NE(points(), start);
+      handler().flipObjectsUsingCommand(flip);
+      EXPECT_EQ(points(), start) << "flipped twice, " << flip;
+    }
+    for (int turn = 0; turn < 4; ++turn) {
+      window->planViewActions().perform(kTagRotateObjects);
+      auto* s = qobject_cast<RotateObjectsController*>(SheetController::attachedSheet(window));
+      ASSERT_NE(s, nullptr);
+      s->angleText->setText("90");
+      s->okButton()->click();
+      if (turn < 3) EXPECT_NE(points(), start);
+    }
+    EXPECT_EQ(points(), start) << "turned four times";
+    for (Objex* o : objects) {
+      UnlinkObject(o);
+      DeleteObj(o);
+    }
+  }
 }
 
 TEST_F(CommandBridge, TogglesAndVisiblePlans) {

@@ -316,3 +316,95 @@ TEST_F(SessionFuzzTest, UndoOfAnInspectorEditThatSetAToolDefault) {
     expectSound(setup, {{Op::kInspect, 2, 3, 8}}, 0, metric ? "step depth (metric)" : "step depth");
   }
 }
+
+// Found by the fuzz target: the text tool's sheet taken with no words typed made a text that
+// holds none, which the design file reads back as another ("(empty)" in the standard font), so
+// Redo gave back another design. With words typed, Undo and Redo give it back as it was.
+TEST_F(SessionFuzzTest, TheTextToolTakenWithNoWordsOrWithWords) {
+  for (const bool metric : {false, true}) {
+    sessionfuzz::Setup setup;
+    setup.plain = true;
+    setup.metric = metric;
+    expectSound(setup, {{Op::kTool, 139, 0, 0}}, 0, "no words");
+    expectSound(setup, {{Op::kTool, 152, 0, 0}, {Op::kUndo, 0, 0, 0}, {Op::kRedo, 0, 0, 0}, {Op::kSaveReopen, 0, 0, 0}},
+                0, "words");
+  }
+}
+
+// Sessions the fuzz target failed on by rules of its own held wrongly: a wall's end dragged onto
+// another wall's end joins the two walls (the one dragged lives on in the other); File > New
+// gives an unmarked design, the one the changed mark is measured from.
+TEST_F(SessionFuzzTest, AJoinByADragAndADesignMadeNew) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.metric = true;
+  expectSound(setup, {{Op::kKeyEntry, 0, 247, 0}, {Op::kDrag, 0, 3, 1}}, 0, "a wall's end dragged onto another's");
+  expectSound(setup, {{Op::kFile, 0, 0, 0}}, 0, "File > New");
+  expectSound(setup, {{Op::kDraw, 0, 0, 0}, {Op::kFile, 0, 1, 0}}, 0, "File > New, not saved");
+}
+
+// Found by the fuzz target: a fence of the fence tool stood without its texture frame and point
+// lengths, which a read measures: Redo gave back another design, and so did Undo of its move to
+// the floor below.
+TEST_F(SessionFuzzTest, AFenceOfTheToolThenMovedToTheFloorBelow) {
+  for (const bool metric : {false, true}) {
+    sessionfuzz::Setup setup;
+    setup.plain = true;
+    setup.metric = metric;
+    expectSound(setup, {{Op::kTool, 255, 0, 0}}, 0, "fence");
+    expectSound(setup,
+                {{Op::kFloor, 2, 0, 0}, {Op::kToFloor, 1, 24, 131}, {Op::kUnits, 254, 0, 0}, {Op::kTool, 255, 249, 0},
+                 {Op::kToFloor, 3, 0, 0}},
+                0, "fence on the Third Floor moved to the Second");
+  }
+}
+
+// Sessions the fuzz target failed on by rules of its own held wrongly. Key entry that moves the
+// red or the green end on a wall drawn the other way moves the other end of it (the red end is
+// the segment's first point as the plan shows it). An end point of a wall turned or flipped
+// turns about the whole wall's box, which moves with it: four turns do not give it back. A
+// window removed with an alert after the points of its wall were turned was wider than its
+// segment, as the alert says.
+TEST_F(SessionFuzzTest, OneEndTypedOnAWallDrawnTheOtherWayAndTurnsOfAPoint) {
+  sessionfuzz::Setup plain;
+  plain.plain = true;
+  for (const uint8_t c : {99, 105})
+    for (const uint8_t wall : {0, 2})
+      expectSound(plain, {{Op::kKeyEntry, 0, wall, c}}, sessionfuzz::kReversed,
+                  "one end typed, wall " + std::to_string(wall) + ", " + std::to_string(c));
+  sessionfuzz::Setup metric = plain;
+  metric.metric = true;
+  metric.scale = 8;
+  expectSound(metric, {{Op::kRotateFour, 0, 0, 0}}, 0, "four turns of an end point");
+  expectSound({}, {{Op::kFlipPlan, 0, 0, 0}, {Op::kKeyEntry, 0, 21, 0}, {Op::kRotateFour, 0, 0, 0}}, 0,
+              "a window wider than its segment after turns of the wall's points");
+}
+
+// The Move sheet's vertical distance runs against the plan's z: the mirrored run typed the base's
+// move unmirrored, and every session with a Move ended otherwise mirrored (the session kept as
+// "a wall along a wall" among them).
+TEST_F(SessionFuzzTest, AMoveMirroredAndAWallAlongAWall) {
+  sessionfuzz::Setup plain;
+  plain.plain = true;
+  expectSound(plain, {{Op::kSelectAll, 0, 0, 0}, {Op::kMove, 1, 2, 0}}, sessionfuzz::kMirrored, "select all, move");
+  expectSound(plain, {{Op::kClick, 1, 0, 0}, {Op::kMove, 3, 3, 0}}, sessionfuzz::kMirrored, "click, move");
+  sessionfuzz::Setup metric = plain;
+  metric.metric = true;
+  expectSound(metric,
+              {{Op::kKeyEntry, 77, 101, 116}, {Op::kMove, 255, 255, 255}, {Op::kDraw, 255, 255, 255},
+               {Op::kDraw, 105, 99, 82}, {Op::kClick, 97, 100, 111}, {Op::kRotatePlan, 116, 0, 0}},
+              sessionfuzz::kMirrored | sessionfuzz::kReversed, "a wall along a wall");
+}
+
+// A rectangle clicked, turned four times by 90 degrees and flipped twice each way comes back to
+// the byte: the turns move its points exactly, and the turn or flip after another takes its centre.
+TEST_F(SessionFuzzTest, ARectangleTurnedFourTimesAndFlippedTwiceEachWay) {
+  for (const bool metric : {false, true}) {
+    sessionfuzz::Setup setup;
+    setup.plain = true;
+    setup.metric = metric;
+    expectSound(setup,
+                {{Op::kClick, 0, 10, 0}, {Op::kRotateFour, 0, 0, 0}, {Op::kFlipTwice, 0, 0, 0}, {Op::kFlipTwice, 1, 0, 0}},
+                0, metric ? "metric" : "imperial");
+  }
+}

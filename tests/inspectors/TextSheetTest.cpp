@@ -133,6 +133,23 @@ TEST_F(TextSheet, ALongerStringWidensOnlyXAndEditingStoresEditText) {
   EXPECT_STREQ(TextStringOf(text), "Hall and a long corridor");
 }
 
+// OK with no words typed makes no text and stores no step, in either kind of text.
+TEST_F(TextSheet, ANewTextWithNoWordsMakesNothing) {
+  for (const int alignment : {0, 1}) {
+    const int before = objectCount();
+    doc->undoManager().removeAllActions();
+    newTextAt(40, 60);
+    auto* s = sheet<TextEntryController>();
+    ASSERT_NE(s, nullptr);
+    s->textView->setPlainText("");
+    s->alignmentButtons->button(alignment)->click();
+    s->angleText->setText("30");
+    ok();
+    EXPECT_EQ(objectCount(), before) << "alignment " << alignment;
+    EXPECT_FALSE(anyUndo()) << "alignment " << alignment;
+  }
+}
+
 TEST_F(TextSheet, ReleasingTheTextToolOverATextObjectEditsIt) {
   newTextAt(0, 0);
   sheet<TextEntryController>()->textView->setPlainText("Garage");

@@ -39,6 +39,25 @@ TEST(PlanarTransforms, QuarterTurnsAreExact) {
     }
 }
 
+// A turn by whole quarters, as typed in degrees or radians, either way round, moves a point by its
+// offsets from the centre swapped and negated, to the bit.
+TEST(PlanarTransforms, QuarterTurnsTypedInDegreesOrRadians) {
+  const float expected[4][2] = {{150, -120}, {-25, -295}, {-200, -120}, {-25, 55}};
+  for (int k = -4; k <= 8; ++k)
+    for (const float angle : {static_cast<float>(k * 90 * 0.017453292519943295), static_cast<float>(k * kPi / 2)}) {
+      float x = 150, y = -120;
+      Rotate(&x, &y, -25, -120, angle);
+      const auto& e = expected[((k % 4) + 4) % 4];
+      EXPECT_EQ(x, e[0]) << k << " quarters";
+      EXPECT_EQ(y, e[1]) << k << " quarters";
+    }
+  // Anything else turns by the point's length and angle.
+  float x = 150, y = -120;
+  Rotate(&x, &y, -25, -120, static_cast<float>(45 * 0.017453292519943295));
+  EXPECT_NEAR(x, -25 + 175 / std::sqrt(2.0f), 1e-3);
+  EXPECT_NEAR(y, -120 - 175 / std::sqrt(2.0f), 1e-3);
+}
+
 TEST(PlanarTransforms, ElementaryTransforms) {
   EXPECT_FLOAT_EQ(GetScale(5, 5, 5), 1);
   EXPECT_FLOAT_EQ(GetScale(10, 20, 0), 2);

@@ -1,6 +1,8 @@
 // The landscape and deck palettes' tools driven by scripted events: the defaults each new
 // object takes, outlines too small to keep, and the gate tool's placement, refusals and fit.
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "ScriptedModalEvents.h"
 #include "ToolTestSupport.h"
@@ -9,6 +11,7 @@
 #include "model/DeckFields.h"
 #include "model/Delete.h"
 #include "model/StairFields.h"
+#include "model/TextureFace.h"
 #include "platform/Alerts.h"
 #include "tools/ObjectSnaps.h"
 #include "tools/SiteTools.h"
@@ -230,6 +233,56 @@ TEST_F(SitePalette, FenceTakesTheFenceDefaults) {
   EXPECT_NE(texture, 0);
   EXPECT_NE(texture, 2212);
   for (Poinz* p = fence->firstPoint; p; p = p->next) EXPECT_EQ(p->textureID[1], texture);
+}
+
+// A fence of the tool, and one a gate splits, stand measured as a design read measures them:
+// their texture frame and point lengths (left unmeasured, Redo and a reopen gave them back
+// otherwise than they stood).
+TEST_F(SitePalette, AFenceStandsMeasuredAsAReadMeasuresIt) {
+  auto expectMeasured = [](Objex* fence, const char* what) {
+    SCOPED_TRACE(what);
+    const FloatRect frame = fence->textureRect, frame2 = fence->textureRect2;
+    const int16_t plane = fence->auxShort;
+    std::vector<float> lengths;
+    for (const Poinz* p = fence->firstPoint; p; p = p->next)
+      lengths.insert(lengths.end(), {p->texU, p->texV, p->pathLength, p->ringLength});
+    SetTextureFaceUV(fence);
+    SetObjectPointLengths(fence);
+    for (const auto& [held, read] : {std::pair{frame, fence->textureRect}, std::pair{frame2, fence->textureRect2}}) {
+      EXPECT_FLOAT_EQ(held.floatLeft, read.floatLeft);
+      EXPECT_FLOAT_EQ(held.floatTop, read.floatTop);
+      EXPECT_FLOAT_EQ(held.floatRight, read.floatRight);
+      EXPECT_FLOAT_EQ(held.floatBottom, read.floatBottom);
+    }
+    EXPECT_EQ(plane, fence->auxShort);
+    size_t i = 0;
+    for (const Poinz* p = fence->firstPoint; p; p = p->next, i += 4) {
+      ASSERT_LT(i + 3, lengths.size());
+      EXPECT_FLOAT_EQ(lengths[i], p->texU) << "point " << i / 4;
+      EXPECT_FLOAT_EQ(lengths[i + 1], p->texV) << "point " << i / 4;
+      EXPECT_FLOAT_EQ(lengths[i + 2], p->pathLength) << "point " << i / 4;
+      EXPECT_FLOAT_EQ(lengths[i + 3], p->ringLength) << "point " << i / 4;
+    }
+  };
+  // Drawn right and down, then left and up.
+  Objex* fence = enter(kToolFence, {{160, 0}, {160, 90}});
+  ASSERT_NE(fence, nullptr);
+  EXPECT_GT(fence->textureRect.floatRight - fence->textureRect.floatLeft, 0);
+  expectMeasured(fence, "right and down");
+  UnlinkObject(fence);
+  DeleteObj(fence);
+  doc.ds()->fenceStyle = kFenceStylePicket;
+  fence = enter(kToolFence, {{-120, 0}, {-120, -70}});
+  ASSERT_NE(fence, nullptr);
+  expectMeasured(fence, "left and up");
+  UnlinkObject(fence);
+  DeleteObj(fence);
+
+  fence = addFence({200});
+  ScopedAlertRecorder alerts;
+  pressGate(fence, 0, 100);
+  ASSERT_EQ(PointCount(fence), 4);
+  expectMeasured(fence, "split by a gate");
 }
 
 TEST_F(SitePalette, GateSplitsTheSectionIntoFenceGateFence) {
