@@ -94,10 +94,16 @@ class CeilingHeightTest : public LiveViewTest {
   // Types into whatever has the keyboard when the sheet opens, then Return.
   void typeAndReturn(const char* text) {
     openSheet();
-    // The window system hands the sheet the keyboard in its own time.
+    // The window system hands the sheet the keyboard in its own time: until it does, the keyboard
+    // is the design window's.
+    SheetController* sheet = SheetController::attachedSheet(window);
+    ASSERT_NE(sheet, nullptr);
     QWidget* focus = nullptr;
-    QTest::qWaitFor([&] { return (focus = QApplication::focusWidget()) != nullptr; }, 5000);
-    ASSERT_NE(focus, nullptr);
+    QTest::qWaitFor([&] {
+      focus = QApplication::focusWidget();
+      return focus && (focus == sheet || sheet->isAncestorOf(focus));
+    }, 5000);
+    ASSERT_TRUE(focus && (focus == sheet || sheet->isAncestorOf(focus))) << "the sheet never took the keyboard";
     QTest::keyClicks(focus, text);
     QTest::keyClick(focus, Qt::Key_Return);
     QApplication::processEvents();
