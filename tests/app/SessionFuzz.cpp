@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -74,6 +75,7 @@
 #include "model/ViewCommands.h"
 #include "model/ViewProjection.h"
 #include "platform/Alerts.h"
+#include "tools/ModalEvents.h"
 #include "tools/ToolCodes.h"
 #include "tools/TrackingState.h"
 
@@ -809,6 +811,34 @@ class Session {
                   static_cast<int>(std::lround(y1) - std::lround(origin.y)));
   }
 
+  // The press that begins a gesture whose other events are queued, and the queue run. A tool's
+  // loop still waiting once every queued event has been handed over (an outline of one corner,
+  // which Escape does not end) is ended as the user ends it, by choosing another tool: a
+  // session never waits on a click that will not come. The watch looks every 10 ms, hands
+  // over what is queued, and ends a loop it finds waiting twice in a row.
+  void press(QPoint where, Qt::KeyboardModifiers modifiers) {
+    QTimer watch;
+    int waiting = 0;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      QCoreApplication::sendPostedEvents();
+      ModalEventSource* source = CurrentModalEventSource();
+      if (!source || !source->loopWaiting()) {
+        waiting = 0;
+        return;
+      }
+      if (++waiting < 2 || gCurTool == kToolSelection) return;
+      const uint16_t previous = gCurTool;
+      gCurTool = kToolSelection;
+      ZLKDocumentView::toolChosen(previous);
+      waiting = 0;
+    });
+    watch.start(10);
+    QMouseEvent* event = mouseEvent(QEvent::MouseButtonPress, where, modifiers);
+    QApplication::sendEvent(view_, event);
+    delete event;
+    QApplication::processEvents();
+  }
+
   QMouseEvent* mouseEvent(QEvent::Type type, QPoint where, Qt::KeyboardModifiers modifiers) const {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
@@ -830,10 +860,7 @@ class Session {
       QApplication::postEvent(view_, mouseEvent(QEvent::MouseButtonPress, *second, modifiers));
       QApplication::postEvent(view_, mouseEvent(QEvent::MouseButtonRelease, *second, modifiers));
     }
-    QMouseEvent* press = mouseEvent(QEvent::MouseButtonPress, from, modifiers);
-    QApplication::sendEvent(view_, press);
-    delete press;
-    QApplication::processEvents();
+    press(from, modifiers);
   }
   void click(float x, float z, Qt::KeyboardModifiers modifiers = {}) { drag(x, z, x, z, modifiers); }
   // A drag that Escape ends halfway, the button still held; then the release.
@@ -844,10 +871,7 @@ class Session {
     QApplication::postEvent(view_, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
     QApplication::postEvent(view_, mouseEvent(QEvent::MouseMove, to, {}));
     QApplication::postEvent(view_, mouseEvent(QEvent::MouseButtonRelease, to, {}));
-    QMouseEvent* press = mouseEvent(QEvent::MouseButtonPress, from, {});
-    QApplication::sendEvent(view_, press);
-    delete press;
-    QApplication::processEvents();
+    press(from, {});
   }
   // Tools that take an outline corner by corner, ended by Escape.
   static bool EntersCorners(uint16_t tool) {
@@ -868,10 +892,7 @@ class Session {
     }
     QApplication::postEvent(view_, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     QApplication::postEvent(view_, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
-    QMouseEvent* press = mouseEvent(QEvent::MouseButtonPress, first, {});
-    QApplication::sendEvent(view_, press);
-    delete press;
-    QApplication::processEvents();
+    press(first, {});
     gCurTool = kToolSelection;
     closeSheet();
   }

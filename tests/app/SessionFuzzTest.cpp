@@ -408,3 +408,17 @@ TEST_F(SessionFuzzTest, ARectangleTurnedFourTimesAndFlippedTwiceEachWay) {
                 0, metric ? "metric" : "imperial");
   }
 }
+
+// Kept from a run that waited for ever: after a key entry left with Escape, the stairway
+// tool's loop waited for corners that stood queued and were never handed to it. The session
+// hands over what is queued and, with nothing left, ends a loop still waiting as the user
+// would, by choosing another tool.
+TEST_F(SessionFuzzTest, AStairwayDrawnAfterAKeyEntryLeftWithEscape) {
+  for (const bool metric : {false, true}) {
+    sessionfuzz::Setup setup;
+    setup.plain = true;
+    setup.metric = metric;
+    expectSound(setup, {{Op::kClick, 255, 255, 255}, {Op::kEscape, 111, 111, 111}, {Op::kTool, 253, 0, 0}}, 0,
+                metric ? "metric" : "imperial");
+  }
+}
