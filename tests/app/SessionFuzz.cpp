@@ -814,8 +814,9 @@ class Session {
   // The press that begins a gesture whose other events are queued, and the queue run. A tool's
   // loop still waiting once every queued event has been handed over (an outline of one corner,
   // which Escape does not end) is ended as the user ends it, by choosing another tool: a
-  // session never waits on a click that will not come. The watch looks every 10 ms, hands
-  // over what is queued, and ends a loop it finds waiting twice in a row.
+  // session never waits on a click that will not come. The watch looks each time the event
+  // loop has nothing else to do (never by the clock, so a session runs the same however busy
+  // its machine), hands over what is queued, and ends a loop it finds waiting twice in a row.
   void press(QPoint where, Qt::KeyboardModifiers modifiers) {
     QTimer watch;
     int waiting = 0;
@@ -832,7 +833,7 @@ class Session {
       ZLKDocumentView::toolChosen(previous);
       waiting = 0;
     });
-    watch.start(10);
+    watch.start(0);
     QMouseEvent* event = mouseEvent(QEvent::MouseButtonPress, where, modifiers);
     QApplication::sendEvent(view_, event);
     delete event;
