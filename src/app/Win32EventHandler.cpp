@@ -180,8 +180,14 @@ Win32EventHandler* Win32EventHandler::sharedEventHandler() {
 void Win32EventHandler::cutObjects() {
   DocState* ds = DocStateWithLayers();
   if (!ds) return;
+  // Attachments go only with their walls: selected alone they are let go of, and with nothing
+  // else selected the plan and the inspector show that no selection is left.
   DeselectAllAttachmentObjects();
-  if (!ShouldProceedWithEditEvent()) return;
+  if (!ShouldProceedWithEditEvent()) {
+    Refresh();
+    InspectorUpdate();
+    return;
+  }
   Layer* layers = gCurDocument->itsLayers;
   DoCopyObjects();
   TopLevelObjectAllLayers(layers, kCmdCutObjects, CommandArg::None());
@@ -197,6 +203,7 @@ void Win32EventHandler::copyObjects() {
   DeselectAllAttachmentObjects();
   if (ShouldProceedWithEditEvent()) DoCopyObjects();
   Refresh();
+  InspectorUpdate();
 }
 
 void Win32EventHandler::pasteObjects() {

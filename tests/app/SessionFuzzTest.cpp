@@ -422,3 +422,16 @@ TEST_F(SessionFuzzTest, AStairwayDrawnAfterAKeyEntryLeftWithEscape) {
                 metric ? "metric" : "imperial");
   }
 }
+
+// Kept from a run: Cut or Copy with a window alone selected lets go of the window (an
+// attachment goes only with its wall), and the inspector went on showing the window's pane.
+TEST_F(SessionFuzzTest, CutOrCopyOfAWindowAloneLeavesTheInspectorEmpty) {
+  for (const bool metric : {false, true})
+    for (const Op op : {Op::kCut, Op::kCopy}) {
+      sessionfuzz::Setup setup;
+      setup.metric = metric;
+      setup.scale = 9;
+      expectSound(setup, {{Op::kInspect, 7, 0, 0}, {op, 0, 0, 0}}, 0,
+                  std::string(metric ? "metric" : "imperial") + (op == Op::kCut ? " cut" : " copy"));
+    }
+}
