@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "files/ByteStream.h"
@@ -257,11 +258,14 @@ void DoPasteObjects() {
   Objex* tail = LastObjectOfLayer(target);
   const bool pasted = target && ReadScrapObjects();
   MovedWallDimensions* released = nullptr;
+  // The objects this paste read, by address (compared, never followed once a group is gone).
+  std::unordered_set<const Objex*> pastedHere;
   if (pasted) {
     SettlePastedObjects(target, tail);
     // Pasted plants grow with this design's growth control, as new plants do.
     BringPlantsToGrowthLevel(tail ? tail->next : target->firstObject, ds->plantAge);
     AddPastedObjects(&selection, target, tail);
+    for (const Objex* o = tail ? tail->next : target->firstObject; o; o = o->next) pastedHere.insert(o);
     if (!gMirroring) {
       // Only the pasted objects move (nothing else on the floor is left selected): the floor's
       // wall dimensions are measured where the pasted walls can have changed them.
@@ -283,6 +287,14 @@ void DoPasteObjects() {
     }
   }
   MovedWallDimensionRefresh::End(carriedDimensions);  // not gone on with this time
+  // Pasted back onto the floor they came from while the user works on another, they are not
+  // left selected there, where the next command on the selection would take them unseen.
+  if (source && source != before) {
+    for (Objex* o = source->firstObject; o; o = o->next)
+      if (pastedHere.count(o) && HasSelectedPointInTree(o)) SetObjectSelectFlags(o, 0);
+    std::erase_if(selection.tops,
+                  [&](const KnownSelection::Top& t) { return t.layer == source && pastedHere.count(t.object); });
+  }
   const uint64_t settled = DesignEditCount();
 
   // Groups left without members. After a paste into the same floor with nothing changed since,

@@ -435,3 +435,19 @@ TEST_F(SessionFuzzTest, CutOrCopyOfAWindowAloneLeavesTheInspectorEmpty) {
                   std::string(metric ? "metric" : "imperial") + (op == Op::kCut ? " cut" : " copy"));
     }
 }
+
+// Kept from a run: a copy made on the Second Floor and pasted into a new design, where the
+// First Floor is worked on, lands on the Second Floor as the alert says; it stayed selected
+// there, out of sight, for the next command on the selection to take.
+TEST_F(SessionFuzzTest, APasteIntoANewDesignFromTheFloorAbove) {
+  for (const bool metric : {false, true}) {
+    sessionfuzz::Setup setup;
+    setup.design = 1;
+    setup.metric = metric;
+    setup.scale = 8;
+    expectSound(setup,
+                {{Op::kFloor, 31, 99, 132}, {Op::kDraw, 24, 241, 116}, {Op::kCopy, 23, 231, 115},
+                 {Op::kFile, 116, 90, 23}, {Op::kPaste, 1, 136, 26}, {Op::kDelete, 0, 0, 0}},
+                0, metric ? "metric" : "imperial");
+  }
+}

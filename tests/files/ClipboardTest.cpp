@@ -104,15 +104,19 @@ TEST_F(Clipboard, PasteFromAnotherFloorWarnsAndLandsOnTheSourceFloor) {
   EXPECT_EQ(CountObjects(doc.second), 0u);
   EXPECT_EQ(doc.model.itsCurLayer, doc.second);
   EXPECT_EQ(doc.first->selectable, 0);
-  EXPECT_TRUE(IsObjectSelected(LastObject(doc.first)));
+  // Nothing is left selected on the floor the user is not working on, where the next command
+  // on the selection would take it unseen.
+  EXPECT_FALSE(IsObjectSelected(LastObject(doc.first)));
   EXPECT_FALSE(IsObjectSelected(doc.first->firstObject));
 
-  // Pasting on the source floor says nothing.
+  // Pasting on the source floor says nothing, and the copy arrives selected.
   alerts.shown.clear();
   doc.model.itsCurLayer = doc.first;
+  doc.first->selectable = 1;
   DoPasteObjects();
   EXPECT_TRUE(alerts.shown.empty());
   EXPECT_EQ(CountObjects(doc.first), 3u);
+  EXPECT_TRUE(IsObjectSelected(LastObject(doc.first)));
 
   // A design without that floor takes the objects on its current layer, silently.
   strcpy(doc.first->name, "Ground");
