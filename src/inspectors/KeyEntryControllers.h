@@ -55,6 +55,9 @@ class KeyEntryController : public SheetController {
   QCheckBox* linkButton = nullptr;
   QButtonGroup* locationButtons = nullptr;  // ids are the location tags
   QLineEdit* lengthText = nullptr;
+  // The segment's ends as the sheet holds them (the start's handle colour names the ends).
+  const Poinz* segmentStart() const { return startPoint; }
+  const Poinz* segmentEnd() const { return endPoint; }
 
  private:
   explicit KeyEntryController(QWidget* parent);

@@ -193,6 +193,9 @@ struct Resolved {
   // A transform given with nothing selected on the working floor clicks an object first.
   bool select = false;
   float sx = 0, sz = 0;
+  // Where the end a key entry moved stood in the base run (noted as the base run answers).
+  mutable std::array<float, 2> movedEnd{};
+  mutable bool movedEndKnown = false;
 };
 
 // ---- The canonical form of a design ----
@@ -611,25 +614,29 @@ class Session {
       return;
     }
   }
-  // Whether the wall segment nearest the key entry's click runs against the way it ran in the
-  // base run (the walls the reversed variant drew from their other end).
-  bool drawnTheOtherWay(const Resolved& r) const {
-    if (variant_ != Variant::kReversed) return false;
-    // The point beside the segment lies on along the base run's segment.
-    const float ax = r.x2 - r.x1, az = r.z2 - r.z1;
-    float nearest = INFINITY;
-    bool other = false;
-    for (const auto& s : wallSegments()) {
-      const float sx = s[2] - s[0], sz = s[3] - s[1], squared = sx * sx + sz * sz;
-      if (!(squared > 1e-6f)) continue;
-      const float t = std::clamp(((r.x1 - s[0]) * sx + (r.z1 - s[1]) * sz) / squared, 0.0f, 1.0f);
-      const float distance = std::hypot(s[0] + t * sx - r.x1, s[1] + t * sz - r.z1);
-      if (distance < nearest) {
-        nearest = distance;
-        other = sx * ax + sz * az < 0;
-      }
+  // The key entry's button for the end the command moves. The red and the green end are the
+  // colours the plan drew the segment's handles in, which alternate over every handle drawn: a
+  // segment's first point may be either. The base run moves the end its button names and notes
+  // where that end stands; a pair moves the end standing there (mirrored, for the mirrored run),
+  // whichever colour it was drawn in.
+  int endButton(const Resolved& r, const KeyEntryController& sheet) const {
+    if (r.p == 1 || !sheet.segmentStart() || !sheet.segmentEnd()) return r.p;
+    const int16_t mark = sheet.segmentStart()->keyEntryMark;
+    auto movesStart = [mark](int button) { return (mark > 0 && button == 2) || (mark < 0 && button == 3); };
+    auto basePlace = [this](const Poinz* p) {
+      return mirrored() ? std::array<float, 2>{p->position[2], p->position[0]}
+                        : std::array<float, 2>{p->position[0], p->position[2]};
+    };
+    if (variant_ == Variant::kBase) {
+      r.movedEnd = basePlace(movesStart(r.p) ? sheet.segmentStart() : sheet.segmentEnd());
+      r.movedEndKnown = true;
+      return r.p;
     }
-    return other;
+    if (!r.movedEndKnown || mark == 0) return r.p;
+    const auto start = basePlace(sheet.segmentStart()), end = basePlace(sheet.segmentEnd());
+    const bool startMoves = std::hypot(start[0] - r.movedEnd[0], start[1] - r.movedEnd[1]) <
+                            std::hypot(end[0] - r.movedEnd[0], end[1] - r.movedEnd[1]);
+    return startMoves == (mark > 0) ? 2 : 3;
   }
   // Each wall attachment by ID: its wall's ID, the place of its segment's first point among the
   // wall's points, and its width.
@@ -1424,10 +1431,7 @@ class Session {
         if (auto* s = sheet<KeyEntryController>()) {
           const float shown = ParseLengthText(s->lengthText->text().toStdString());
           if (std::isfinite(shown) && shown > 0) SetFloatItem(s->lengthText, shown * r.amount);
-          // The red and the green end are the segment's first and last point: on a wall drawn the
-          // other way they change places.
-          const int which = r.p != 1 && drawnTheOtherWay(r) ? 5 - r.p : r.p;
-          if (QAbstractButton* end = s->locationButtons->button(which)) end->setChecked(true);
+          if (QAbstractButton* end = s->locationButtons->button(endButton(r, *s))) end->setChecked(true);
           s->linkButton->setChecked(r.q != 0);
           ok();
         }

@@ -451,3 +451,19 @@ TEST_F(SessionFuzzTest, APasteIntoANewDesignFromTheFloorAbove) {
                 0, metric ? "metric" : "imperial");
   }
 }
+
+// Kept from a run: with everything selected the plan draws every handle, alternately red and
+// green, so a segment's first point may be drawn green. The pairs move the end the base run
+// moved, whichever colour their plan drew it in.
+TEST_F(SessionFuzzTest, AKeyEntryOfOneEndWithEverythingSelected) {
+  for (const bool metric : {false, true})
+    for (const uint8_t c : {64, 16}) {
+      sessionfuzz::Setup setup;
+      setup.plain = true;
+      setup.metric = metric;
+      setup.scale = 10;
+      expectSound(setup, {{Op::kSelectAll, 255, 255, 255}, {Op::kKeyEntry, 17, 0, c}},
+                  sessionfuzz::kReversed | sessionfuzz::kMirrored,
+                  std::string(metric ? "metric" : "imperial") + " c " + std::to_string(c));
+    }
+}
