@@ -324,8 +324,8 @@ void PlanToolPaletteController::stepPlantGrowth(int16_t step) {
   const float before = ds->plantAge;
   RealTimePlantGrowthD3D(RoundedPlantAge(ds), step);
   // The level is saved with the design but stores no undo step: the design is edited all the
-  // same, and Undo and Redo bring the plants they put back to it.
-  if (!(ds->plantAge == before)) NoteEditWithoutStep(gCurDocument);
+  // same, within the step it stands at, and Undo and Redo bring the plants they put back to it.
+  if (!(ds->plantAge == before)) NoteEditWithinStandingStep(gCurDocument);
   updatePlantGrowthIndicatorLevel();
   const float age = ds->plantAge;
   const int n = std::isfinite(age) && std::fabs(age) < 32768.0f ? static_cast<int>(age) : 1;

@@ -582,6 +582,19 @@ void NoteEditWithoutStep(ZLKDocumentModel* doc) {
   }
 }
 
+void NoteEditWithinStandingStep(ZLKDocumentModel* doc) {
+  NoteEditWithoutStep(doc);
+  if (!doc || !gUndoActive || doc != gCurDocument || !doc->itsDocState || doc->itsUnstoredEdit) return;
+  auto* standing = SlotDigest(doc, doc->itsCurrentUndo, false);
+  if (!standing || !standing->known) return;
+  // Written in place of the step's snapshot (replaced whole or not at all): a write that fails
+  // leaves the step as it was stored, its plants grown again from its level when it comes back.
+  OutputDigestValue digest;
+  if (!WriteSnapshot(UndoStatePath(doc->itsCurrentUndo).c_str(), nullptr, &digest)) return;
+  standing->design = digest.counted;
+  standing->selection = digest.selection;
+}
+
 void MarkDesignEdited(ZLKDocumentModel* doc, bool edited) {
   if (!doc) return;
   doc->itsEdited = edited;

@@ -43,10 +43,17 @@ void InitializeUndo();
 // stands at holds it as saved: Undo and Redo leave the design edited at every other step and
 // unedited back at that one. Edited outside the steps, no step holds the saved design.
 void MarkDesignEdited(ZLKDocumentModel* doc, bool edited);
-// An edit of what Undo and Redo keep as it stands (the growth control, which moves every plant
-// with it): the design is marked edited, so that closing it asks, and the step it stands at is
-// compared as the design now stands, so that a click that changes nothing stores no step for it.
+// An edit of what Undo and Redo keep as it stands (the camera's place, the growth control): the
+// design is marked edited, so that closing it asks, and the step it stands at is compared as the
+// design now stands, so that a click that changes nothing stores no step for it.
 void NoteEditWithoutStep(ZLKDocumentModel* doc);
+// NoteEditWithoutStep for an edit that changes the design within the step it stands at (a growth
+// step: the level and every plant with it). The step's snapshot is written again as the design
+// now stands, so that Undo or Redo back to the step gives the design back as it was left: grown
+// again from the level the step was stored at, its plants' corners would stand otherwise by the
+// rounding of the sizes between. With undo off, with edits no snapshot took, or when the write
+// fails, the step stays as it was stored.
+void NoteEditWithinStandingStep(ZLKDocumentModel* doc);
 // What Save would write of the current design, as a digest: the selection, the ID counters and
 // the changed-since-saved flag left out, and the view state (model/ViewState.h) too unless asked
 // for. A design whose digest without the view state is that of the design last saved or opened

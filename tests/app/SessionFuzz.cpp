@@ -310,6 +310,13 @@ class Session {
       // A restored design is measured at the zoom the window shows: the one the start design
       // was kept at (zoom 1), whatever the session before left.
       PlanZoom(model_->itsDocState) = TopViewZoom(model_->itsDocState) = 1.0f;
+      // Likewise at the growth level and maximum it was kept at: the read keeps the control's
+      // level as it stands (as Undo does) and brings the plants to it, whatever level the
+      // session before left.
+      if (keptGrowth && keptGrowth->most > 0) {
+        model_->itsMaximumPlantAge = keptGrowth->most;
+        model_->itsDocState->plantAge = keptGrowth->level;
+      }
       if (!RestoreState(cache->c_str())) {
         fault(kInvariants, "the start design " + *cache + " could not be read back");
         return false;
@@ -335,6 +342,7 @@ class Session {
     if (cache && cache->empty()) {
       const std::string path = savePath_ + ".start-" + std::to_string(reinterpret_cast<uintptr_t>(cache));
       if (SaveState(path.c_str())) *cache = path;
+      if (keptGrowth) *keptGrowth = {ds->plantAge, model_->itsMaximumPlantAge};
     }
     InitializeUndo();
     doc_->setDocumentEdited(false);
@@ -788,6 +796,12 @@ class Session {
   // Told the design's form after each command (the pairs compare them command by command).
   std::function<void(size_t, const Canon&)> onCommand;
   RecordingAlertPresenter* alerts_ = nullptr;
+  // The growth level and maximum of the start design kept in the cache, noted when it is kept.
+  struct KeptGrowth {
+    float level = 0;
+    int16_t most = 0;
+  };
+  KeptGrowth* keptGrowth = nullptr;
   // Whether a transform given with nothing selected clicks an object first (not where a
   // user's group around the whole design is compared with its members).
   bool aimTransforms = true;
@@ -2179,6 +2193,12 @@ std::map<std::string, std::string>& StartDesigns() {
   static std::map<std::string, std::string> designs;
   return designs;
 }
+// The growth level and maximum each start design was kept at (no snapshot holds the maximum, and
+// a snapshot read back keeps the level standing), by the same keys.
+std::map<std::string, Session::KeptGrowth>& StartGrowth() {
+  static std::map<std::string, Session::KeptGrowth> growth;
+  return growth;
+}
 }  // namespace
 
 Runner::Runner(ZLKDocument* doc, ZLKWindowController* window, std::string folder, std::string data)
@@ -2227,6 +2247,7 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
     // A start design another runner of the process made is written into this one's folder.
     std::string& cache = starts_[key];
     std::string& kept = StartDesigns()[data_ + "|" + key];
+    s.keptGrowth = &StartGrowth()[data_ + "|" + key];
     if (cache.empty() && !kept.empty()) {
       const std::string path = savePath + ".start-" + std::to_string(std::hash<std::string>{}(key));
       std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -467,3 +467,45 @@ TEST_F(SessionFuzzTest, AKeyEntryOfOneEndWithEverythingSelected) {
                   std::string(metric ? "metric" : "imperial") + " c " + std::to_string(c));
     }
 }
+
+// Found by the fuzz target: a growth step at a stored step, then Undo and Redo. Redo gave back
+// the step's snapshot with its plants grown again from the level the step was stored at, whose
+// corners round otherwise than those the growth step sized; likewise Undo of a step stored
+// after growth steps. The start design's level is first stepped down to a level where the
+// sizes round apart (which depends on the design and its units, not on the plan scale). The
+// session as found (a cut, a paste and a drag before the growth step) and shortened, on both
+// every-kind designs in both unit systems at two plan scales.
+TEST_F(SessionFuzzTest, UndoAndRedoBackToAStepTheGrowthStepperChanged) {
+  auto down = [](uint8_t levels, std::vector<Command> then) {
+    then.insert(then.begin(), levels, Command{Op::kGrowth, 0, 0, 0});
+    return then;
+  };
+  sessionfuzz::Setup found;
+  found.design = 1;
+  found.metric = true;
+  found.scale = 11;
+  expectSound(found,
+              down(8, {{Op::kDraw, 0, 2, 3}, {Op::kDraw, 2, 5, 5}, {Op::kSelectAll, 0, 0, 0}, {Op::kCut, 0, 0, 0},
+                       {Op::kPaste, 0, 116, 116}, {Op::kDrag, 103, 108, 121}, {Op::kGrowth, 0, 0, 0},
+                       {Op::kUndo, 0, 0, 0}, {Op::kRedo, 0, 0, 0}}),
+              0, "as found");
+  struct Start {
+    uint8_t design;
+    bool metric;
+    int16_t scale;
+    uint8_t levels;  // the steps down to where the sizes round apart
+  };
+  for (const Start& start : {Start{1, false, 8, 6}, Start{1, true, 11, 8}, Start{2, false, 11, 7}}) {
+    sessionfuzz::Setup setup;
+    setup.design = start.design;
+    setup.metric = start.metric;
+    setup.scale = start.scale;
+    const std::string name = "design " + std::to_string(start.design) + (start.metric ? " metric" : " imperial");
+    expectSound(setup,
+                down(start.levels, {{Op::kDraw, 0, 2, 3}, {Op::kGrowth, 1, 0, 0}, {Op::kUndo, 0, 0, 0},
+                                    {Op::kRedo, 0, 0, 0}}),
+                0, name + ": draw, a step up, undo, redo");
+    expectSound(setup, down(static_cast<uint8_t>(start.levels + 1), {{Op::kDraw, 0, 2, 3}}), 0,
+                name + ": steps down, draw");
+  }
+}

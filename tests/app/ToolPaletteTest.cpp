@@ -19,6 +19,7 @@
 
 #include "inspectors/SheetController.h"
 #include "AppTestSupport.h"
+#include "SessionFuzz.h"
 #include "app/AppController.h"
 #include "app/EditToolPaletteController.h"
 #include "app/PlanToolPaletteController.h"
@@ -29,6 +30,7 @@
 #include "app/Win32EventHandler.h"
 #include "app/ZLKWindowController.h"
 #include "building3d/Plants3D.h"
+#include "files/OutputDigest.h"
 #include "files/PlugInFile.h"
 #include "files/Undo.h"
 #include "inspectors/SnapPaletteController.h"
@@ -304,13 +306,22 @@ class GardenGrowth : public ToolPalettes {
     for (Layer* l = model->itsLayers; l; l = l->next) CollectPlants(l->firstObject, &found);
     return found;
   }
-  // A plant that grows a fifth a year up to far above the plan, at the design's level.
+  // A plant that grows a fifth a year up to far above the plan, at the design's level: a user's
+  // plant whose information file says so, which every read of the design (Undo, Redo, Open)
+  // finds again.
   Objex* plant(float x) {
-    Objex* p = BuildLandscapePlant(model->itsCurLayer, 1, 3001);
+    const std::string image = file("Grower.QTX");
+    if (!fs::exists(file("Grower.qti"))) {
+      QFile info(QString::fromStdString(file("Grower.qti")));
+      EXPECT_TRUE(info.open(QIODevice::WriteOnly));
+      info.write("[Description]\nCommonName=Grower\nAnnualGrowthRate=20\nMaximumGrowthHeight=30000\n");
+    }
+    const char* names[10] = {"", "", "", "", "", "", "", "", "", image.c_str()};
+    Objex* p = BuildUserLandscapePlant(model->itsCurLayer, 1, names, 10);
     EXPECT_NE(p, nullptr);
     if (!p) return nullptr;
-    p->plantInfo->annualGrowthRate = 20;
-    p->plantInfo->maximumGrowthHeight = 30000;
+    EXPECT_EQ(p->plantInfo->annualGrowthRate, 20);
+    EXPECT_EQ(p->plantInfo->maximumGrowthHeight, 30000);
     for (Poinz* pt = p->firstPoint; pt; pt = pt->next) pt->position[0] += x;
     UpdateObjectBounds(p);
     float width = 0, height = 0;
@@ -429,6 +440,57 @@ TEST_F(GardenGrowth, UndoAndRedoShowTheGardenAtTheControlsAge) {
     expectGardenAtControl("paste undone");
     redo(1);
     expectGardenAtControl("paste redone");
+  }
+}
+
+// Growth steps change the design within the step it stands at: Undo and Redo back to that step
+// give it back as the steps left it, to the byte (as the undo ring compares it), rather than
+// with its plants grown again from the level the step was stored at, whose sizes round
+// otherwise; and Undo of a step stored after growth steps gives back the design before it.
+// Steps of one level and of several, down and up, at a step stored and at the history's first,
+// in both unit systems.
+TEST_F(GardenGrowth, UndoAndRedoGiveBackAStepAsItsGrowthStepsLeftIt) {
+  Win32EventHandler& handler = *Win32EventHandler::sharedEventHandler();
+  for (bool metric : {true, false}) {
+    SCOPED_TRACE(metric ? "metric" : "imperial");
+    showNewDesign(metric);
+    plan().updatePlantGrowthIndicatorLevel();
+    model->itsMaximumPlantAge = 23;
+    ds->plantAge = 18;  // 15 years
+    plantGarden();
+    // The garden as a read gives it back (a read measures what the fixture's lines leave out).
+    const std::string garden = file("garden.dat");
+    ASSERT_TRUE(SaveState(garden.c_str()));
+    ASSERT_TRUE(RestoreState(garden.c_str()));
+    ds = model->itsDocState;
+    InitializeUndo();
+    step(-3);
+    for (int levels : {-1, -4, 2, 6, -1, 1, -7, 3}) {
+      SCOPED_TRACE("growth steps " + std::to_string(levels));
+      SelectObj(GetRootObject(plants().front()), kSelectOn, 1);
+      handler.nudgeObjectsUsingCommand(levels > 0 ? kCmdNudgeRight : kCmdNudgeLeft);
+      SelectAllLayers(model->itsLayers, kSelectOff, 0);
+      step(levels);
+      const Digest128 grown = sessionfuzz::CurrentDesignBytes();
+      undo(1);
+      expectGardenAtControl("the nudge undone");
+      redo(1);
+      EXPECT_EQ(sessionfuzz::CurrentDesignBytes(), grown) << "the nudge redone";
+      SelectObj(GetRootObject(plants().back()), kSelectOn, 1);
+      handler.nudgeObjectsUsingCommand(kCmdNudgeUp);
+      SelectAllLayers(model->itsLayers, kSelectOff, 0);
+      undo(1);
+      EXPECT_EQ(sessionfuzz::CurrentDesignBytes(), grown) << "a later nudge undone";
+    }
+    // Back to the history's first step, where the first growth steps were taken.
+    undo(100);
+    step(3);
+    step(-3);
+    EXPECT_EQ(ds->plantAge, 14.0f);
+    const Digest128 start = sessionfuzz::CurrentDesignBytes();
+    redo(1);
+    undo(1);
+    EXPECT_EQ(sessionfuzz::CurrentDesignBytes(), start) << "the first step again";
   }
 }
 

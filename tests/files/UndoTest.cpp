@@ -1326,6 +1326,64 @@ TEST_F(UndoTest, AClickAfterAnUnstoredEditPutBackStoresTheEditsStep) {
   }
 }
 
+// An edit that changes the design within the step it stands at (as a growth step sizes every
+// plant, its corners rounding as they will) is what Undo and Redo give back at that step, on
+// either side of a later step, rather than the step as first stored. Edits no snapshot took stand
+// beyond the step: the step is not written with them, and their Undo goes back to it. With undo
+// off nothing is written.
+TEST_F(UndoTest, AnEditWithinTheStandingStepComesBackWithTheStep) {
+  names.onUndo = [] { DoUndo(); };
+  names.onRedo = [] { DoRedo(); };
+  ScopedAlertRecorder alerts;
+  Objex* line = doc.addObject(kObjLine, false, {{0, 0}, {10, 0}});
+  const uint32_t id = line->objectID;
+  auto end = [id]() -> float& {
+    Objex* o = GetLayerFromName("First Floor")->firstObject;
+    while (o && o->objectID != id) o = o->next;
+    return o->firstPoint->next->position[0];
+  };
+  const float within = std::nextafter(20.0f, 30.0f);
+  InitializeUndo();
+  end() = 20;
+  StoreUndo("Move");
+  end() = within;
+  NoteEditWithinStandingStep(&doc.model);
+  EXPECT_TRUE(doc.model.itsEdited);
+  EXPECT_FALSE(StoreUndoIfChanged("Select"));  // the step stands as the design now does
+  doc.addObject(kObjLine, false, {{0, 5}, {10, 5}});
+  StoreUndo("Line");
+  ASSERT_TRUE(names.undo());
+  EXPECT_EQ(end(), within);
+  ASSERT_TRUE(names.undo());
+  EXPECT_EQ(end(), 10);
+  ASSERT_TRUE(names.redo());
+  EXPECT_EQ(end(), within);
+
+  const int32_t next = doc.model.itsCurrentUndo + 1;
+  fs::remove(UndoStatePath(next));
+  fs::create_directories(UndoStatePath(next));  // the next slot cannot be written
+  end() = 30;
+  StoreUndo("Move");
+  ASSERT_TRUE(doc.model.itsUnstoredEdit);
+  end() = 40;
+  NoteEditWithinStandingStep(&doc.model);
+  fs::remove(UndoStatePath(next));
+  ASSERT_TRUE(names.undo());
+  EXPECT_EQ(end(), within);
+
+  gUndoActive = 0;
+  const std::string path = UndoStatePath(doc.model.itsCurrentUndo);
+  auto snapshot = [&path] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string stored = snapshot();
+  end() = 50;
+  NoteEditWithinStandingStep(&doc.model);
+  EXPECT_EQ(snapshot(), stored);
+  EXPECT_TRUE(doc.model.itsEdited);
+}
+
 // Two coordinates changed by a few units in their last place, together (in one run of the
 // snapshot's bytes) and each alone: the click after them is a change like any other, on every
 // floor, and Undo and Redo step over it.
