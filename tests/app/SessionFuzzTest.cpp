@@ -408,3 +408,21 @@ TEST_F(SessionFuzzTest, ARectangleTurnedFourTimesAndFlippedTwiceEachWay) {
                 0, metric ? "metric" : "imperial");
   }
 }
+
+// Found by the fuzz target on an every-kind design: a flip or turn with nothing selected clicks
+// an object first (there, the group that holds the whole floor). The rule held the points at
+// round places to the byte, but looked at the places before the click, with nothing selected:
+// points far off them, which two flips or four turns give back only to within the float's
+// rounding, were held to the byte too. In both unit systems, at two plan scales.
+TEST_F(SessionFuzzTest, AFlipOrTurnThatClicksAnObjectFirstGivesItBack) {
+  for (const bool metric : {false, true})
+    for (const int16_t scale : {8, 10}) {
+      sessionfuzz::Setup setup;
+      setup.design = 1;
+      setup.metric = metric;
+      setup.scale = scale;
+      const std::string name = std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale);
+      expectSound(setup, {{Op::kRotateFour, 87, 99, 132}}, 0, name + ": four turns");
+      expectSound(setup, {{Op::kDrawFrom, 26, 72, 6}, {Op::kFlipTwice, 4, 66, 76}}, 0, name + ": a wall, two flips");
+    }
+}
