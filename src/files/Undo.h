@@ -46,6 +46,8 @@ void MarkDesignEdited(ZLKDocumentModel* doc, bool edited);
 // An edit of what Undo and Redo keep as it stands (the growth control, which moves every plant
 // with it): the design is marked edited, so that closing it asks, and the step it stands at is
 // compared as the design now stands, so that a click that changes nothing stores no step for it.
+// That step's snapshot is written again as the design stands: Undo of the next step gives it
+// back as it was, not its snapshot's plants grown again to the level.
 void NoteEditWithoutStep(ZLKDocumentModel* doc);
 // What Save would write of the current design, as a digest: the selection, the ID counters and
 // the changed-since-saved flag left out, and the view state (model/ViewState.h) too unless asked
