@@ -575,11 +575,18 @@ void NoteEditWithoutStep(ZLKDocumentModel* doc) {
   MarkDesignEdited(doc, true);
   if (doc->itsDocState) doc->itsDocState->documentChanged = 1;
   if (!gUndoActive || doc != gCurDocument || !doc->itsDocState) return;
-  if (auto* standing = SlotDigest(doc, doc->itsCurrentUndo, false); standing && standing->known) {
-    const OutputDigestValue now = DesignDigest();
-    standing->design = now.counted;
-    standing->selection = now.selection;
-  }
+  auto* standing = SlotDigest(doc, doc->itsCurrentUndo, false);
+  if (!standing || !standing->known) return;
+  // The step's snapshot is written again as the design now stands, so that Undo of the next
+  // step gives back this design to the bit: the snapshot's plants grown again from the size
+  // they were stored at round otherwise than the growth steps did. An edit no snapshot took
+  // stays the one to undo back to the snapshot, which is left as it is; so is a snapshot that
+  // cannot be written again (the plants it gives back grow to the level all the same).
+  OutputDigestValue now;
+  if (doc->itsUnstoredEdit || !WriteSnapshot(UndoStatePath(doc->itsCurrentUndo).c_str(), nullptr, &now))
+    now = DesignDigest();
+  standing->design = now.counted;
+  standing->selection = now.selection;
 }
 
 void NoteEditWithinStandingStep(ZLKDocumentModel* doc) {

@@ -154,6 +154,9 @@ const char* const kFoundInsertStepsPane = "TheDeckPaneStaysAfterInsertSteps";
 // {kProjection, 71, 103, 139}, {kClick, 91, 1, 136}, {kMirror, 72, 6, 237}, {kDrawFrom, 205, 103,
 // 108}, {kDrawFrom, 24, 241, 116}, {kFlipPlan, 23, 231, 115}, {kDrawFrom, 26, 72, 6}, {kFlip, 25,
 // 205, 103}, {kFlipPlan, 30, 188, 22}, {kRotatePlan, 21, 165, 218}, {kFlipTwice, 6, 86, 93}).
+// There the roof's skylight is as deep as its panel, from the ridge to the eave: flush with the
+// panel on both sides, it fits or not by the rounding of its corners, and the first flip removes
+// it with the alert that the roof is too small for it.
 const char* const kFoundRoofFlippedTwice = "ARoofFlippedTwiceAfterPlanTurns";
 const char* const kFoundPaneOffFloor = "ThePaneShowsASelectionOffTheWorkingFloor";
 // Found, not mended yet: after Rotate Plan by 15 degrees (not by 90, 45, -30 or 180), Redo
@@ -284,6 +287,16 @@ std::string CompareCanon(const Canon& expected, const Canon& actual) {
 
 enum class Variant { kBase, kReversed, kMirrored, kGrouped };
 
+// The settings a start design was made with (the growth level and the projection's years, the
+// tools' defaults, the view), which reading its snapshot back leaves as they stand: a session
+// that reads it back puts them in place first, so that it starts as the session that made it
+// did, whatever the sessions before it left.
+struct StartSettings {
+  bool known = false;
+  DocState docState{};
+  int16_t maximumPlantAge = 0;
+};
+
 class Session {
  public:
   Session(ZLKDocument* doc, ZLKWindowController* window, std::string savePath, std::string data, Variant variant,
@@ -293,8 +306,9 @@ class Session {
 
   // Starts from the set-up: a new design (or the every-kind one) in its units at its scale,
   // drawn as the variant draws it, a fresh history. A design made once is kept in `cache`
-  // (a file of the session folder) and read back from it by the next session of its kind.
-  bool start(const Setup& setup, std::string* cache) {
+  // (a file of the session folder), with its settings in `settings`, and read back from them
+  // by the next session of its kind.
+  bool start(const Setup& setup, std::string* cache, StartSettings* settings) {
     plain_ = setup.plain;
     model_ = doc_->documentModel();
     gCurDocument = model_;
@@ -307,16 +321,13 @@ class Session {
     view_->setAttribute(Qt::WA_UpdatesDisabled, true);
     if (cache && !cache->empty()) {
       doc_->setDocumentEdited(false);
+      if (settings && settings->known) {
+        *model_->itsDocState = settings->docState;
+        model_->itsMaximumPlantAge = settings->maximumPlantAge;
+      }
       // A restored design is measured at the zoom the window shows: the one the start design
       // was kept at (zoom 1), whatever the session before left.
       PlanZoom(model_->itsDocState) = TopViewZoom(model_->itsDocState) = 1.0f;
-      // Likewise at the growth level and maximum it was kept at: the read keeps the control's
-      // level as it stands (as Undo does) and brings the plants to it, whatever level the
-      // session before left.
-      if (keptGrowth && keptGrowth->most > 0) {
-        model_->itsMaximumPlantAge = keptGrowth->most;
-        model_->itsDocState->plantAge = keptGrowth->level;
-      }
       if (!RestoreState(cache->c_str())) {
         fault(kInvariants, "the start design " + *cache + " could not be read back");
         return false;
@@ -341,8 +352,10 @@ class Session {
     gCurTool = kToolSelection;
     if (cache && cache->empty()) {
       const std::string path = savePath_ + ".start-" + std::to_string(reinterpret_cast<uintptr_t>(cache));
-      if (SaveState(path.c_str())) *cache = path;
-      if (keptGrowth) *keptGrowth = {ds->plantAge, model_->itsMaximumPlantAge};
+      if (SaveState(path.c_str())) {
+        *cache = path;
+        if (settings) *settings = {true, *ds, model_->itsMaximumPlantAge};
+      }
     }
     InitializeUndo();
     doc_->setDocumentEdited(false);
@@ -414,8 +427,16 @@ class Session {
         // The design's bytes after the last command are held (current_), and after each turn.
         const DesignBytes start = current_;
         const Canon startShape = CanonOf(model_, false);
-        const bool round = atRoundPlaces();
         Resolved one = *r;
+        // The object a flip or turn clicks first, with nothing selected, is clicked once, before
+        // the places are looked at (its points are the ones that move), and stays selected for
+        // the rest: a click at the point it stood at before the turn would select another or none.
+        if (one.select && aimTransforms) {
+          click(one.sx, one.sz);
+          settle();
+        }
+        one.select = false;
+        const bool round = atRoundPlaces();
         one.op = r->op == Op::kFlipTwice ? Op::kFlip : Op::kRotate;
         one.amount = 90;
         const int times = r->op == Op::kFlipTwice ? 2 : 4;
@@ -423,9 +444,6 @@ class Session {
         for (int i = 0; i < times; ++i) {
           runOne(c, one);
           if (i == 0) partly = partlySelected();
-          // The object clicked before the first stays selected for the rest: a click at the
-          // point it stood at before the turn would select another or none.
-          one.select = false;
         }
         // Some points of an object turn or flip about the centre of the whole object's box, which
         // moves with them: only whole objects come back. They come back to the byte where they
@@ -796,12 +814,6 @@ class Session {
   // Told the design's form after each command (the pairs compare them command by command).
   std::function<void(size_t, const Canon&)> onCommand;
   RecordingAlertPresenter* alerts_ = nullptr;
-  // The growth level and maximum of the start design kept in the cache, noted when it is kept.
-  struct KeptGrowth {
-    float level = 0;
-    int16_t most = 0;
-  };
-  KeptGrowth* keptGrowth = nullptr;
   // Whether a transform given with nothing selected clicks an object first (not where a
   // user's group around the whole design is compared with its members).
   bool aimTransforms = true;
@@ -2193,11 +2205,10 @@ std::map<std::string, std::string>& StartDesigns() {
   static std::map<std::string, std::string> designs;
   return designs;
 }
-// The growth level and maximum each start design was kept at (no snapshot holds the maximum, and
-// a snapshot read back keeps the level standing), by the same keys.
-std::map<std::string, Session::KeptGrowth>& StartGrowth() {
-  static std::map<std::string, Session::KeptGrowth> growth;
-  return growth;
+// The settings each of them was made with, by the same key.
+std::map<std::string, StartSettings>& StartDesignSettings() {
+  static std::map<std::string, StartSettings> settings;
+  return settings;
 }
 }  // namespace
 
@@ -2247,13 +2258,12 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
     // A start design another runner of the process made is written into this one's folder.
     std::string& cache = starts_[key];
     std::string& kept = StartDesigns()[data_ + "|" + key];
-    s.keptGrowth = &StartGrowth()[data_ + "|" + key];
     if (cache.empty() && !kept.empty()) {
       const std::string path = savePath + ".start-" + std::to_string(std::hash<std::string>{}(key));
       std::ofstream out(path, std::ios::binary | std::ios::trunc);
       if (out.write(kept.data(), static_cast<std::streamsize>(kept.size())) && out.flush()) cache = path;
     }
-    if (s.start(setup, &cache)) {
+    if (s.start(setup, &cache, &StartDesignSettings()[data_ + "|" + key])) {
       if (kept.empty() && !cache.empty()) {
         std::ifstream in(cache, std::ios::binary);
         kept.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

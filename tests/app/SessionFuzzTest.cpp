@@ -509,3 +509,45 @@ TEST_F(SessionFuzzTest, UndoAndRedoBackToAStepTheGrowthStepperChanged) {
                 name + ": steps down, draw");
   }
 }
+
+// Found by the fuzz target on an every-kind design: a flip or turn with nothing selected clicks
+// an object first (there, the group that holds the whole floor). The rule held the points at
+// round places to the byte, but looked at the places before the click, with nothing selected:
+// points far off them, which two flips or four turns give back only to within the float's
+// rounding, were held to the byte too. In both unit systems, at two plan scales.
+TEST_F(SessionFuzzTest, AFlipOrTurnThatClicksAnObjectFirstGivesItBack) {
+  for (const bool metric : {false, true})
+    for (const int16_t scale : {8, 10}) {
+      sessionfuzz::Setup setup;
+      setup.design = 1;
+      setup.metric = metric;
+      setup.scale = scale;
+      const std::string name = std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale);
+      expectSound(setup, {{Op::kRotateFour, 87, 99, 132}}, 0, name + ": four turns");
+      expectSound(setup, {{Op::kDrawFrom, 26, 72, 6}, {Op::kFlipTwice, 4, 66, 76}}, 0, name + ": a wall, two flips");
+    }
+}
+
+// Found by the fuzz target: after a growth step (which stores no step) Undo of the next step gave
+// back the snapshot's plants grown again from their older size, which rounds otherwise than the
+// step did, not the design before it. A step down after a shorter projection, and a step up
+// after a projection shortened and lengthened again (as found); a wall drawn from a point and a
+// wall drawn; both every-kind designs, in both unit systems.
+TEST_F(SessionFuzzTest, UndoOfAStepTakenAfterAGrowthStep) {
+  for (const uint8_t design : {1, 2})
+    for (const bool metric : {false, true}) {
+      sessionfuzz::Setup setup;
+      setup.design = design;
+      setup.metric = metric;
+      setup.scale = 8;
+      const std::string name = "design " + std::to_string(design) + (metric ? " metric" : " imperial");
+      expectSound(setup, {{Op::kProjection, 0, 0, 0}, {Op::kGrowth, 0, 0, 0}, {Op::kDrawFrom, 26, 72, 6}}, 0,
+                  name + ": a step down, a wall drawn from a point");
+      expectSound(setup, {{Op::kProjection, 0, 0, 0}, {Op::kGrowth, 0, 0, 0}, {Op::kDraw, 0, 0, 0}}, 0,
+                  name + ": a step down, a wall drawn");
+      expectSound(setup,
+                  {{Op::kProjection, 0, 0, 0}, {Op::kProjection, 71, 103, 139}, {Op::kGrowth, 5, 127, 84},
+                   {Op::kDrawFrom, 26, 72, 6}},
+                  0, name + ": a step up");
+    }
+}

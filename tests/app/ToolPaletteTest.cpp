@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <vector>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "inspectors/SheetController.h"
@@ -306,23 +307,21 @@ class GardenGrowth : public ToolPalettes {
     for (Layer* l = model->itsLayers; l; l = l->next) CollectPlants(l->firstObject, &found);
     return found;
   }
-  // A plant that grows a fifth a year up to far above the plan, at the design's level: a user's
-  // plant whose information file says so, which every read of the design (Undo, Redo, Open)
-  // finds again.
-  Objex* plant(float x) {
-    const std::string image = file("Grower.QTX");
-    if (!fs::exists(file("Grower.qti"))) {
-      QFile info(QString::fromStdString(file("Grower.qti")));
-      EXPECT_TRUE(info.open(QIODevice::WriteOnly));
-      info.write("[Description]\nCommonName=Grower\nAnnualGrowthRate=20\nMaximumGrowthHeight=30000\n");
-    }
-    const char* names[10] = {"", "", "", "", "", "", "", "", "", image.c_str()};
-    Objex* p = BuildUserLandscapePlant(model->itsCurLayer, 1, names, 10);
+  // A plant that grows a fifth a year up to far above the plan, at the design's level: a user
+  // plant whose information file says so, which a design read back (a step undone or redone,
+  // a design opened) finds again.
+  Objex* plant(float x, float z = 0) {
+    const std::string image = file("grows-a-fifth.png");
+    std::ofstream(image) << "image";
+    std::ofstream(UserPlantInfoPath(image.c_str()))
+        << "[Description]\nAnnualGrowthRate=20\nMaximumGrowthHeight=30000\n";
+    const char* const names[10] = {"", "", "", "", "", "", "", "", "", image.c_str()};
+    Objex* p = BuildUserLandscapePlant(model->itsCurLayer, 1, names);
     EXPECT_NE(p, nullptr);
     if (!p) return nullptr;
     EXPECT_EQ(p->plantInfo->annualGrowthRate, 20);
     EXPECT_EQ(p->plantInfo->maximumGrowthHeight, 30000);
-    for (Poinz* pt = p->firstPoint; pt; pt = pt->next) pt->position[0] += x;
+    for (Poinz* pt = p->firstPoint; pt; pt = pt->next) pt->position[0] += x, pt->position[2] += z;
     UpdateObjectBounds(p);
     float width = 0, height = 0;
     GetPlantBounds(p, &width, &height, 1);
@@ -492,6 +491,57 @@ TEST_F(GardenGrowth, UndoAndRedoGiveBackAStepAsItsGrowthStepsLeftIt) {
     undo(1);
     EXPECT_EQ(sessionfuzz::CurrentDesignBytes(), start) << "the first step again";
   }
+}
+
+// A step stored after growth steps is undone to the garden as it stood before it, to the byte,
+// and redone to the garden after it: the step the growth steps were taken at holds the plants
+// they sized, not those it was stored with grown again from their older size (which rounds
+// otherwise). Steps up and down, one and several, with plants near and far from the origin,
+// alone and grouped, in both unit systems. The designs are compared as the undo ring compares
+// them.
+TEST_F(GardenGrowth, UndoOfAStepAfterGrowthStepsGivesBackTheGardenAsItStood) {
+  Win32EventHandler& handler = *Win32EventHandler::sharedEventHandler();
+  for (bool metric : {true, false})
+    for (int levels : {1, 3, -2}) {
+      SCOPED_TRACE(std::string(metric ? "metric" : "imperial") + ", " + std::to_string(levels) + " levels");
+      showNewDesign(metric);
+      plan().updatePlantGrowthIndicatorLevel();
+      model->itsMaximumPlantAge = 23;
+      ds->plantAge = 5;
+      plantGarden();
+      plant(37.3f, -61.7f);
+      plant(-2047.9f, 1311.1f);
+      AddPlanLine(model->itsCurLayer, -300, -300, -200, -300);
+      // The garden as a design opened holds it (what a read measures, measured).
+      const std::string path = file("garden.snapshot");
+      ASSERT_TRUE(SaveState(path.c_str()));
+      ASSERT_TRUE(RestoreState(path.c_str()));
+      ds = model->itsDocState;
+      InitializeUndo();
+      Objex* line = LastObjectOfLayer(model->itsCurLayer);
+      ASSERT_EQ(line->type, kObjLine);
+      step(levels);
+      EXPECT_EQ(ds->plantAge, float(5 + levels));
+      const Digest128 grown = sessionfuzz::CurrentDesignBytes();
+      SelectAllLayers(model->itsLayers, kSelectOff, 0);
+      SelectObj(line, kSelectOn, 1);
+      handler.nudgeObjectsUsingCommand(kCmdNudgeRight);
+      const Digest128 nudged = sessionfuzz::CurrentDesignBytes();
+      ASSERT_NE(nudged, grown);
+      undo(1);
+      EXPECT_EQ(sessionfuzz::CurrentDesignBytes(), grown);
+      expectGardenAtControl("nudge undone");
+      redo(1);
+      EXPECT_EQ(sessionfuzz::CurrentDesignBytes(), nudged);
+      // A growth step at a step reached by Undo: Redo, then Undo gives back the garden it left.
+      undo(1);
+      step(1);
+      const Digest128 regrown = sessionfuzz::CurrentDesignBytes();
+      redo(1);
+      expectGardenAtControl("redone after a growth step");
+      undo(1);
+      EXPECT_EQ(sessionfuzz::CurrentDesignBytes(), regrown);
+    }
 }
 
 // A growth step edits the design (its level is saved with it): a saved design asks before it
