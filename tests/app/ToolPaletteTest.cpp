@@ -302,6 +302,14 @@ void CollectPlants(Objex* first, std::vector<Objex*>* plants) {
 
 class GardenGrowth : public ToolPalettes {
  protected:
+  // A new design shown in the units given, its growth control reaching 23 and standing at
+  // `level` (18 is 15 years).
+  void showDesignGrownTo(bool metric, float level) {
+    showNewDesign(metric);
+    plan().updatePlantGrowthIndicatorLevel();
+    model->itsMaximumPlantAge = 23;
+    ds->plantAge = level;
+  }
   std::vector<Objex*> plants() {
     std::vector<Objex*> found;
     for (Layer* l = model->itsLayers; l; l = l->next) CollectPlants(l->firstObject, &found);
@@ -380,10 +388,7 @@ TEST_F(GardenGrowth, UndoAndRedoShowTheGardenAtTheControlsAge) {
   Win32EventHandler& handler = *Win32EventHandler::sharedEventHandler();
   for (bool metric : {true, false}) {
     SCOPED_TRACE(metric ? "metric" : "imperial");
-    showNewDesign(metric);
-    plan().updatePlantGrowthIndicatorLevel();
-    model->itsMaximumPlantAge = 23;
-    ds->plantAge = 18;  // 15 years
+    showDesignGrownTo(metric, 18);  // 15 years
     InitializeUndo();
     plantGarden();
     expectGardenAtControl("planted");
@@ -452,10 +457,7 @@ TEST_F(GardenGrowth, UndoAndRedoGiveBackAStepAsItsGrowthStepsLeftIt) {
   Win32EventHandler& handler = *Win32EventHandler::sharedEventHandler();
   for (bool metric : {true, false}) {
     SCOPED_TRACE(metric ? "metric" : "imperial");
-    showNewDesign(metric);
-    plan().updatePlantGrowthIndicatorLevel();
-    model->itsMaximumPlantAge = 23;
-    ds->plantAge = 18;  // 15 years
+    showDesignGrownTo(metric, 18);  // 15 years
     plantGarden();
     // The garden as a read gives it back (a read measures what the fixture's lines leave out).
     const std::string garden = file("garden.dat");
@@ -504,10 +506,7 @@ TEST_F(GardenGrowth, UndoOfAStepAfterGrowthStepsGivesBackTheGardenAsItStood) {
   for (bool metric : {true, false})
     for (int levels : {1, 3, -2}) {
       SCOPED_TRACE(std::string(metric ? "metric" : "imperial") + ", " + std::to_string(levels) + " levels");
-      showNewDesign(metric);
-      plan().updatePlantGrowthIndicatorLevel();
-      model->itsMaximumPlantAge = 23;
-      ds->plantAge = 5;
+      showDesignGrownTo(metric, 5);
       plantGarden();
       plant(37.3f, -61.7f);
       plant(-2047.9f, 1311.1f);
