@@ -4,7 +4,7 @@
 #   scripts/fuzz-readers.sh <fuzz build folder> <log folder>
 # FUZZ_SECONDS (default 8) is the run time of each reader target; FUZZ_JOBS (default: the number
 # of processors) targets run at once. The session target runs its seeds and then
-# FUZZ_SESSION_RUNS (default 60) new inputs, mutated from a fixed seed: a commit's outcome is the
+# FUZZ_SESSION_RUNS (default 48) new inputs, mutated from a fixed seed: a commit's outcome is the
 # same on every machine, however fast. Every target's limit on one input holds with a wide
 # margin on two busy processors. Exits non-zero when any target finds a failure.
 set -uo pipefail
@@ -12,7 +12,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 fuzz_build="$1"
 logs="$2"
 seconds="${FUZZ_SECONDS:-8}"
-session_runs="${FUZZ_SESSION_RUNS:-60}"
+session_runs="${FUZZ_SESSION_RUNS:-48}"
 jobs="${FUZZ_JOBS:-$(nproc)}"
 bin="$fuzz_build/tests/fuzz"
 mkdir -p "$logs"

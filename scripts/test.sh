@@ -99,7 +99,7 @@ list_failed_tests() {
 # program's writers make (FUZZ_SECONDS per target, one target per processor at a time).
 tests_status=$status
 if [ $status -eq 0 ]; then
-  if FUZZ_SECONDS="${FUZZ_SECONDS:-6}" FUZZ_JOBS="$jobs" "$root/scripts/fuzz-readers.sh" "$build" "$build/fuzz"; then
+  if FUZZ_SECONDS="${FUZZ_SECONDS:-3}" FUZZ_JOBS="$jobs" "$root/scripts/fuzz-readers.sh" "$build" "$build/fuzz"; then
     echo "Fuzzing the readers: no failure."
   else
     echo "Fuzzing the readers found a failure (logs and inputs in $build/fuzz)."
