@@ -91,6 +91,11 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libX11\n";
 }
 
+// A session allocates and frees far more often than a reader's run: each allocation and release
+// keeps the few innermost frames of its stack, not thirty, which an error report's own stack
+// complements (ASAN_OPTIONS in the environment still decides).
+extern "C" const char* __asan_default_options() { return "malloc_context_size=6"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   TheProgram();
   // One session of each design first: what Qt sets up on first use (fonts, the sheets'
