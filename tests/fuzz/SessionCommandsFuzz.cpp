@@ -93,8 +93,11 @@ extern "C" const char* __lsan_default_suppressions() {
 
 // A session allocates and frees far more often than a reader's run: each allocation and release
 // keeps the few innermost frames of its stack, not thirty, which an error report's own stack
-// complements (ASAN_OPTIONS in the environment still decides).
-extern "C" const char* __asan_default_options() { return "malloc_context_size=6"; }
+// complements; freed blocks wait in a quarantine of 16 MB rather than 256 before reuse, which
+// still holds the several commands' frees a use after free of a session comes from, and spares
+// the memory system the churn of a quarter gigabyte. ASAN_OPTIONS in the environment still
+// decides what it names.
+extern "C" const char* __asan_default_options() { return "malloc_context_size=6:quarantine_size_mb=16"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   TheProgram();
