@@ -209,6 +209,7 @@ struct Resolved {
 struct Item {
   std::string key;
   std::vector<std::array<float, 3>> points;
+  std::vector<std::array<float, 3>> selected;  // the points selected, as a set (kept apart from the shape)
 };
 using Canon = std::vector<Item>;
 
@@ -224,8 +225,10 @@ void Collect(const Objex* o, const std::string& floor, int16_t parentType, Canon
                std::to_string(o->subtype);
     // A text's box runs along the plan's x axis however the design is mirrored: it is
     // compared by its words' kind alone.
-    for (const Poinz* p = o->type == kObjText ? nullptr : o->firstPoint; p; p = p->next)
+    for (const Poinz* p = o->type == kObjText ? nullptr : o->firstPoint; p; p = p->next) {
       item.points.push_back({p->position[0], p->position[1], p->position[2]});
+      if (p->selected) item.selected.push_back(item.points.back());
+    }
     canon->push_back(std::move(item));
     Collect(o->firstChild, floor, o->type, canon, plants);
   }
@@ -234,16 +237,20 @@ void Collect(const Objex* o, const std::string& floor, int16_t parentType, Canon
 Canon CanonOf(const ZLKDocumentModel* model, bool mirrored, bool withoutPlants = false) {
   Canon canon;
   for (const Layer* l = model->itsLayers; l; l = l->next) Collect(l->firstObject, l->name, 0, &canon, !withoutPlants);
+  const auto byPlace = [](const auto& a, const auto& b) {
+    for (int i : {0, 2, 1}) {
+      const long ra = std::lround(a[i] * 4), rb = std::lround(b[i] * 4);
+      if (ra != rb) return ra < rb;
+    }
+    return false;
+  };
   for (Item& item : canon) {
-    if (mirrored)
+    if (mirrored) {
       for (auto& p : item.points) std::swap(p[0], p[2]);
-    std::sort(item.points.begin(), item.points.end(), [](const auto& a, const auto& b) {
-      for (int i : {0, 2, 1}) {
-        const long ra = std::lround(a[i] * 4), rb = std::lround(b[i] * 4);
-        if (ra != rb) return ra < rb;
-      }
-      return false;
-    });
+      for (auto& p : item.selected) std::swap(p[0], p[2]);
+    }
+    std::sort(item.points.begin(), item.points.end(), byPlace);
+    std::sort(item.selected.begin(), item.selected.end(), byPlace);
   }
   return canon;
 }
@@ -255,6 +262,28 @@ bool SamePoints(const Item& a, const Item& b) {
       const float tolerance = 0.05f + 1e-4f * std::fabs(a.points[i][k]);
       if (!(std::fabs(a.points[i][k] - b.points[i][k]) <= tolerance)) return false;
     }
+  return true;
+}
+
+// Whether the two designs have the same points selected: each selected point by its object's
+// kind and its place, whatever the order of objects.
+bool SameSelection(const Canon& a, const Canon& b) {
+  using Selected = std::pair<std::string, std::array<long, 3>>;
+  const auto list = [](const Canon& canon) {
+    std::vector<Selected> out;
+    for (const Item& item : canon)
+      for (const auto& p : item.selected)
+        out.push_back({item.key, {std::lround(p[0] * 4), std::lround(p[2] * 4), std::lround(p[1] * 4)}});
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::vector<Selected> x = list(a), y = list(b);
+  if (x.size() != y.size()) return false;
+  for (size_t i = 0; i < x.size(); ++i) {
+    if (x[i].first != y[i].first) return false;
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(x[i].second[k] - y[i].second[k]) > 1) return false;
+  }
   return true;
 }
 
@@ -2296,14 +2325,22 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
   };
   // A pair's design after each command against the base's after the same one; the first
   // difference tells.
-  auto stepwise = [&](const char* check) {
-    return [&, check, failed = false](size_t command, const Canon& c) mutable {
-      if (!failed && command >= 1 && command <= baseSteps.size())
-        failed = compare(baseSteps[command - 1], c, check, command);
+  // A click within reach of two points of one object takes the one met first along the
+  // object's points, so a wall drawn the other way may have its other end taken: once the
+  // reversed run's selection parts from the base run's, the two runs may rightly part and the
+  // reversed pair is compared no further.
+  auto stepwise = [&](const char* check, bool tiesPart = false) {
+    return [&, check, tiesPart, failed = false](size_t command, const Canon& c) mutable {
+      if (failed || command < 1 || command > baseSteps.size()) return;
+      if (tiesPart && !SameSelection(baseSteps[command - 1], c)) {
+        failed = true;
+        return;
+      }
+      failed = compare(baseSteps[command - 1], c, check, command);
     };
   };
   if (pairs & kReversed) {
-    session(Variant::kReversed, 0, commands, &resolved, false, nullptr, stepwise(kReversedPair));
+    session(Variant::kReversed, 0, commands, &resolved, false, nullptr, stepwise(kReversedPair, true));
   }
   if (pairs & kMirrored) {
     session(Variant::kMirrored, 0, commands, &resolved, false, nullptr, stepwise(kMirroredPair));

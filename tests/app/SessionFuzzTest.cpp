@@ -551,3 +551,21 @@ TEST_F(SessionFuzzTest, UndoOfAStepTakenAfterAGrowthStep) {
                   0, name + ": a step up");
     }
 }
+
+// Found by the fuzz target: a shift-click on a short wall within reach of both its ends takes
+// the end met first along the wall, so the wall drawn the other way has its other end let go
+// and the Delete after it removes another point. The hit rules decide that tie by the order
+// of the points; the reversed pair stops there rather than calling it a fault, and the
+// session's other rules hold.
+TEST_F(SessionFuzzTest, AShiftClickWithinReachOfBothEndsOfAShortWall) {
+  for (const bool metric : {false, true}) {
+    sessionfuzz::Setup setup;
+    setup.plain = true;
+    setup.metric = metric;
+    setup.scale = 10;
+    expectSound(setup,
+                {{Op::kDraw, 0, 0, 5}, {Op::kSelectAll, 0, 246, 255}, {Op::kShiftClick, 121, 112, 101},
+                 {Op::kDelete, 89, 89, 89}},
+                sessionfuzz::kReversed, metric ? "metric" : "imperial");
+  }
+}
