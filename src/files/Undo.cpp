@@ -2,9 +2,11 @@
 #include "files/Undo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -161,8 +163,13 @@ void Step(bool back) {
       if (doc->itsUndoManager)
         doc->itsUndoManager->keepRedoAtMost(static_cast<size_t>(CountUndos(doc->itsCurrentUndo, doc->itsLastUndo) - 1));
     }
-    // Back at the step that was saved the design is as saved; at any other it is not.
+    // Back at the step that was saved the design is as saved, unless the growth level, which
+    // Undo keeps as it stands and grows the step's plants to, moved since (a shorter growth
+    // projection brings it down); at any other step it is not.
     doc->itsEdited = doc->itsSavedStep == 0 || StandingStep(doc) != doc->itsSavedStep;
+    if (!doc->itsEdited && doc->itsDocState && !std::isnan(doc->itsSavedGrowthLevel) &&
+        doc->itsDocState->plantAge != doc->itsSavedGrowthLevel)
+      doc->itsEdited = true;
     // The design as read back (with what the reader works out from the file) is the step a
     // click that changes nothing is compared with from now on.
     if (auto* standing = SlotDigest(doc, doc->itsCurrentUndo, false); standing && standing->known) {
@@ -608,6 +615,8 @@ void MarkDesignEdited(ZLKDocumentModel* doc, bool edited) {
   // Unedited, the design stands where it was saved: coming back to that step leaves it so.
   // Edited with no step of its own, no stored step holds the design as saved any longer.
   doc->itsSavedStep = edited || doc->itsUnstoredEdit ? 0 : StandingStep(doc);
+  doc->itsSavedGrowthLevel = !edited && doc->itsDocState ? doc->itsDocState->plantAge
+                                                         : std::numeric_limits<float>::quiet_NaN();
 }
 
 void SetUndoLevels(int levels) {

@@ -569,3 +569,17 @@ TEST_F(SessionFuzzTest, AShiftClickWithinReachOfBothEndsOfAShortWall) {
                 sessionfuzz::kReversed, metric ? "metric" : "imperial");
   }
 }
+
+// Found by the fuzz target: a growth projection shorter than the level the every-kind design
+// was opened at brings the level and its plants down with a step; Undo back to the design as
+// opened keeps the level as it stands (the projection's years are the window's), so Save would
+// write another design, and the design must stay marked changed.
+TEST_F(SessionFuzzTest, UndoAfterThePlantGrowthProjection) {
+  for (const bool metric : {false, true}) {
+    sessionfuzz::Setup setup;
+    setup.design = 1;
+    setup.metric = metric;
+    setup.scale = 8;
+    expectSound(setup, {{Op::kProjection, 0, 0, 0}, {Op::kUndo, 0, 0, 0}}, 0, metric ? "metric" : "imperial");
+  }
+}

@@ -101,7 +101,8 @@ TEST_F(PlantSheets, GrowthProjectionStoresTheLevelsOfItsYears) {
 
 // A projection shorter than the growth level brings the level down to its end and every plant
 // with it, alone and grouped; Undo puts back plants that stood at the old level, and they grow
-// to the level the control stands at.
+// to the level the control stands at. Back at the step saved, the design is then not the one
+// saved (its level and plants came down), and stays marked changed.
 TEST_F(PlantSheets, AShorterProjectionBringsTheLevelAndEveryPlantDownWithIt) {
   model->itsMaximumPlantAge = 23;
   ds->plantAge = 18;
@@ -116,16 +117,39 @@ TEST_F(PlantSheets, AShorterProjectionBringsTheLevelAndEveryPlantDownWithIt) {
   for (Objex* p : {alone, grouped}) p->plantAge = 18;
   ASSERT_TRUE(PlantsAgreeWithGrowthControl(model));
   InitializeUndo();
+  // The design as a read gives it (its plants measured), as saved.
+  StoreUndo("Plant");
+  doc->undoManager().undo();
+  doc->undoManager().redo();
+  MarkDesignEdited(model, false);
+  // A step that changes nothing the level touches, undone: the design is the one saved.
+  alone = model->itsCurLayer->firstObject->type == kObjPlant ? model->itsCurLayer->firstObject : nullptr;
+  ASSERT_NE(alone, nullptr);
+  alone->firstPoint->position[0] += 1;
+  UpdateObjectBounds(alone);
+  StoreUndo("Nudge");
+  doc->undoManager().undo();
+  ds = model->itsDocState;
+  EXPECT_FALSE(model->itsEdited);
+  doc->undoManager().redo();
+  doc->undoManager().undo();
+  ds = model->itsDocState;
+  EXPECT_FALSE(model->itsEdited);
+  alone = grouped = nullptr;  // the restored design's own
   choose(kTagSetPlantGrowthProjection);
   sheet<PlantGrowthProjController>()->maxAgeText->setText("2");
   ok();
   EXPECT_EQ(model->itsMaximumPlantAge, 5);
   EXPECT_EQ(ds->plantAge, 5.0f);
   EXPECT_TRUE(PlantsAgreeWithGrowthControl(model));
-  EXPECT_EQ(alone->plantAge, 5.0f);
-  EXPECT_EQ(grouped->plantAge, 5.0f);
+  for (Objex* o = model->itsCurLayer->firstObject; o; o = o->next) {
+    const Objex* p = o->type == kObjGroup ? o->firstChild : o;
+    if (p && p->type == kObjPlant) EXPECT_EQ(p->plantAge, 5.0f);
+  }
+  EXPECT_TRUE(model->itsEdited);
   doc->undoManager().undo();
   ds = model->itsDocState;
+  EXPECT_TRUE(model->itsEdited);
   EXPECT_EQ(ds->plantAge, 5.0f);
   EXPECT_TRUE(PlantsAgreeWithGrowthControl(model));
   int plants = 0;
@@ -136,6 +160,8 @@ TEST_F(PlantSheets, AShorterProjectionBringsTheLevelAndEveryPlantDownWithIt) {
     EXPECT_EQ(p->plantAge, 5.0f);
   }
   EXPECT_EQ(plants, 2);
+  doc->undoManager().redo();
+  EXPECT_TRUE(model->itsEdited);
 }
 
 TEST_F(PlantSheets, FillWithoutAPlantSaysSoAndWithOneFillsEverySelectedObject) {
