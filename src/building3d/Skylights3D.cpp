@@ -1,8 +1,10 @@
 // Skylight and dormer geometry on roof planes and the re-fitting after roof changes.
 #include "building3d/Skylights3D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "building3d/Roofs3D.h"
 #include "model/Attachments.h"
@@ -83,25 +85,126 @@ PolygonRegion CachedRegion(Objex* o, PolygonRegion (*make)(Objex*)) {
 }
 PolygonRegion MakeObjectRegion(Objex* o) { return CreateObjectAppleRegion(o); }
 
-// The plane region and the plane (params) an attachment of `roof` sits on.
-bool OwnerOf(Objex* attachment, Objex* roof, PolygonRegion* region, const float** plane) {
+// The plane region, the object whose outline it is, and the plane (params) an attachment of
+// `roof` sits on.
+bool OwnerOf(Objex* attachment, Objex* roof, PolygonRegion* region, Objex** outline, const float** plane) {
   if (roof->type == kObjRoof) {
     Objex* owner = FindSkylightOwnerPanel(attachment, roof);
     if (!owner) return false;
     *region = CachedRegion(owner, MakeObjectRegion);
+    *outline = owner;
     *plane = owner->params;
     return true;
   }
   if (roof->type == kObjRoofPanel && Parts(roof)) {
     *region = CachedRegion(roof, MakeObjectRegion);
+    *outline = roof;
     *plane = Parts(roof)->params;
     return true;
   }
   return false;
 }
 
-bool Fits(const PolygonRegion& plane, const PolygonRegion& attachment, Objex* roof, Objex* object) {
-  if (!plane.contains(attachment)) return false;
+// Plan outlines in floating point, for the fit within a tolerance.
+struct PlanPoint {
+  double x, z;
+};
+using PlanOutline = std::vector<PlanPoint>;
+
+PlanOutline PlanOutlineOf(const Objex* o) {
+  PlanOutline pts;
+  for (const Poinz* p = o->firstPoint; p; p = p->next) pts.push_back({p->position[0], p->position[2]});
+  return pts;
+}
+
+// The outlines that carry an attachment's shape, as AttachmentRegion takes them.
+std::vector<PlanOutline> AttachmentOutlines(Objex* attachment) {
+  std::vector<PlanOutline> outlines;
+  if (IsCustom(attachment)) {
+    for (const Objex* part = Record(attachment)->parts; part; part = part->next)
+      if (part->type == kObjSkylightOutline) outlines.push_back(PlanOutlineOf(part));
+  } else {
+    outlines.push_back(PlanOutlineOf(attachment));
+  }
+  return outlines;
+}
+
+// Even-odd inside test of a closed outline.
+bool Inside(const PlanOutline& outline, PlanPoint q) {
+  bool in = false;
+  for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+    const PlanPoint& a = outline[i];
+    const PlanPoint& b = outline[j];
+    if ((a.z > q.z) != (b.z > q.z) && q.x < a.x + (q.z - a.z) * (b.x - a.x) / (b.z - a.z)) in = !in;
+  }
+  return in;
+}
+
+double DistanceToSegment(PlanPoint q, PlanPoint a, PlanPoint b) {
+  const double dx = b.x - a.x, dz = b.z - a.z;
+  const double length2 = dx * dx + dz * dz;
+  double t = length2 > 0 ? ((q.x - a.x) * dx + (q.z - a.z) * dz) / length2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(q.x - (a.x + t * dx), q.z - (a.z + t * dz));
+}
+
+// Whether q lies inside the closed outline or within `tolerance` of its edges.
+bool Near(const PlanOutline& outline, PlanPoint q, double tolerance) {
+  if (Inside(outline, q)) return true;
+  for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
+    if (DistanceToSegment(q, outline[j], outline[i]) <= tolerance) return true;
+  return false;
+}
+
+// Whether the segment a -> b lies inside the closed outline or within `tolerance` of it. The
+// segment is cut where it crosses the outline's edges; each piece lies wholly inside or wholly
+// outside, and one outside is held to the tolerance at its ends and between them.
+bool SegmentNear(const PlanOutline& outline, PlanPoint a, PlanPoint b, double tolerance) {
+  std::vector<double> cuts = {0.0, 1.0};
+  const double dx = b.x - a.x, dz = b.z - a.z;
+  for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+    const PlanPoint& c = outline[j];
+    const double ex = outline[i].x - c.x, ez = outline[i].z - c.z;
+    const double denominator = dx * ez - dz * ex;
+    if (denominator == 0) continue;  // parallel: no single crossing
+    const double t = ((c.x - a.x) * ez - (c.z - a.z) * ex) / denominator;
+    const double u = ((c.x - a.x) * dz - (c.z - a.z) * dx) / denominator;
+    if (t > 0 && t < 1 && u >= 0 && u <= 1) cuts.push_back(t);
+  }
+  std::sort(cuts.begin(), cuts.end());
+  constexpr int kSteps = 4;
+  for (size_t k = 0; k + 1 < cuts.size(); ++k)
+    for (int step = 0; step <= kSteps; ++step) {
+      const double t = cuts[k] + (cuts[k + 1] - cuts[k]) * step / kSteps;
+      if (!Near(outline, {a.x + t * dx, a.z + t * dz}, tolerance)) return false;
+    }
+  return true;
+}
+
+// Whether the attachment's outlines lie on the plane's outline to within the float noise of
+// where they stand (the tolerance the program takes for points at one place). The edges are
+// enough: a panel's outline has no holes, so what they enclose lies on it too. This holds an
+// attachment flush with its plane in every orientation, where the regions' truncated corners
+// may put its edge a cell past the plane's.
+bool WithinOutline(const Objex* planeObject, Objex* attachment) {
+  const PlanOutline plane = PlanOutlineOf(planeObject);
+  if (plane.size() < 3) return false;
+  double reach = 0;
+  for (const PlanPoint& p : plane) reach = std::max(reach, std::fabs(p.x) + std::fabs(p.z));
+  const double tolerance = 0.01 + 1e-5 * reach;
+  for (const PlanOutline& outline : AttachmentOutlines(attachment)) {
+    if (outline.size() < 3) continue;
+    for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
+      if (!SegmentNear(plane, outline[j], outline[i], tolerance)) return false;
+  }
+  return true;
+}
+
+// Whether the attachment lies on the plane (its regions hold it, or its outline lies within the
+// plane's to within the float noise) and, for a skylight, overlaps no other.
+bool Fits(const PolygonRegion& plane, const Objex* planeObject, const PolygonRegion& attachment, Objex* roof,
+          Objex* object) {
+  if (!plane.contains(attachment) && !WithinOutline(planeObject, object)) return false;
   if (object->type == kObjSkylight && SkylightOverlapsWithOthers(roof, attachment, 1, object->objectID)) return false;
   return true;
 }
@@ -255,7 +358,7 @@ bool DoesRoofAttachmentFitOnAny3DPanel(Objex* roof, Objex* attachment, Objex** o
   const PolygonRegion region = CachedRegion(attachment, AttachmentRegion);
   for (Objex* p = Parts(roof); p; p = p->next) {
     if (p->type != kObjRoofPlane || p->subtype == r->panelID) continue;
-    if (!Fits(CachedRegion(p, MakeObjectRegion), region, roof, attachment)) continue;
+    if (!Fits(CachedRegion(p, MakeObjectRegion), p, region, roof, attachment)) continue;
     r->panelID = p->subtype;
     if (outPlane) *outPlane = p;
     return true;
@@ -407,9 +510,11 @@ int UpdateRoofAttachment(Objex* attachment, Objex* roof) {
   if (!attachment || !roof || !CurDocState() || !Parts(roof)) return 0;
   if (attachment->type != kObjSkylight && attachment->type != kObjDormerCutout) return 0;
   PolygonRegion planeRegion;
+  Objex* planeObject = nullptr;
   const float* plane = nullptr;
   const PolygonRegion region = CachedRegion(attachment, AttachmentRegion);
-  bool fits = OwnerOf(attachment, roof, &planeRegion, &plane) && Fits(planeRegion, region, roof, attachment);
+  bool fits = OwnerOf(attachment, roof, &planeRegion, &planeObject, &plane) &&
+              Fits(planeRegion, planeObject, region, roof, attachment);
   if (!fits) {
     Objex* other = nullptr;
     if (roof->type == kObjRoof && DoesRoofAttachmentFitOnAny3DPanel(roof, attachment, &other)) {

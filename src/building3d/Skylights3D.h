@@ -1,6 +1,7 @@
 // Skylights and dormer cut-outs on roofs: their outlines, the integer plan regions that decide
-// whether one fits on a roof plane or overlaps another, putting their points on the plane, the
-// filler planes of a skylight, and re-fitting every attachment after a roof changes.
+// whether one fits on a roof plane (or lies on it to within the float noise of its outline) or
+// overlaps another, putting their points on the plane, the filler planes of a skylight, and
+// re-fitting every attachment after a roof changes.
 #pragma once
 #include <cstdint>
 #include <vector>

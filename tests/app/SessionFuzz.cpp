@@ -149,15 +149,6 @@ const char* const kFoundWallBox = "AWallsBoxNotRefreshedAfterAPlanTurnKeyEntryOr
 // {kDrawFrom, 0, 0, 0}, {kAttach, 0, 253, 0}, {kCopy, 0, 0, 0}); likewise with objects
 // selected on another floor.
 const char* const kFoundInsertStepsPane = "TheDeckPaneStaysAfterInsertSteps";
-// Found, not mended yet: a roof far from the origin after plan flips and a plan turn, flipped
-// twice, does not come back where it stood (design 1 imperial, scale 8: {kDraw, 127, 84, 156},
-// {kProjection, 71, 103, 139}, {kClick, 91, 1, 136}, {kMirror, 72, 6, 237}, {kDrawFrom, 205, 103,
-// 108}, {kDrawFrom, 24, 241, 116}, {kFlipPlan, 23, 231, 115}, {kDrawFrom, 26, 72, 6}, {kFlip, 25,
-// 205, 103}, {kFlipPlan, 30, 188, 22}, {kRotatePlan, 21, 165, 218}, {kFlipTwice, 6, 86, 93}).
-// There the roof's skylight is as deep as its panel, from the ridge to the eave: flush with the
-// panel on both sides, it fits or not by the rounding of its corners, and the first flip removes
-// it with the alert that the roof is too small for it.
-const char* const kFoundRoofFlippedTwice = "ARoofFlippedTwiceAfterPlanTurns";
 const char* const kFoundPaneOffFloor = "ThePaneShowsASelectionOffTheWorkingFloor";
 // Found, not mended yet: after Rotate Plan by 15 degrees (not by 90, 45, -30 or 180), Redo
 // gives back texts that differ from those turned: the read takes a text's width and depth
@@ -2107,8 +2098,6 @@ class Session {
         (check == kUndoBefore || check == kRedoAfter || check == kUndoSteps || check == kSaveReopen))
       known = kFoundRestoredStepDiffers;
     if (check == kReadoutOwn && command_.op == Op::kInsertSteps) known = kFoundInsertStepsPane;
-    if (check == kRoundTrip && command_.op == Op::kFlipTwice && text.find("/14/") != std::string::npos)
-      known = kFoundRoofFlippedTwice;
     if (check == kReadoutOwn && known.empty() && (!selectedOffFloor().empty() || command_.op == Op::kCopy))
       known = kFoundPaneOffFloor;
     // Redo of a wall just drawn, and Group taking objects selected on another floor.
@@ -2181,8 +2170,8 @@ bool ActsOnTheWhole(Op op) {
 
 const std::vector<std::string>& KnownFaults() {
   // Found and not mended yet: each name leaves this list with the fix of its fault.
-  static const std::vector<std::string> known = {kFoundInsertStepsPane, kFoundRoofFlippedTwice, kFoundPaneOffFloor,
-                                                 kFoundTurnedTextReadBack, kFoundToolDefaultOutlivesUndo};
+  static const std::vector<std::string> known = {kFoundInsertStepsPane, kFoundPaneOffFloor, kFoundTurnedTextReadBack,
+                                                 kFoundToolDefaultOutlivesUndo};
   return known;
 }
 

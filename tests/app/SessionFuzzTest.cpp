@@ -583,3 +583,21 @@ TEST_F(SessionFuzzTest, UndoAfterThePlantGrowthProjection) {
     expectSound(setup, {{Op::kProjection, 0, 0, 0}, {Op::kUndo, 0, 0, 0}}, 0, metric ? "metric" : "imperial");
   }
 }
+
+// Found by the fuzz target on an every-kind design: after plan flips and a plan turn, a roof far
+// from the origin flipped twice lost its skylight. The skylight is as deep as its panel, from the
+// ridge to the eave, and flush with it on both sides; the fit compared the truncated outlines
+// cell for cell, so the first flip found the skylight one cell past its panel and removed it with
+// the alert that the roof is too small for it. As found, and with no plan flip before.
+TEST_F(SessionFuzzTest, ASkylightFlushWithItsPanelStaysThroughFlipsAndTurns) {
+  sessionfuzz::Setup setup;
+  setup.design = 1;
+  setup.metric = false;
+  setup.scale = 8;
+  expectSound(setup,
+              {{Op::kDraw, 127, 84, 156}, {Op::kProjection, 71, 103, 139}, {Op::kClick, 91, 1, 136},
+               {Op::kMirror, 72, 6, 237}, {Op::kDrawFrom, 205, 103, 108}, {Op::kDrawFrom, 24, 241, 116},
+               {Op::kFlipPlan, 23, 231, 115}, {Op::kDrawFrom, 26, 72, 6}, {Op::kFlip, 25, 205, 103},
+               {Op::kFlipPlan, 30, 188, 22}, {Op::kRotatePlan, 21, 165, 218}, {Op::kFlipTwice, 6, 86, 93}},
+              0, "plan flips, a plan turn, a roof flipped twice");
+}
