@@ -23,6 +23,7 @@
 #include "model/PlanarTransforms.h"
 #include "model/Records.h"
 #include "model/Services.h"
+#include "model/TextureFace.h"
 #include "model/TransformGuard.h"
 #include "platform/Strings.h"
 #include "tools/PointEditing.h"
@@ -149,8 +150,12 @@ class PointShifts {
       }
       return false;
     }
+    // Each object measured as every other edit of its points measures it (and as a read of the
+    // design does): its box, its texture frame and its point lengths, then its body rebuilt.
     for (Objex* o : owners) {
       UpdateObjectBounds(o);
+      SetTextureFaceUV(o);
+      SetObjectPointLengths(o);
       RebuildResizedObject(o);
     }
     std::vector<Poinz*> placed;

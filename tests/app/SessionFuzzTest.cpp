@@ -601,3 +601,27 @@ TEST_F(SessionFuzzTest, ASkylightFlushWithItsPanelStaysThroughFlipsAndTurns) {
                {Op::kFlipPlan, 30, 188, 22}, {Op::kRotatePlan, 21, 165, 218}, {Op::kFlipTwice, 6, 86, 93}},
               0, "plan flips, a plan turn, a roof flipped twice");
 }
+
+// Found by the fuzz target on the drawn design: a key entry on a detail line left its texture
+// frame where the line stood, which a read of the design measures from the moved points. Redo
+// of the key entry gave back another design, and the click after it seemed to change the
+// design with no step. As found, and shortened, in both unit systems at two plan scales.
+TEST_F(SessionFuzzTest, AKeyEntryOnADetailLineThenUndoRedoAndAClick) {
+  sessionfuzz::Setup found;
+  found.scale = 10;
+  expectSound(found,
+              {{Op::kEscape, 230, 80, 5}, {Op::kDrag, 198, 143, 32}, {Op::kPaste, 255, 12, 27}, {Op::kDraw, 192, 64, 64},
+               {Op::kDrawFrom, 119, 9, 184}, {Op::kDrag, 53, 255, 255}, {Op::kPaste, 255, 255, 255},
+               {Op::kKeyEntry, 31, 109, 44}, {Op::kClick, 34, 233, 97}},
+              0, "as found");
+  for (const bool metric : {false, true})
+    for (const int16_t scale : {8, 11}) {
+      sessionfuzz::Setup setup;
+      setup.metric = metric;
+      setup.scale = scale;
+      expectSound(setup,
+                  {{Op::kDraw, 192, 64, 64}, {Op::kDrawFrom, 119, 9, 184}, {Op::kKeyEntry, 31, 109, 44},
+                   {Op::kClick, 34, 233, 97}},
+                  0, std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale));
+    }
+}

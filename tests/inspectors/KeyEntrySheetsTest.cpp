@@ -22,8 +22,12 @@
 #include "inspectors/KeyEntryControllers.h"
 #include "inspectors/SheetTestSupport.h"
 #include "model/Delete.h"
+#include "model/DocState.h"
+#include "model/Grouping.h"
 #include "model/LineGeometry.h"
 #include "model/PlanarTransforms.h"
+#include "model/Records.h"
+#include "model/TextureFace.h"
 #include "platform/Alerts.h"
 #include "tools/KeyEntryTools.h"
 #include "tools/Tracking.h"
@@ -250,6 +254,73 @@ TEST_F(KeyEntrySheets, AboutTheCentreTheLinkedNeighboursFollowTheirOwnEnds) {
       EXPECT_NEAR(point(line, i)->position[2], 0, 1e-3) << i;
     }
   }
+}
+
+namespace {
+
+// What a read of the design measures on an outline from its points: its box, its texture frame
+// with each point's place in it, and its point lengths.
+struct OutlineMeasures {
+  std::vector<float> values;
+};
+OutlineMeasures TakeOutlineMeasures(const Objex* o) {
+  OutlineMeasures m;
+  for (const FloatRect& r : {o->bounds, o->textureRect, o->textureRect2})
+    m.values.insert(m.values.end(), {r.floatLeft, r.floatTop, r.floatRight, r.floatBottom});
+  m.values.push_back(o->auxShort);
+  for (const Poinz* p = o->firstPoint; p; p = p->next)
+    m.values.insert(m.values.end(), {p->texU, p->texV, p->pathLength, p->ringLength});
+  return m;
+}
+void MeasureOutlineAsRead(Objex* o) {
+  UpdateObjectBounds(o);
+  SetTextureFaceUV(o);
+  SetObjectPointLengths(o);
+}
+
+}  // namespace
+
+// Key entry leaves a drawn line or a closed outline measured as a read of the design measures
+// it (Undo and Redo read the design back, and a later refresh measures it so): its texture
+// frame follows the moved ends. A sloped detail line and a closed outline, either end or both
+// typed longer and shorter, linked or not, in an imperial and a metric design.
+TEST_F(KeyEntrySheets, TheResizedOutlineIsMeasuredAsARead) {
+  for (const bool metric : {false, true})
+    for (const bool closed : {false, true})
+      for (int location = 1; location <= 3; ++location)
+        for (const bool linked : {false, true})
+          for (const float change : {feet(3), -feet(2)}) {
+            SCOPED_TRACE(::testing::Message() << (metric ? "metric" : "imperial") << (closed ? ", closed" : ", line")
+                                              << ", location " << location << (linked ? ", linked" : "") << ", "
+                                              << change);
+            ds->measureSystem = metric ? kMeasureMetric : kMeasureImperial;
+            DeleteLayerObjects(model->itsCurLayer);
+            Objex* o = closed ? addLine({feet(1), feet(11), feet(11), feet(1)}, true) : addLine({feet(1), feet(11)});
+            if (!closed) {
+              // A detail line as the line tool draws it, on a slope.
+              o->type = kObjDetail;
+              o->subtype = kSubDetailLine;
+              o->firstPoint->next->position[2] = feet(6);
+            }
+            Poinz* a = point(o, 0);
+            Poinz* b = point(o, 1);
+            a->keyEntryMark = 1;
+            b->keyEntryMark = -1;
+            MeasureOutlineAsRead(o);
+            float length = 0;
+            GetLineLengthAndAngle(a->position[0], a->position[2], b->position[0], b->position[2], &length);
+            const float inches = ConvertScreenToWorld(length + change, ds, 0);
+            resize(o, a, b,
+                   metric ? QString::number(inches * 0.0254, 'f', 6) + " m" : QString::number(inches, 'f', 4) + "\"",
+                   location, linked);
+            ASSERT_EQ(lastUndo(), "Resize Segment");
+            const OutlineMeasures held = TakeOutlineMeasures(o);
+            MeasureOutlineAsRead(o);
+            const OutlineMeasures read = TakeOutlineMeasures(o);
+            ASSERT_EQ(held.values.size(), read.values.size());
+            for (size_t i = 0; i < held.values.size(); ++i)
+              EXPECT_FLOAT_EQ(held.values[i], read.values[i]) << "measure " << i;
+          }
 }
 
 // A length that moves no point stores no undo step: undoing it would change nothing.
