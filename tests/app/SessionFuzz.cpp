@@ -142,13 +142,6 @@ const char* const kKnownRedoOfADrawnWall = "RedoOfADrawnWallDiffers";
 // written: a record's box the edit left unmeasured is measured by the read.
 const char* const kFoundRestoredStepDiffers = "ADesignReadBackDiffersFromTheOneWritten";
 const char* const kFoundWallBox = "AWallsBoxNotRefreshedAfterAPlanTurnKeyEntryOrJoin";
-// Found by the inspector rule, not mended yet. Insert Steps selects the steps it makes along
-// with the deck's segment, a selection no one pane shows, and the deck's pane stays. After a
-// wall drawn, a wall drawn from it and a door placed on the every-kind design, Copy leaves a
-// selection whose pane, built again, is another than the one shown ({kDraw, 0, 0, 0},
-// {kDrawFrom, 0, 0, 0}, {kAttach, 0, 253, 0}, {kCopy, 0, 0, 0}); likewise with objects
-// selected on another floor.
-const char* const kFoundInsertStepsPane = "TheDeckPaneStaysAfterInsertSteps";
 // Found, not mended yet: a roof far from the origin after plan flips and a plan turn, flipped
 // twice, does not come back where it stood (design 1 imperial, scale 8: {kDraw, 127, 84, 156},
 // {kProjection, 71, 103, 139}, {kClick, 91, 1, 136}, {kMirror, 72, 6, 237}, {kDrawFrom, 205, 103,
@@ -158,6 +151,10 @@ const char* const kFoundInsertStepsPane = "TheDeckPaneStaysAfterInsertSteps";
 // panel on both sides, it fits or not by the rounding of its corners, and the first flip removes
 // it with the alert that the roof is too small for it.
 const char* const kFoundRoofFlippedTwice = "ARoofFlippedTwiceAfterPlanTurns";
+// Found by the inspector rule: after a wall drawn, a wall drawn from it and a door placed on
+// the every-kind design, Copy leaves a selection whose pane, built again, is another than the
+// one shown ({kDraw, 0, 0, 0}, {kDrawFrom, 0, 0, 0}, {kAttach, 0, 253, 0}, {kCopy, 0, 0, 0});
+// likewise with objects selected on another floor.
 const char* const kFoundPaneOffFloor = "ThePaneShowsASelectionOffTheWorkingFloor";
 // Found, not mended yet: after Rotate Plan by 15 degrees (not by 90, 45, -30 or 180), Redo
 // gives back texts that differ from those turned: the read takes a text's width and depth
@@ -2077,7 +2074,6 @@ class Session {
     if (known.empty() &&
         (check == kUndoBefore || check == kRedoAfter || check == kUndoSteps || check == kSaveReopen))
       known = kFoundRestoredStepDiffers;
-    if (check == kReadoutOwn && command_.op == Op::kInsertSteps) known = kFoundInsertStepsPane;
     if (check == kRoundTrip && command_.op == Op::kFlipTwice && text.find("/14/") != std::string::npos)
       known = kFoundRoofFlippedTwice;
     if (check == kReadoutOwn && known.empty() && (!selectedOffFloor().empty() || command_.op == Op::kCopy))
@@ -2152,7 +2148,7 @@ bool ActsOnTheWhole(Op op) {
 
 const std::vector<std::string>& KnownFaults() {
   // Found and not mended yet: each name leaves this list with the fix of its fault.
-  static const std::vector<std::string> known = {kFoundInsertStepsPane, kFoundRoofFlippedTwice, kFoundPaneOffFloor,
+  static const std::vector<std::string> known = {kFoundRoofFlippedTwice, kFoundPaneOffFloor,
                                                  kFoundTurnedTextReadBack, kFoundToolDefaultOutlivesUndo};
   return known;
 }

@@ -551,3 +551,20 @@ TEST_F(SessionFuzzTest, UndoOfAStepTakenAfterAGrowthStep) {
                   0, name + ": a step up");
     }
 }
+
+// Found by the inspector rule: Insert Steps selects the steps it makes along with the deck's
+// segment, a selection no one pane shows, and the deck's pane stayed. The decks of the drawn
+// design and both every-kind designs, in both unit systems.
+TEST_F(SessionFuzzTest, InsertStepsShowsTheSelectionItLeaves) {
+  for (const uint8_t design : {0, 1, 2})
+    for (const bool metric : {false, true})
+      for (const uint8_t deck : {0, 1, 2}) {
+        sessionfuzz::Setup setup;
+        setup.design = design;
+        setup.metric = metric;
+        setup.scale = design == 0 ? 9 : 8;
+        expectSound(setup, {{Op::kInsertSteps, deck, 0, 0}}, 0,
+                    "design " + std::to_string(design) + (metric ? " metric" : " imperial") + " deck " +
+                        std::to_string(deck));
+      }
+}
