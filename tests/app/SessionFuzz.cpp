@@ -151,11 +151,6 @@ const char* const kFoundWallBox = "AWallsBoxNotRefreshedAfterAPlanTurnKeyEntryOr
 // panel on both sides, it fits or not by the rounding of its corners, and the first flip removes
 // it with the alert that the roof is too small for it.
 const char* const kFoundRoofFlippedTwice = "ARoofFlippedTwiceAfterPlanTurns";
-// Found by the inspector rule: after a wall drawn, a wall drawn from it and a door placed on
-// the every-kind design, Copy leaves a selection whose pane, built again, is another than the
-// one shown ({kDraw, 0, 0, 0}, {kDrawFrom, 0, 0, 0}, {kAttach, 0, 253, 0}, {kCopy, 0, 0, 0});
-// likewise with objects selected on another floor.
-const char* const kFoundPaneOffFloor = "ThePaneShowsASelectionOffTheWorkingFloor";
 // Found, not mended yet: after Rotate Plan by 15 degrees (not by 90, 45, -30 or 180), Redo
 // gives back texts that differ from those turned: the read takes a text's width and depth
 // (params[1], params[2]) from its box, which the turn left otherwise; the next command that
@@ -2076,8 +2071,6 @@ class Session {
       known = kFoundRestoredStepDiffers;
     if (check == kRoundTrip && command_.op == Op::kFlipTwice && text.find("/14/") != std::string::npos)
       known = kFoundRoofFlippedTwice;
-    if (check == kReadoutOwn && known.empty() && (!selectedOffFloor().empty() || command_.op == Op::kCopy))
-      known = kFoundPaneOffFloor;
     // Redo of a wall just drawn, and Group taking objects selected on another floor.
     if (known.empty() && check == kRedoAfter && (command_.op == Op::kDraw || command_.op == Op::kDrawFrom)) {
       known = kKnownRedoOfADrawnWall;
@@ -2148,8 +2141,8 @@ bool ActsOnTheWhole(Op op) {
 
 const std::vector<std::string>& KnownFaults() {
   // Found and not mended yet: each name leaves this list with the fix of its fault.
-  static const std::vector<std::string> known = {kFoundRoofFlippedTwice, kFoundPaneOffFloor,
-                                                 kFoundTurnedTextReadBack, kFoundToolDefaultOutlivesUndo};
+  static const std::vector<std::string> known = {kFoundRoofFlippedTwice, kFoundTurnedTextReadBack,
+                                                 kFoundToolDefaultOutlivesUndo};
   return known;
 }
 
