@@ -267,6 +267,9 @@ void DeckObjectInspectorController::insertStepsButtonChanged() {
     ShowAlert("Unable to insert deck steps.", "Deck steps cannot be inserted into curved deck segments.");
   if (added) StoreInspectorUndo("Insert Deck Steps");
   Refresh();
+  // The steps made are selected with their segment: the inspector shows that selection (which
+  // no one pane shows), not the deck alone.
+  if (added) UpdateInspectorPropertiesState(true);
 }
 
 void DeckObjectInspectorController::adjustCurveButtonChanged() {

@@ -142,14 +142,6 @@ const char* const kKnownRedoOfADrawnWall = "RedoOfADrawnWallDiffers";
 // written: a record's box the edit left unmeasured is measured by the read.
 const char* const kFoundRestoredStepDiffers = "ADesignReadBackDiffersFromTheOneWritten";
 const char* const kFoundWallBox = "AWallsBoxNotRefreshedAfterAPlanTurnKeyEntryOrJoin";
-// Found by the inspector rule, not mended yet. Insert Steps selects the steps it makes along
-// with the deck's segment, a selection no one pane shows, and the deck's pane stays. After a
-// wall drawn, a wall drawn from it and a door placed on the every-kind design, Copy leaves a
-// selection whose pane, built again, is another than the one shown ({kDraw, 0, 0, 0},
-// {kDrawFrom, 0, 0, 0}, {kAttach, 0, 253, 0}, {kCopy, 0, 0, 0}); likewise with objects
-// selected on another floor.
-const char* const kFoundInsertStepsPane = "TheDeckPaneStaysAfterInsertSteps";
-const char* const kFoundPaneOffFloor = "ThePaneShowsASelectionOffTheWorkingFloor";
 // Found, not mended yet: after Rotate Plan by 15 degrees (not by 90, 45, -30 or 180), Redo
 // gives back texts that differ from those turned: the read takes a text's width and depth
 // (params[1], params[2]) from its box, which the turn left otherwise; the next command that
@@ -2097,9 +2089,6 @@ class Session {
     if (known.empty() &&
         (check == kUndoBefore || check == kRedoAfter || check == kUndoSteps || check == kSaveReopen))
       known = kFoundRestoredStepDiffers;
-    if (check == kReadoutOwn && command_.op == Op::kInsertSteps) known = kFoundInsertStepsPane;
-    if (check == kReadoutOwn && known.empty() && (!selectedOffFloor().empty() || command_.op == Op::kCopy))
-      known = kFoundPaneOffFloor;
     // Redo of a wall just drawn, and Group taking objects selected on another floor.
     if (known.empty() && check == kRedoAfter && (command_.op == Op::kDraw || command_.op == Op::kDrawFrom)) {
       known = kKnownRedoOfADrawnWall;
@@ -2170,7 +2159,7 @@ bool ActsOnTheWhole(Op op) {
 
 const std::vector<std::string>& KnownFaults() {
   // Found and not mended yet: each name leaves this list with the fix of its fault.
-  static const std::vector<std::string> known = {kFoundInsertStepsPane, kFoundPaneOffFloor, kFoundTurnedTextReadBack,
+  static const std::vector<std::string> known = {kFoundTurnedTextReadBack,
                                                  kFoundToolDefaultOutlivesUndo};
   return known;
 }

@@ -624,4 +624,48 @@ TEST_F(SessionFuzzTest, AKeyEntryOnADetailLineThenUndoRedoAndAClick) {
                    {Op::kClick, 34, 233, 97}},
                   0, std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale));
     }
+// Found by the inspector rule: Insert Steps selects the steps it makes along with the deck's
+// segment, a selection no one pane shows, and the deck's pane stayed. The decks of the drawn
+// design and both every-kind designs, in both unit systems.
+TEST_F(SessionFuzzTest, InsertStepsShowsTheSelectionItLeaves) {
+  for (const uint8_t design : {0, 1, 2})
+    for (const bool metric : {false, true})
+      for (const uint8_t deck : {0, 1, 2}) {
+        sessionfuzz::Setup setup;
+        setup.design = design;
+        setup.metric = metric;
+        setup.scale = design == 0 ? 9 : 8;
+        expectSound(setup, {{Op::kInsertSteps, deck, 0, 0}}, 0,
+                    "design " + std::to_string(design) + (metric ? " metric" : " imperial") + " deck " +
+                        std::to_string(deck));
+      }
+}
+
+// Found by the inspector rule: Copy and Cut let go of an attachment selected alone, and the
+// inspector went on showing its pane. A door placed on a wall drawn from another on both
+// every-kind designs; a window clicked on a floor after Select All and a change of floor left
+// objects selected on the others. Both unit systems.
+TEST_F(SessionFuzzTest, CopyOrCutOfAnAttachmentAloneShowsNoPane) {
+  for (const bool metric : {false, true}) {
+    const std::string units = metric ? " metric" : " imperial";
+    for (const uint8_t design : {1, 2}) {
+      sessionfuzz::Setup setup;
+      setup.design = design;
+      setup.metric = metric;
+      setup.scale = 8;
+      expectSound(setup,
+                  {{Op::kDraw, 0, 0, 0}, {Op::kDrawFrom, 0, 0, 0}, {Op::kAttach, 0, 253, 0}, {Op::kCopy, 0, 0, 0}}, 0,
+                  "design " + std::to_string(design) + units + ": a door placed, copy");
+    }
+    for (const uint8_t floor : {1, 2})
+      for (const Op op : {Op::kCopy, Op::kCut}) {
+        sessionfuzz::Setup setup;
+        setup.metric = metric;
+        setup.scale = 9;
+        expectSound(setup,
+                    {{Op::kSelectAll, 0, 0, 0}, {Op::kFloor, floor, 0, 0}, {Op::kInspect, 7, 0, 0}, {op, 7, 0, 3}}, 0,
+                    "floor " + std::to_string(floor) + units + (op == Op::kCut ? ": cut" : ": copy") +
+                        " with objects selected on the other floors");
+      }
+  }
 }

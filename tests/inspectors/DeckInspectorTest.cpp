@@ -4,12 +4,16 @@
 // Model headers first: they name fields like the Qt keyword macros.
 #include "model/DeckFields.h"
 #include "model/DocState.h"
+#include "model/HitTest.h"
 #include "model/PlanarTransforms.h"
+#include "model/Selection.h"
 #include "model/StairFields.h"
 
 #include "InspectorTestSupport.h"
 #include "inspectors/ValueFields.h"
 #include "platform/Alerts.h"
+
+#include <string>
 
 namespace {
 
@@ -190,6 +194,40 @@ TEST_F(DeckInspectorTest, StepsGoOnStraightSegmentsAndACurvedOneStopsTheWalk) {
   update();
   click("adjustCurveButton");
   EXPECT_EQ(smoothed, 1);
+}
+
+// The steps made are selected with their segment, which no one pane shows: the inspector
+// leaves the deck's pane for what it shows of that selection looked at afresh. Where no steps
+// are made (a curved segment alone) the selection and the deck's pane stay. A deck alone and
+// one in a group the user made.
+TEST_F(DeckInspectorTest, InsertingStepsShowsTheSelectionItLeaves) {
+  for (const bool grouped : {false, true}) {
+    SelectAllLayers(model->itsLayers, kSelectOff, 0);
+    Objex* deck = addDeck(false);
+    if (grouped) groupAround({deck});
+    selectPoints(deck, {1, 2});
+    update();
+    ASSERT_EQ(shownName(), "DeckObjectInspector") << grouped;
+    click("insertStepsButton");
+    ASSERT_NE(deck->firstChild, nullptr) << grouped;
+    EXPECT_TRUE(IsObjectSelected(deck->firstChild)) << grouped;
+    const std::string shownAfter = shownName();
+    EXPECT_NE(shownAfter, "DeckObjectInspector") << grouped;
+    update();
+    EXPECT_EQ(shownAfter, shownName()) << grouped;
+
+    SelectAllLayers(model->itsLayers, kSelectOff, 0);
+    Objex* curved = addDeck(false);
+    if (grouped) groupAround({curved});
+    PointAt(curved, 1)->outHandle[0] = 50;
+    selectPoints(curved, {1, 2});
+    update();
+    ASSERT_EQ(shownName(), "DeckObjectInspector") << grouped;
+    ScopedAlertRecorder alerts;
+    click("insertStepsButton");
+    EXPECT_EQ(curved->firstChild, nullptr) << grouped;
+    EXPECT_EQ(shownName(), "DeckObjectInspector") << grouped;
+  }
 }
 
 TEST_F(DeckInspectorTest, ToolPaneKeepsDefaultsOnly) {
