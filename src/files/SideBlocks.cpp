@@ -1,7 +1,6 @@
 // Black boxes, saved 3D views and text records.
 #include "files/SideBlocks.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -215,8 +214,7 @@ void ReadEnhancedTextData(Objex* obj) {
   char* text = ReadTextBlock();
   LOGFONT font{};
   ApplePortReadLOGFONT(&font);
-  obj->params[1] = std::fabs(obj->bounds3D.floatRight - obj->bounds3D.floatLeft);
-  obj->params[2] = std::fabs(obj->bounds3D.floatFront - obj->bounds3D.floatBack);
+  TakeTextSizeFromBox(obj);
   SetTextAndFont(obj, text, &font);
 }
 

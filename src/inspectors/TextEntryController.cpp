@@ -317,8 +317,8 @@ void TextEntryController::applySheet(ZLKDocumentModel* doc, DocState* ds) {
     TextAlignmentOf(o) = alignment;
   }
   o->planMask = ds->newObjectPlanMask;
-  o->params[1] = w;
-  o->params[2] = h;
+  // Its size is its box's, as the design file reads it (x + w less x need not be w).
+  TakeTextSizeFromBox(o);
   o->extraData = font;
   o->typeData = copy;
   StoreUndo(LocalizedString("Insert Text"));

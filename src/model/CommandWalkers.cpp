@@ -120,6 +120,7 @@ uint8_t Nudge(Objex* obj, int32_t cmd, const CommandArg& arg) {
   const int16_t direction = cmd == kCmdNudgeUp ? 0 : cmd == kCmdNudgeDown ? 2 : cmd == kCmdNudgeLeft ? 1 : 3;
   NudgeObject(obj, distance, direction);
   UpdateObjectBounds(obj);
+  TakeTextSizeFromBox(obj);
   SetTextureFaceUV(obj);
   SetObjectPointLengths(obj);
   RebuildObject(obj, kRebuildLot | kRebuildExcavation);
@@ -458,9 +459,15 @@ uint8_t ScaleRow(Objex* obj, int32_t, const CommandArg& arg) {
   }
   const Objex* root = GetRootObject(obj);
   if (root->type == kObjGroup && root->groupMarker) return kRowDone;
+  // A text's box grows back to at least the size it had before the scale, which measures the
+  // box afresh (and takes the text's size from it).
+  const float width = obj->params[1], depth = obj->params[2];
   ScaleObject(obj, arg.transform);
   if (obj->type == kObjText) {
+    obj->params[1] = width;
+    obj->params[2] = depth;
     AdjustEnhancedTextObjectSize(obj);
+    TakeTextSizeFromBox(obj);
     return kRowDone;
   }
   RebuildObject(obj, kRebuildBasic);

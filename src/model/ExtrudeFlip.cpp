@@ -76,6 +76,7 @@ bool IsReversibleType(int16_t type) {
 
 void RefreshAfterEdit(Objex* obj) {
   UpdateObjectBounds(obj);
+  TakeTextSizeFromBox(obj);
   SetTextureFaceUV(obj);
   SetObjectPointLengths(obj);
 }

@@ -37,6 +37,7 @@ float Finite(float factor) { return std::isfinite(factor) ? factor : 1.0f; }
 
 void RefreshObject(Objex* obj, bool lengths) {
   UpdateObjectBounds(obj);
+  TakeTextSizeFromBox(obj);
   SetTextureFaceUV(obj);
   if (lengths) SetObjectPointLengths(obj);
   obj->needsRender = 1;

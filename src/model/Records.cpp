@@ -542,6 +542,13 @@ void AdjustEnhancedTextObjectSize(Objex* object) {
   GetObjectBounds(object, 0, &object->bounds, 0, 0);
   object->bounds3D = EmptyFloat3DRect();
   GetObject3DBounds(object, 0, &object->bounds3D, 0);
+  TakeTextSizeFromBox(object);
+}
+
+void TakeTextSizeFromBox(Objex* object) {
+  if (!object || (object->type != kObjText && object->type != kObjDynamicText)) return;
+  object->params[1] = std::fabs(object->bounds3D.floatRight - object->bounds3D.floatLeft);
+  object->params[2] = std::fabs(object->bounds3D.floatFront - object->bounds3D.floatBack);
 }
 
 Poinz* NextRingPoint(const Poinz* p) {

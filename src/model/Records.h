@@ -248,6 +248,10 @@ float GetWorldFromInches(float value, const DocState* docState);
 void UpdateAttachmentsWithNewPoint(Objex* object, Poinz* point, Poinz* newPoint);
 void UpdateAllAttachmentsCustomTextureWH(int32_t textureID);
 void AdjustEnhancedTextObjectSize(Objex* object);
+// A text's width and depth (params[1], params[2]) are those of its 3D box: the design file
+// keeps no others and reads them from the box, so whatever moves a text's points takes them
+// from the box it measured. Other kinds are left as they are.
+void TakeTextSizeFromBox(Objex* object);
 
 // The point after p on its object's ring (wrapping on closed objects), or null.
 Poinz* NextRingPoint(const Poinz* p);

@@ -142,12 +142,6 @@ const char* const kKnownRedoOfADrawnWall = "RedoOfADrawnWallDiffers";
 // written: a record's box the edit left unmeasured is measured by the read.
 const char* const kFoundRestoredStepDiffers = "ADesignReadBackDiffersFromTheOneWritten";
 const char* const kFoundWallBox = "AWallsBoxNotRefreshedAfterAPlanTurnKeyEntryOrJoin";
-// Found, not mended yet: after Rotate Plan by 15 degrees (not by 90, 45, -30 or 180), Redo
-// gives back texts that differ from those turned: the read takes a text's width and depth
-// (params[1], params[2]) from its box, which the turn left otherwise; the next command that
-// refreshes the plan (Escape) changes the text again with no step. Seen on the drawn design
-// and both every-kind designs ({kRotatePlan, 4, 0, 0}).
-const char* const kFoundTurnedTextReadBack = "ATurnedTextsSizeReadBackFromItsBox";
 // Found, not mended yet: an inspector edit that sets the tool's default along with the
 // selection's value (a staircase's step depth) stores a step for the object, but Undo puts
 // back no tool default: back at the step saved, the design is unmarked though Save would write
@@ -2079,11 +2073,6 @@ class Session {
 
  public:
   void fault(const std::string& check, const std::string& text, std::string known = "") {
-    if (check == kRedoAfter && command_.op == Op::kRotatePlan) {
-      known = kFoundTurnedTextReadBack;
-      afterTurnedTextRedo_ = true;
-    }
-    if (afterTurnedTextRedo_ && known.empty() && check == kStepStored) known = kFoundTurnedTextReadBack;
     if (check == kMarkedChanged && command_.op == Op::kInspect && text.find("is not marked") != std::string::npos)
       known = kFoundToolDefaultOutlivesUndo;
     if (known.empty() &&
@@ -2130,7 +2119,6 @@ class Session {
   bool grown_ = false;
   bool plain_ = false;
   bool afterKnownRedo_ = false;
-  bool afterTurnedTextRedo_ = false;  // a Redo of Rotate Plan gave back other texts
   std::map<std::string, size_t> seen_;
   std::array<Digest128, 2> savedWrites_{};  // the design last saved or opened, without and with its view
   // The walls and their attachments before the command, by ID.
@@ -2159,8 +2147,7 @@ bool ActsOnTheWhole(Op op) {
 
 const std::vector<std::string>& KnownFaults() {
   // Found and not mended yet: each name leaves this list with the fix of its fault.
-  static const std::vector<std::string> known = {kFoundTurnedTextReadBack,
-                                                 kFoundToolDefaultOutlivesUndo};
+  static const std::vector<std::string> known = {kFoundToolDefaultOutlivesUndo};
   return known;
 }
 

@@ -668,4 +668,31 @@ TEST_F(SessionFuzzTest, CopyOrCutOfAnAttachmentAloneShowsNoPane) {
                         " with objects selected on the other floors");
       }
   }
+// Found by the fuzz target: after Rotate Plan by 15 degrees, Redo gave back a text of another
+// width and depth than the one turned (the design file reads a text's size from its box, which
+// the turn moved by a displacement the floats round), and Escape then showed the design changed
+// with no step. A text of the tool with words, at three places, on the drawn design and both
+// every-kind designs in both unit systems: turned with the plan by several angles, moved (in
+// metric units by no round number of inches) and turned with the selection, turned twice with
+// Undo and Redo walked back over the turns and then saved and reopened.
+TEST_F(SessionFuzzTest, ATextTurnedWithThePlanReadsBackAsTurned) {
+  for (const uint8_t design : {0, 1, 2})
+    for (const bool metric : {false, true}) {
+      sessionfuzz::Setup setup;
+      setup.design = design;
+      setup.metric = metric;
+      setup.scale = metric ? 9 : 10;
+      const std::string name = "design " + std::to_string(design) + (metric ? " metric" : " imperial");
+      const Command text = {Op::kTool, 22, static_cast<uint8_t>(5 + design), static_cast<uint8_t>(3 + 7 * design)};
+      for (const uint8_t angle : {4, 1, 2})
+        expectSound(setup, {text, {Op::kRotatePlan, angle, 0, 0}, {Op::kEscape, 0, 0, 0}}, 0,
+                    name + ": turned by angle " + std::to_string(angle) + ", Escape");
+      expectSound(setup,
+                  {text, {Op::kSelectAll, 0, 0, 0}, {Op::kMove, 1, 2, 0}, {Op::kRotate, 4, 0, 0}},
+                  0, name + ": moved and turned with the selection");
+      expectSound(setup,
+                  {text, {Op::kRotatePlan, 4, 0, 0}, {Op::kRotatePlan, 9, 0, 0}, {Op::kUndo, 0, 0, 0},
+                   {Op::kUndo, 0, 0, 0}, {Op::kRedo, 0, 0, 0}, {Op::kEscape, 0, 0, 0}, {Op::kSaveReopen, 0, 0, 0}},
+                  0, name + ": turned twice, undone, redone, saved and reopened");
+    }
 }

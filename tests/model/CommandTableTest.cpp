@@ -13,10 +13,12 @@
 #include "model/CommandWalkers.h"
 #include "model/DimensionRecords.h"
 #include "model/Delete.h"
+#include "model/ExtrudeFlip.h"
 #include "model/DocState.h"
 #include "model/Grouping.h"
 #include "model/HitTest.h"
 #include "model/Plants.h"
+#include "model/Records.h"
 #include "model/Services.h"
 #include "model/Selection.h"
 #include "model/SelectionState.h"
@@ -206,6 +208,81 @@ TEST_F(CommandTable, TextTurnsByItsCentre) {
   EXPECT_NEAR(text->firstPoint->position[0], -20, 1e-3);
   EXPECT_NEAR(text->firstPoint->position[2], -10, 1e-3);
   EXPECT_NEAR(t.delta[0], -30, 1e-3);
+}
+
+// A text's width and depth (params[1], params[2]) are its box's, as the design file reads them:
+// a text standing where the floats round keeps them at its box's to the bit when it is turned
+// with the plan (only its centre moves, by a displacement that rounds) or with the selection,
+// moved by lengths of metric units, flipped, nudged and sheared; standard and turned texts alike.
+TEST_F(CommandTable, ATextsSizeStaysItsBoxsWhenItMoves) {
+  for (const int16_t kind : {kObjText, kObjDynamicText}) {
+    doc.ds()->snapToGrid = 0;
+    doc.ds()->zoomFactor = 3;
+    Objex* text = doc.addObject(kind, true, {{60.3f, 17.7f}, {105.3f, 17.7f}, {105.3f, 36.7f}, {60.3f, 36.7f}});
+    SetObjectSelectFlags(text, 1);
+    UpdateObjectBounds(text);
+    TakeTextSizeFromBox(text);
+    auto expectSizeOfBox = [text, kind](const char* after) {
+      EXPECT_EQ(text->params[1], std::fabs(text->bounds3D.floatRight - text->bounds3D.floatLeft))
+          << "kind " << kind << " after " << after;
+      EXPECT_EQ(text->params[2], std::fabs(text->bounds3D.floatFront - text->bounds3D.floatBack))
+          << "kind " << kind << " after " << after;
+    };
+    TransformInfo turn{};
+    turn.angle = static_cast<float>(15 * M_PI / 180);
+    SelectedObjectAllLayers(layers(), 1, kCmdRotatePlan, CommandArg::Transform(&turn));
+    expectSizeOfBox("a plan turn by 15 degrees");
+    TransformInfo move{};
+    move.delta[0] = 12 / 2.54f;  // 12 cm
+    move.delta[2] = -30 / 2.54f;
+    SelectedObjectAllLayers(layers(), 1, kCmdMovePlan, CommandArg::Transform(&move));
+    expectSizeOfBox("a plan move");
+    SelectedObjectAllLayers(layers(), 1, kCmdTranslateObjects, CommandArg::Transform(&move));
+    expectSizeOfBox("a move");
+    TransformInfo turnAbout{};
+    turnAbout.angle = static_cast<float>(-30 * M_PI / 180);
+    turnAbout.centre[0] = 3.3f;
+    turnAbout.centre[2] = 7.1f;
+    SelectedObjectAllLayers(layers(), 1, kCmdRotateObjects, CommandArg::Transform(&turnAbout));
+    expectSizeOfBox("a turn of the selection");
+    gFlipCenterX = 0.37f;
+    SelectedObjectAllLayers(layers(), 1, kCmdFlipHorizontal, CommandArg::None());
+    expectSizeOfBox("a flip");
+    SelectedObjectAllLayers(layers(), 1, kCmdNudgeRight, CommandArg::Doc(doc.ds()));
+    expectSizeOfBox("a nudge");
+    TransformInfo shear{};
+    shear.shearFrom[0] = 10;
+    shear.shearTo[0] = 10.3f;
+    shear.shearFrom[2] = 10;
+    shear.shearTo[2] = 10;
+    SelectedObjectAllLayers(layers(), 1, kCmdShearObjects, CommandArg::Transform(&shear));
+    expectSizeOfBox("a shear");
+    SetObjectSelectFlags(text, 0);
+  }
+}
+
+// A text scaled smaller than it stood grows back to that size (its words' room); scaled larger
+// it keeps the larger box. Either way its width and depth are its box's afterwards.
+TEST_F(CommandTable, ATextScaledKeepsAtLeastItsSize) {
+  Objex* text = doc.addObject(kObjText, true, {{60.3f, 17.7f}, {105.3f, 17.7f}, {105.3f, 36.7f}, {60.3f, 36.7f}});
+  SetObjectSelectFlags(text, 1);
+  UpdateObjectBounds(text);
+  TakeTextSizeFromBox(text);
+  const float width = text->params[1], depth = text->params[2];
+  TransformInfo smaller{};
+  smaller.scale[0] = smaller.scale[1] = smaller.scale[2] = 0.5f;
+  SelectedObjectAllLayers(layers(), 1, kCmdScaleObjects, CommandArg::Transform(&smaller));
+  EXPECT_NEAR(text->params[1], width, 1e-4);
+  EXPECT_NEAR(text->params[2], depth, 1e-4);
+  EXPECT_EQ(text->params[1], std::fabs(text->bounds3D.floatRight - text->bounds3D.floatLeft));
+  EXPECT_EQ(text->params[2], std::fabs(text->bounds3D.floatFront - text->bounds3D.floatBack));
+  TransformInfo larger{};
+  larger.scale[0] = larger.scale[1] = larger.scale[2] = 1.37f;
+  SelectedObjectAllLayers(layers(), 1, kCmdScaleObjects, CommandArg::Transform(&larger));
+  EXPECT_GT(text->params[1], width * 1.3f);
+  EXPECT_GT(text->params[2], depth * 1.3f);
+  EXPECT_EQ(text->params[1], std::fabs(text->bounds3D.floatRight - text->bounds3D.floatLeft));
+  EXPECT_EQ(text->params[2], std::fabs(text->bounds3D.floatFront - text->bounds3D.floatBack));
 }
 
 // A plant turned with the selection moves its centre and keeps its size (one standing at a size
