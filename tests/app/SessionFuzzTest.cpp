@@ -624,6 +624,8 @@ TEST_F(SessionFuzzTest, AKeyEntryOnADetailLineThenUndoRedoAndAClick) {
                    {Op::kClick, 34, 233, 97}},
                   0, std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale));
     }
+}
+
 // Found by the inspector rule: Insert Steps selects the steps it makes along with the deck's
 // segment, a selection no one pane shows, and the deck's pane stayed. The decks of the drawn
 // design and both every-kind designs, in both unit systems.
@@ -668,6 +670,8 @@ TEST_F(SessionFuzzTest, CopyOrCutOfAnAttachmentAloneShowsNoPane) {
                         " with objects selected on the other floors");
       }
   }
+}
+
 // Found by the fuzz target: after Rotate Plan by 15 degrees, Redo gave back a text of another
 // width and depth than the one turned (the design file reads a text's size from its box, which
 // the turn moved by a displacement the floats round), and Escape then showed the design changed
