@@ -61,6 +61,11 @@ class ZLKDocumentModel {
   // The stored step that holds the design as last saved, opened or made (see itsUndoDigests),
   // 0 when none does: Undo and Redo leave the design unedited only at this step.
   uint64_t itsSavedStep = 0;
+  // What Save wrote of the settings block at that step, as a digest with the view left out
+  // (files/Undo.cpp), when known: the tools' defaults and the other settings that Undo and
+  // Redo leave as they stand may differ back at the step from those saved.
+  std::array<uint64_t, 2> itsSavedSettings{};
+  bool itsSavedSettingsKnown = false;
   int32_t itsDocID = 0;  // 0..16,777,215, unique among the open models; names the undo files
   int16_t itsMaximumPlantAge = 23;  // years offered by the plant-growth controls
   // The document's undo-name stack (owned by the document) and its edited flag.

@@ -165,12 +165,6 @@ const char* const kFoundPaneOffFloor = "ThePaneShowsASelectionOffTheWorkingFloor
 // refreshes the plan (Escape) changes the text again with no step. Seen on the drawn design
 // and both every-kind designs ({kRotatePlan, 4, 0, 0}).
 const char* const kFoundTurnedTextReadBack = "ATurnedTextsSizeReadBackFromItsBox";
-// Found, not mended yet: an inspector edit that sets the tool's default along with the
-// selection's value (a staircase's step depth) stores a step for the object, but Undo puts
-// back no tool default: back at the step saved, the design is unmarked though Save would write
-// the new default ({kInspect, 2, 3, 8} on the every-kind design). Comparing the saved write at
-// the saved step in Undo also marked designs whose snapshot reads back otherwise than written.
-const char* const kFoundToolDefaultOutlivesUndo = "AToolDefaultSetByAnEditOutlivesItsUndo";
 
 
 // The tools of kTool: decks, roofs, the skylight, stairways, the fence, text, the dimension,
@@ -2072,8 +2066,6 @@ class Session {
       afterTurnedTextRedo_ = true;
     }
     if (afterTurnedTextRedo_ && known.empty() && check == kStepStored) known = kFoundTurnedTextReadBack;
-    if (check == kMarkedChanged && command_.op == Op::kInspect && text.find("is not marked") != std::string::npos)
-      known = kFoundToolDefaultOutlivesUndo;
     if (known.empty() &&
         (check == kUndoBefore || check == kRedoAfter || check == kUndoSteps || check == kSaveReopen))
       known = kFoundRestoredStepDiffers;
@@ -2153,7 +2145,7 @@ bool ActsOnTheWhole(Op op) {
 const std::vector<std::string>& KnownFaults() {
   // Found and not mended yet: each name leaves this list with the fix of its fault.
   static const std::vector<std::string> known = {kFoundInsertStepsPane, kFoundRoofFlippedTwice, kFoundPaneOffFloor,
-                                                 kFoundTurnedTextReadBack, kFoundToolDefaultOutlivesUndo};
+                                                 kFoundTurnedTextReadBack};
   return known;
 }
 
