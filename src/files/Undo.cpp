@@ -2,11 +2,9 @@
 #include "files/Undo.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -136,6 +134,7 @@ void SelectFloorItemForCurrentLayer() {
 
 int RestoreStep(const char* path, const std::vector<uint8_t>* beside);
 OutputDigestValue DesignDigest();
+bool SettingsAsSaved(ZLKDocumentModel* doc);
 
 void Step(bool back) {
   ZLKDocumentModel* doc = gCurDocument;
@@ -163,13 +162,11 @@ void Step(bool back) {
       if (doc->itsUndoManager)
         doc->itsUndoManager->keepRedoAtMost(static_cast<size_t>(CountUndos(doc->itsCurrentUndo, doc->itsLastUndo) - 1));
     }
-    // Back at the step that was saved the design is as saved, unless the growth level, which
-    // Undo keeps as it stands and grows the step's plants to, moved since (a shorter growth
-    // projection brings it down); at any other step it is not.
-    doc->itsEdited = doc->itsSavedStep == 0 || StandingStep(doc) != doc->itsSavedStep;
-    if (!doc->itsEdited && doc->itsDocState && !std::isnan(doc->itsSavedGrowthLevel) &&
-        doc->itsDocState->plantAge != doc->itsSavedGrowthLevel)
-      doc->itsEdited = true;
+    // Back at the step that was saved the design is as saved, unless a setting Save writes and
+    // no step puts back (a tool's default set along with an edit) differs from the one saved; at
+    // any other step it is not.
+    doc->itsEdited =
+        doc->itsSavedStep == 0 || StandingStep(doc) != doc->itsSavedStep || !SettingsAsSaved(doc);
     // The design as read back (with what the reader works out from the file) is the step a
     // click that changes nothing is compared with from now on.
     if (auto* standing = SlotDigest(doc, doc->itsCurrentUndo, false); standing && standing->known) {
@@ -233,7 +230,11 @@ OutputDigestValue DesignDigest() {
 
 }  // namespace
 
-Digest128 SavedDesignDigest(bool withViewState) {
+namespace {
+// What `write` puts out of the current design as Save writes it, as a digest: the selection,
+// the ID counters and the changed-since-saved flag left out, and the view state too unless
+// asked for.
+Digest128 DigestAsSaved(bool withViewState, void (*write)()) {
   ZLKDocumentModel* doc = gCurDocument;
   if (!doc || !doc->itsDocState) return {};
   DocState* ds = doc->itsDocState;
@@ -247,7 +248,8 @@ Digest128 SavedDesignDigest(bool withViewState) {
   {
     DigestScope scope(/*countSetAside=*/true);
     BeginOutputBuffer();
-    WriteDesignDigested();
+    write();
+    DigestHeldOutput();
     value = scope.value();
   }
   ReleaseOutputBuffer();
@@ -257,6 +259,25 @@ Digest128 SavedDesignDigest(bool withViewState) {
   ds->documentChanged = changed;
   return value.counted;
 }
+
+// The settings block (DocState) as Save writes it, the view left out: the tools' defaults and
+// the other settings no step puts back, with the design's own fields of the block, which the
+// step puts back. Nothing when a write is under way (its buffer is not to be taken).
+std::optional<Digest128> SavedSettingsDigest(const ZLKDocumentModel* doc) {
+  if (!doc || doc != gCurDocument || !doc->itsDocState || gStream.hasOutDataBuffer) return std::nullopt;
+  return DigestAsSaved(false, DoWriteDocState);
+}
+
+// Whether the settings Save would write are those of the design last saved, opened or made
+// (taken to be so when those are not known).
+bool SettingsAsSaved(ZLKDocumentModel* doc) {
+  if (!doc->itsSavedSettingsKnown) return true;
+  const std::optional<Digest128> now = SavedSettingsDigest(doc);
+  return !now || *now == doc->itsSavedSettings;
+}
+}  // namespace
+
+Digest128 SavedDesignDigest(bool withViewState) { return DigestAsSaved(withViewState, WriteDesignToOutputBuffer); }
 
 namespace {
 
@@ -615,8 +636,11 @@ void MarkDesignEdited(ZLKDocumentModel* doc, bool edited) {
   // Unedited, the design stands where it was saved: coming back to that step leaves it so.
   // Edited with no step of its own, no stored step holds the design as saved any longer.
   doc->itsSavedStep = edited || doc->itsUnstoredEdit ? 0 : StandingStep(doc);
-  doc->itsSavedGrowthLevel = !edited && doc->itsDocState ? doc->itsDocState->plantAge
-                                                         : std::numeric_limits<float>::quiet_NaN();
+  // The settings that step leaves as they stand are those saved now.
+  const std::optional<Digest128> settings =
+      doc->itsSavedStep != 0 ? SavedSettingsDigest(doc) : std::optional<Digest128>();
+  doc->itsSavedSettingsKnown = settings.has_value();
+  if (settings) doc->itsSavedSettings = *settings;
 }
 
 void SetUndoLevels(int levels) {

@@ -41,7 +41,9 @@ bool StoreUndoIfChanged(const std::string& name, UndoCompare compare = UndoCompa
 void InitializeUndo();
 // Marks the document edited or not. Unedited (just saved, opened or made), the step the design
 // stands at holds it as saved: Undo and Redo leave the design edited at every other step and
-// unedited back at that one. Edited outside the steps, no step holds the saved design.
+// unedited back at that one, unless a setting Save writes that they leave as it stands (a tool's
+// default, set along with an edit or alone) differs there from the one saved. Edited outside the
+// steps, no step holds the saved design.
 void MarkDesignEdited(ZLKDocumentModel* doc, bool edited);
 // An edit of what Undo and Redo keep as it stands (the camera's place, the growth control): the
 // design is marked edited, so that closing it asks, and the step it stands at is compared as the

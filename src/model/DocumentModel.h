@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -62,10 +61,11 @@ class ZLKDocumentModel {
   // The stored step that holds the design as last saved, opened or made (see itsUndoDigests),
   // 0 when none does: Undo and Redo leave the design unedited only at this step.
   uint64_t itsSavedStep = 0;
-  // The growth level the design stood at when last saved, opened or made (NaN when not known):
-  // Undo keeps the level as it stands and grows the restored plants to it, so back at the saved
-  // step the design is as saved only at that level.
-  float itsSavedGrowthLevel = std::numeric_limits<float>::quiet_NaN();
+  // What Save wrote of the settings block at that step, as a digest with the view left out
+  // (files/Undo.cpp), when known: the tools' defaults and the other settings that Undo and
+  // Redo leave as they stand may differ back at the step from those saved.
+  std::array<uint64_t, 2> itsSavedSettings{};
+  bool itsSavedSettingsKnown = false;
   int32_t itsDocID = 0;  // 0..16,777,215, unique among the open models; names the undo files
   int16_t itsMaximumPlantAge = 23;  // years offered by the plant-growth controls
   // The document's undo-name stack (owned by the document) and its edited flag.

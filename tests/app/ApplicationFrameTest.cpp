@@ -18,6 +18,7 @@
 #include "app/ZLKWindowController.h"
 #include "model/Globals.h"
 #include "platform/Alerts.h"
+#include "platform/ContentPaths.h"
 #include "platform/TemporaryFolder.h"
 #include "platform/UserDefaults.h"
 #include "platform/qt/ProgramInstance.h"
@@ -25,7 +26,30 @@
 
 namespace {
 
+// What the start-up services set for the whole process (the content roots, taken from the
+// user's data folder, and the decimal separator), put back as they were when it goes: a test
+// after this one that reads back a design finds its user plants and materials where they were.
+class ProcessSettingsKept {
+ public:
+  ProcessSettingsKept()
+      : support_(LocalDomainApplicationSupportPath()), shared_(LocalDomainUserSharedPath()),
+        userSupport_(UserDomainApplicationSupportPath()), decimalSeparator_(gDecimalSeparator) {}
+  ~ProcessSettingsKept() {
+    SetLocalSupportRoot(support_);
+    SetUserSharedRoot(shared_);
+    SetUserSupportRoot(userSupport_);
+    gDecimalSeparator = decimalSeparator_;
+  }
+  ProcessSettingsKept(const ProcessSettingsKept&) = delete;
+  ProcessSettingsKept& operator=(const ProcessSettingsKept&) = delete;
+
+ private:
+  std::string support_, shared_, userSupport_;
+  char decimalSeparator_;
+};
+
 TEST(ZLKApplication, StartsServicesWithTheCNumericLocale) {
+  const ProcessSettingsKept kept;
   char scratch[] = "/tmp/casa-app-XXXXXX";
   ASSERT_NE(::mkdtemp(scratch), nullptr);
   std::string runtime = std::string(scratch) + "/run", config = std::string(scratch) + "/config";

@@ -142,12 +142,6 @@ const char* const kKnownRedoOfADrawnWall = "RedoOfADrawnWallDiffers";
 // written: a record's box the edit left unmeasured is measured by the read.
 const char* const kFoundRestoredStepDiffers = "ADesignReadBackDiffersFromTheOneWritten";
 const char* const kFoundWallBox = "AWallsBoxNotRefreshedAfterAPlanTurnKeyEntryOrJoin";
-// Found, not mended yet: an inspector edit that sets the tool's default along with the
-// selection's value (a staircase's step depth) stores a step for the object, but Undo puts
-// back no tool default: back at the step saved, the design is unmarked though Save would write
-// the new default ({kInspect, 2, 3, 8} on the every-kind design). Comparing the saved write at
-// the saved step in Undo also marked designs whose snapshot reads back otherwise than written.
-const char* const kFoundToolDefaultOutlivesUndo = "AToolDefaultSetByAnEditOutlivesItsUndo";
 
 
 // The tools of kTool: decks, roofs, the skylight, stairways, the fence, text, the dimension,
@@ -2073,8 +2067,6 @@ class Session {
 
  public:
   void fault(const std::string& check, const std::string& text, std::string known = "") {
-    if (check == kMarkedChanged && command_.op == Op::kInspect && text.find("is not marked") != std::string::npos)
-      known = kFoundToolDefaultOutlivesUndo;
     if (known.empty() &&
         (check == kUndoBefore || check == kRedoAfter || check == kUndoSteps || check == kSaveReopen))
       known = kFoundRestoredStepDiffers;
@@ -2147,7 +2139,7 @@ bool ActsOnTheWhole(Op op) {
 
 const std::vector<std::string>& KnownFaults() {
   // Found and not mended yet: each name leaves this list with the fix of its fault.
-  static const std::vector<std::string> known = {kFoundToolDefaultOutlivesUndo};
+  static const std::vector<std::string> known = {};
   return known;
 }
 

@@ -306,7 +306,8 @@ TEST_F(SessionFuzzTest, AClosedDesignReplacedByANewOne) {
 
 // Found by the inspector's sessions: a staircase's step depth typed in the inspector set the
 // stair tool's default too, which no step puts back; Undo back to the step saved left the
-// design unmarked, and Save would have written the new default (known, not mended yet).
+// design unmarked, and Save would have written the new default. Back there the design stays
+// marked while the default differs from the one saved.
 TEST_F(SessionFuzzTest, UndoOfAnInspectorEditThatSetAToolDefault) {
   for (const bool metric : {false, true}) {
     sessionfuzz::Setup setup;

@@ -1261,6 +1261,69 @@ TEST_F(UndoTest, SettingsChangedByAStepAreUndoneWithIt) {
   }
 }
 
+// A setting Undo and Redo leave as they stand, changed along with an edit (a tool's default set
+// by an inspector edit of the selection) or with no step at all: back at the step that was
+// saved the design stays marked while Save would write another setting, and is unmarked when
+// the setting is as saved (put back by hand, or one Save leaves out: the view, the settings no
+// design file holds). Saved after the edit, the design is unmarked back at that step.
+TEST_F(UndoTest, BackAtTheSavedStepTheDesignIsMarkedWhileASettingSaveWritesDiffers) {
+  const struct {
+    SettingChange setting;
+    bool saved;  // written by Save
+  } changes[] = {
+      {SETTING(stairParam3, d->stairStepDepth() += 1.5f), true},  // the staircase pane's Step Depth
+      {SETTING(wallHeight, d->wallHeight += 12), true},
+      {SETTING(doorWidth, d->doorWidth = 36), true},
+      {SETTING(snapToGrid, d->snapToGrid = !d->snapToGrid), true},
+      {SETTING(zoomFactor, d->zoomFactor = 2), false},
+      {SETTING(walkAngle, d->walkAngle += 45), false},
+      {SETTING(stairOpenSteps, d->stairOpenSteps = !d->stairOpenSteps), false},
+  };
+  for (const bool metric : {false, true}) {
+    for (const bool withTheEdit : {true, false}) {
+      for (const auto& [s, saved] : changes) {
+        SCOPED_TRACE(std::string(s.name) + (metric ? ", metric" : ", imperial") +
+                     (withTheEdit ? ", set with the edit" : ", set with no step before it"));
+        TestDocument fresh;
+        fresh.model.itsDocID = 4246;
+        UndoNameStack steps;
+        fresh.model.itsUndoManager = &steps;
+        if (metric) SetDocStateMetricDefaults(fresh.ds());
+        fresh.addObject(kObjLine, false, {{0, 0}, {10, 0}});
+        InitializeUndo();
+        MarkDesignEdited(&fresh.model, false);  // as opened
+        const DocState before = *fresh.ds();
+        auto line = [] { return GetLayerFromName("First Floor")->firstObject; };
+        if (!withTheEdit) s.change(fresh.ds());
+        line()->penColor.red = 500;
+        if (withTheEdit) s.change(fresh.ds());
+        StoreUndo("Step Depth");
+        const DocState changed = *fresh.ds();
+        ASSERT_FALSE(SameSetting(before, changed, s));
+        DoUndo();
+        EXPECT_NE(line()->penColor.red, 500);
+        EXPECT_TRUE(SameSetting(*fresh.ds(), changed, s));
+        EXPECT_EQ(fresh.model.itsEdited, saved);
+        DoRedo();
+        EXPECT_TRUE(fresh.model.itsEdited);
+        // The setting put back by hand: back at the step saved, the design is as saved.
+        memcpy(reinterpret_cast<char*>(fresh.ds()) + s.at, reinterpret_cast<const char*>(&before) + s.at, s.size);
+        DoUndo();
+        EXPECT_FALSE(fresh.model.itsEdited);
+        // Saved with the edit and the changed setting: at the edit's step the design is as saved.
+        DoRedo();
+        s.change(fresh.ds());
+        MarkDesignEdited(&fresh.model, false);
+        DoUndo();
+        EXPECT_TRUE(fresh.model.itsEdited);
+        DoRedo();
+        EXPECT_FALSE(fresh.model.itsEdited);
+        fresh.model.sanitizeUndoFiles();
+      }
+    }
+  }
+}
+
 // The trace image's visibility is toggled with no step and stays through Undo and Redo; a step
 // that loads or removes the image brings back the visibility it had.
 TEST_F(UndoTest, TheTraceImageShowsAsItsStepLeftIt) {
