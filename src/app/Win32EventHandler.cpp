@@ -298,6 +298,8 @@ void Win32EventHandler::flipPlanUsingCommand(int32_t command) {
   if (!ds || (command != kCmdFlipPlanHorizontal && command != kCmdFlipPlanVertical)) return;
   SelectedObjectAllLayers(gCurDocument->itsLayers, 0, command, CommandArg::None());
   Refresh();
+  // The selection flipped with the plan: the pane shows it as it now stands (a door's swing).
+  InspectorUpdate();
   UndoIfChanged("Flip Entire Plan");
 }
 

@@ -108,5 +108,6 @@ void RotateObjectsController::applySheet(ZLKDocumentModel* doc, DocState*) {
     UpdateAllLayerRootBounds(doc->itsLayers, 0, 0, 0);
     Refresh();
     StoreUndoIfChanged(LocalizedString("Rotate Entire Plan"), UndoCompare::kDesign);
+    UpdateInspectorPropertiesState(true);
   }
 }

@@ -701,3 +701,27 @@ TEST_F(SessionFuzzTest, ATextTurnedWithThePlanReadsBackAsTurned) {
                   0, name + ": turned twice, undone, redone, saved and reopened");
     }
 }
+
+// Found by the fuzz target: Flip Entire Plan and Rotate Entire Plan turned the selected door
+// with the plan, and the inspector went on showing its swing as it stood before (329° where
+// the door now swings -329°). After the selection was copied to the floor above and moved.
+TEST_F(SessionFuzzTest, ThePaneFollowsAPlanFlipOrTurn) {
+  for (const bool metric : {false, true}) {
+    sessionfuzz::Setup setup;
+    setup.plain = true;
+    setup.metric = metric;
+    setup.scale = 10;
+    const std::string units = metric ? " (metric)" : "";
+    const std::vector<Command> before = {{Op::kToFloor, 24, 0, 0}, {Op::kFloor, 1, 0, 0}, {Op::kMove, 115, 102, 110}};
+    for (uint8_t way : {108, 109}) {
+      std::vector<Command> flipped = before;
+      flipped.push_back({Op::kFlipPlan, way, 101, 73});
+      expectSound(setup, flipped, 0, "plan flipped" + units);
+    }
+    for (uint8_t angle : {0, 4}) {
+      std::vector<Command> turned = before;
+      turned.push_back({Op::kRotatePlan, angle, 0, 0});
+      expectSound(setup, turned, 0, "plan turned" + units);
+    }
+  }
+}
