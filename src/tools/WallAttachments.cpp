@@ -368,8 +368,14 @@ void TranslateWallAttachment() {
   record->startDistance = DistanceAlong(segStart, segEnd, a.floatH, a.floatV) + record->width / 2;
   record->remainingLength = length - record->startDistance;
   PlaceOpeningEnds(first, second, a, b);
-  UpdateObjectBounds(opening);
-  BuildAttachmentFrame(opening);
+  if (AttachmentFitsSegment(record->width, record->startDistance, length)) {
+    // Placed by its record as every refit of the wall (and a design read back) places it: on a
+    // segment at an angle, the ends the drag gave are the record's only to within float noise.
+    UpdateWallAttachment(opening);
+  } else {
+    UpdateObjectBounds(opening);
+    BuildAttachmentFrame(opening);
+  }
   ReRenderObject(wall);
   Refresh();
   selectOpening();

@@ -724,4 +724,21 @@ TEST_F(SessionFuzzTest, ThePaneFollowsAPlanFlipOrTurn) {
       expectSound(setup, turned, 0, "plan turned" + units);
     }
   }
+// Found by the fuzz target: after everything on the drawn design was turned by 15 degrees, a
+// drag of a door's end along its wall (the Escape midway ends no drag: the release finishes it)
+// stored a step whose Redo gave back another door (the drag left its ends off the place its
+// record gives them, by float noise, and every refit and read places it by its record). The
+// drag with and without the Escape, at every plan scale, in both unit systems.
+TEST_F(SessionFuzzTest, ADoorEndDraggedAlongATurnedWallRedoesAsDragged) {
+  for (const bool metric : {false, true})
+    for (const int16_t scale : {8, 9, 10, 11}) {
+      sessionfuzz::Setup setup;
+      setup.design = 0;
+      setup.metric = metric;
+      setup.scale = scale;
+      const std::string name = (metric ? "metric" : "imperial") + std::string(" scale ") + std::to_string(scale);
+      for (const Op drag : {Op::kEscape, Op::kDrag})
+        expectSound(setup, {{Op::kSelectAll, 0, 0, 0}, {Op::kRotate, 4, 0, 0}, {drag, 0, 0, 0}}, 0,
+                    name + (drag == Op::kEscape ? ": select all, rotate, escape" : ": select all, rotate, drag"));
+    }
 }

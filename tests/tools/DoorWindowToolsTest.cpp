@@ -11,8 +11,10 @@
 #include "ScriptedModalEvents.h"
 #include "ToolTestSupport.h"
 #include "WallTestSupport.h"
+#include "model/Delete.h"
 #include "model/Globals.h"
 #include "model/LineGeometry.h"
+#include "model/Records.h"
 #include "model/Selection.h"
 #include "model/ViewProjection.h"
 #include "platform/Alerts.h"
@@ -578,6 +580,57 @@ TEST_F(Refit, SlidingAWideDoorKeepsItsCentreAlongTheSegment) {
   EXPECT_FLOAT_EQ(X(o, 1), 195);
   EXPECT_FLOAT_EQ(AttachmentData(o)->startDistance, 95);
   EXPECT_FLOAT_EQ(AttachmentData(o)->remainingLength, 105);
+}
+
+// On a segment at an angle, a door slid or stretched by either end stands where its record
+// places it, as the wall's refit (and a design read back) places it, to the bit: the ends the
+// drag gave lie off that place by float noise, and Redo gave back another door. Segments turned
+// several ways, with the plan's origin off their start; each way along them.
+TEST_F(DoorWindow, ADoorSlidOrStretchedOnASegmentAtAnAngleStandsWhereItsRecordPlacesIt) {
+  for (const float degrees : {15.0f, 75.0f, 165.0f, 200.0f, 345.0f})
+    for (const int pressed : {-1, 0, 1})  // its middle, its first end, its second end
+      for (const float by : {30.0f, -20.0f}) {
+        SCOPED_TRACE(testing::Message() << degrees << " degrees, pressed at " << pressed << ", dragged " << by);
+        const float angle = degrees * kPi / 180, ux = std::cos(angle), uz = std::sin(angle);
+        const float ax = -231.82f, az = -61.83f;
+        Objex* wall = AddTestWall(doc, {{ax, az}, {ax + 350 * ux, az + 350 * uz}});
+        Objex* o = AddTestDoor(wall, wall->firstPoint, wall->firstPoint->next, 150, 36);
+        for (int i = 0; i < 2; ++i) AppendPointToObject(CreatePoint(9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, o), o);
+        UpdateWallAttachment(o);  // where a read places it
+        const DoorWindowData before = *AttachmentData(o);
+        const auto at = [&](float along) {
+          return POINT{static_cast<int32_t>(std::lround(ax + along * ux)), static_cast<int32_t>(std::lround(az + along * uz))};
+        };
+        const float from = pressed < 0 ? 150.0f : pressed == 0 ? 132.0f : 168.0f;
+        gClickInfo = ClickInfo{};
+        gClickInfo.hitMode = 1;
+        gClickInfo.hitObject = o;
+        if (pressed < 0) {
+          gClickInfo.segmentHit = 1;
+        } else {
+          gClickInfo.pointHit = 1;
+          gClickInfo.hitPoint = TestPointAt(o, pressed);
+        }
+        gClickInfo.where = at(from);
+        {
+          ScriptedModalEvents events;
+          events.drag(at(from + by / 2).x, at(from + by / 2).y).up(at(from + by).x, at(from + by).y);
+          TranslateWallAttachment();
+        }
+        const DoorWindowData* d = AttachmentData(o);
+        ASSERT_EQ(wall->firstChild, o);
+        EXPECT_GT(std::fabs(d->startDistance - before.startDistance), 5);
+        if (pressed >= 0) EXPECT_GT(std::fabs(d->width - before.width), 10);
+        const float placed[2][2] = {{X(o, 0), Z(o, 0)}, {X(o, 1), Z(o, 1)}};
+        UpdateWallAttachment(o);
+        for (int i = 0; i < 2; ++i) {
+          EXPECT_EQ(X(o, i), placed[i][0]) << "end " << i;
+          EXPECT_EQ(Z(o, i), placed[i][1]) << "end " << i;
+        }
+        UnlinkObject(wall);
+        DeleteObj(wall);
+        gClickInfo = ClickInfo{};
+      }
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "model/PaletteLinks.h"
 #include "model/ParallelObjects.h"
 #include "model/PlanarTransforms.h"
+#include "model/Records.h"
 #include "model/Grouping.h"
 #include "model/Plants.h"
 #include "model/Selection.h"
@@ -441,6 +442,52 @@ TEST_F(WallComponents, MovingAWideComponentKeepsItsCentreAlongTheSegment) {
   EXPECT_FLOAT_EQ(tub->firstPoint->next->position[0], 195);
   EXPECT_FLOAT_EQ(AttachmentData(tub)->startDistance, 95);
   EXPECT_FLOAT_EQ(AttachmentData(tub)->remainingLength, 105);
+}
+
+// On a segment at an angle, a component slid either way stands where its record places it, as
+// the wall's refit (and a design read back) places it, to the bit: its ends and its depth point.
+// Segments turned several ways, with the plan's origin off their start.
+TEST_F(WallComponents, AComponentSlidOnASegmentAtAnAngleStandsWhereItsRecordPlacesIt) {
+  const auto places = [](const Objex* o) {
+    std::vector<float> list;
+    for (const Poinz* p = o->firstPoint; p; p = p->next) list.insert(list.end(), {p->position[0], p->position[2]});
+    return list;
+  };
+  for (const float degrees : {15.0f, 75.0f, 165.0f, 200.0f, 345.0f})
+    for (const float by : {30.0f, -20.0f}) {
+      SCOPED_TRACE(testing::Message() << degrees << " degrees, slid " << by);
+      const float angle = degrees * std::numbers::pi_v<float> / 180, ux = std::cos(angle), uz = std::sin(angle);
+      const float ax = -231.82f, az = -61.83f;
+      Objex* wall = AddTestWall(doc, {{ax, az}, {ax + 350 * ux, az + 350 * uz}});
+      const auto at = [&](float along) {
+        return POINT{static_cast<int32_t>(std::lround(ax + along * ux)), static_cast<int32_t>(std::lround(az + along * uz))};
+      };
+      {
+        ScriptedModalEvents events;
+        events.up(at(150).x, at(150).y);
+        pressOnSegment(wall, at(150).x, at(150).y);
+        begin(kToolReceptacle110, at(150).x, at(150).y);
+      }
+      Objex* r = lastChild(wall);
+      ASSERT_NE(r, nullptr);
+      const float before = AttachmentData(r)->startDistance;
+      ScriptedModalEvents events;
+      events.drag(at(150 + by / 2).x, at(150 + by / 2).y).up(at(150 + by).x, at(150 + by).y);
+      gClickInfo = ClickInfo{};
+      gClickInfo.hitObject = r;
+      gClickInfo.segmentHit = 1;
+      gClickInfo.hitPoint = r->firstPoint;
+      gClickInfo.segmentEnd = r->firstPoint->next;
+      gClickInfo.where = at(150);
+      TranslateWallComponent(r, 0, 0, 0);
+      EXPECT_GT(std::fabs(AttachmentData(r)->startDistance - before), 5);
+      const std::vector<float> slid = places(r);
+      UpdateWallAttachment(r);
+      EXPECT_EQ(slid, places(r));
+      UnlinkObject(wall);
+      DeleteObj(wall);
+      gClickInfo = ClickInfo{};
+    }
 }
 
 TEST_F(WallComponents, CeilingFanIsAGroupOfSymbolCopies) {
