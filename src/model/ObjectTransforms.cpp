@@ -111,8 +111,14 @@ void RotateDirections(Objex* obj, float angle, bool panelAlways) {
   if (IsObjectACWObject(obj)) obj->params[4] = WrapDegreesOnce(obj->params[4] + degrees);
   if (obj->type == kObjRoofPanel && (panelAlways || IsRootObjectSelected(obj)))
     obj->params[0] = WrapDegreesOnce(obj->params[0] + degrees);
-  if (obj->type == kObjSkylight && obj->typeData)
-    RoofData(obj)->angle() += static_cast<float>(angle * 180.0 / std::numbers::pi);
+  if (obj->type == kObjSkylight && obj->typeData) {
+    // A custom skylight's parts are built turned by its angle and then mirrored by its flip
+    // flags: mirrored once, the turn seen in the plan is a turn the other way before the
+    // mirror.
+    RoofAttachmentData* r = RoofData(obj);
+    const float turn = static_cast<float>(angle * 180.0 / std::numbers::pi);
+    r->angle() += (r->flipHorizontal() != 0) != (r->flipVertical() != 0) ? -turn : turn;
+  }
 }
 
 // Grows the box by the object and its children (not roof slope arrows) with every

@@ -740,5 +740,30 @@ TEST_F(SessionFuzzTest, ADoorEndDraggedAlongATurnedWallRedoesAsDragged) {
       for (const Op drag : {Op::kEscape, Op::kDrag})
         expectSound(setup, {{Op::kSelectAll, 0, 0, 0}, {Op::kRotate, 4, 0, 0}, {drag, 0, 0, 0}}, 0,
                     name + (drag == Op::kEscape ? ": select all, rotate, escape" : ": select all, rotate, drag"));
+// Found by the fuzz target on an every-kind design: after a Move and a Flip of everything, a turn
+// by 15 degrees stored a design its step did not give back: Redo read a custom skylight's parts
+// back turned the other way, and the skylight no longer fitted its roof plane. The parts are
+// built turned by the skylight's angle and then mirrored by its flip flags, and the turn added
+// its angle as though unmirrored. As found, and shortened: Flip of either kind then Rotate, Flip
+// Plan then Rotate Plan, and a user's group around the whole design, on both every-kind designs
+// in both unit systems.
+TEST_F(SessionFuzzTest, ATurnAfterAFlipGivesBackTheCustomSkylightsItTurned) {
+  for (const uint8_t design : {1, 2})
+    for (const bool metric : {false, true}) {
+      sessionfuzz::Setup setup;
+      setup.design = design;
+      setup.metric = metric;
+      setup.scale = 10;
+      const std::string name = "design " + std::to_string(design) + (metric ? " metric" : " imperial");
+      expectSound(setup,
+                  {{Op::kSelectAll, 0, 0, 0}, {Op::kMove, 1, 2, 0}, {Op::kFlip, 1, 0, 0}, {Op::kRotate, 4, 0, 0}}, 0,
+                  name + ": as found");
+      for (const uint8_t flip : {0, 1}) {
+        const std::string kind = flip ? " vertical" : " horizontal";
+        expectSound(setup, {{Op::kSelectAll, 0, 0, 0}, {Op::kFlip, flip, 0, 0}, {Op::kRotate, 2, 0, 0}},
+                    sessionfuzz::kGrouped, name + ": flip" + kind + ", rotate by -30");
+        expectSound(setup, {{Op::kFlipPlan, flip, 0, 0}, {Op::kRotatePlan, 4, 0, 0}}, 0,
+                    name + ": flip plan" + kind + ", rotate plan by 15");
+      }
     }
 }

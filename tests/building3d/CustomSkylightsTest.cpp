@@ -1,19 +1,34 @@
 // Custom skylight parts: the definition outlines scaled to the record's size, centred and
-// turned, with their filler planes; a definition without width builds nothing.
+// turned, with their filler planes; a definition without width builds nothing; a skylight
+// flipped and then turned reads back with its parts where the turn put them.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "ModelInvariants.h"
 #include "SkylightBoundsCheck.h"
 #include "TestDocument.h"
 #include "building3d/RoofPanels3D.h"
 #include "building3d/Skylights3D.h"
+#include "files/ByteStream.h"
+#include "files/DesignFile.h"
+#include "files/OutputDigest.h"
 #include "model/Attachments.h"
+#include "model/CommandCodes.h"
+#include "model/CommandWalkers.h"
 #include "model/Delete.h"
+#include "model/DocState.h"
+#include "model/DocumentModel.h"
+#include "model/ExtrudeFlip.h"
 #include "model/Globals.h"
+#include "model/HitTest.h"
+#include "model/Records.h"
 #include "model/Services.h"
+#include "model/TransformInfo.h"
 #include "model/ViewStateGuard.h"
 
 namespace {
@@ -241,6 +256,158 @@ TEST(SkylightOutlines, DefaultSizeTakesThePlanScale) {
     ASSERT_EQ(o.size(), 24u);
     for (int i = 0; i < 8; ++i) EXPECT_NEAR(std::hypot(o[3 * i] - 100, o[3 * i + 2] - 200), w / 2, 1e-3) << i;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The design as the file holds it (an undo step holds these bytes), and the digest the undo
+// ring compares: every byte but the ID counters, the view, the selection and the like.
+struct Written {
+  std::vector<uint8_t> bytes;
+  Digest128 design{};
+};
+Written WriteDesign() {
+  OutputDigest digest;
+  gStream.outDigest = &digest;
+  BeginOutputBuffer();
+  WriteDesignToOutputBuffer();
+  DigestHeldOutput();
+  gStream.outDigest = nullptr;
+  Written written{gOutDataBuffer, digest.value().counted};
+  ReleaseOutputBuffer();
+  return written;
+}
+
+// The design `bytes` hold, read into `read` as an undo step reads it back.
+bool ReadBack(const std::vector<uint8_t>& bytes, ZLKDocumentModel* read) {
+  SetInputBuffer(bytes.data(), bytes.size());
+  read->itsDocID = gCurDocument->itsDocID;
+  const bool ok = ReadDesignIntoModel(read, DesignReadMode::kRestore);
+  ReleaseInputBuffer();
+  return ok;
+}
+
+// The plan corners of the skylight's outline parts, in order.
+std::vector<std::pair<float, float>> OutlineCorners(const Objex* sky) {
+  std::vector<std::pair<float, float>> corners;
+  for (const Objex* part = static_cast<const RoofAttachmentData*>(sky->typeData)->parts; part; part = part->next)
+    if (part->type == kObjSkylightOutline)
+      for (const Poinz* p = part->firstPoint; p; p = p->next) corners.emplace_back(p->position[0], p->position[2]);
+  return corners;
+}
+
+const Objex* FirstSkylight(const Objex* o) {
+  if (o->type == kObjSkylight) return o;
+  for (const Objex* c = o->firstChild; c; c = c->next)
+    if (const Objex* s = FirstSkylight(c)) return s;
+  return nullptr;
+}
+
+const Objex* FirstSkylight(const ZLKDocumentModel& model) {
+  for (const Layer* l = model.itsLayers; l; l = l->next)
+    for (const Objex* o = l->firstObject; o; o = o->next)
+      if (const Objex* s = FirstSkylight(o)) return s;
+  return nullptr;
+}
+
+// A custom skylight's parts are built turned by its angle and then mirrored by its flip flags.
+// A roof with one, flipped either way and then turned with the selection, reads back as it
+// stands: its parts where the turn put them, and the design's bytes the same. Turned by several
+// angles, alone and in a user's group, in inches and in centimetres.
+TEST(CustomSkylightsTurned, AfterAFlipReadBackAsTheyStand) {
+  for (const int16_t units : {kMeasureImperial, kMeasureMetric})
+    for (const bool grouped : {false, true})
+      for (const int32_t flip : {kCmdFlipHorizontal, kCmdFlipVertical})
+        for (const float degrees : {15.0f, -30.0f, 60.0f, 100.0f}) {
+          SCOPED_TRACE(testing::Message() << (units == kMeasureMetric ? "metric" : "imperial")
+                                          << (grouped ? ", grouped" : ", alone")
+                                          << (flip == kCmdFlipHorizontal ? ", flip horizontal" : ", flip vertical")
+                                          << ", turned by " << degrees);
+          TestDocument doc;
+          ViewStateGuard view;
+          doc.ds()->zoomFactor = 1;
+          doc.ds()->viewPlane = 2;
+          doc.ds()->measureSystem = units;
+          gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0;
+          // A gable roof of pitch 6 over (0, 0)-(240, 120) and a skylight 100 by 40 on its plane
+          // over z 0..60, its definition a rectangle of that shape: turned any other way on the
+          // plane than the roof, by more than a few degrees, it would reach past it.
+          Objex* roof = doc.addObject(kObjRoof, true, {{0, 0}, {240, 0}, {240, 120}, {0, 120}});
+          roof->width = 6;
+          Update3DRoof(roof);
+          auto* r = static_cast<RoofAttachmentData*>(calloc(1, sizeof(RoofAttachmentData)));
+          r->ownerType = kObjSkylight;
+          r->subtype = kSkylightCustom;
+          r->angle() = 90;
+          r->width() = 100, r->height() = 40;
+          const RGBColor white{65535, 65535, 65535};
+          Objex* sky =
+              CreateObject(kObjSkylight, 1, 1, &white, &white, 1, 6, 0, nullptr, nullptr, nullptr, roof, doc.first, r);
+          r->object() = sky;
+          const RGBColor black{};
+          Objex* def = CreateObject(kObjSkylightOutline, 1, 1, &black, &black, 1, 6, 0, nullptr, nullptr, nullptr,
+                                    nullptr, nullptr, nullptr);
+          for (auto [x, z] : {std::pair{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 40.0f}, {0.0f, 40.0f}})
+            AppendPointToObject(CreatePoint(1, 0, 0, 0, 0, 0, x, 0, z, 0, 0, 0, 0, 0, 0, def), def);
+          def->pointCount = 4;
+          r->defOutlines() = def;
+          CreateCustomSkylightSymbols(sky, 120, 30, 90);
+          Float3DRect box{};
+          GetCustomSkylightBounds(sky, nullptr, &box);
+          CreateCustomSkylightBoundsPoints(sky, &box);
+          AppendChildToObject(sky, roof);
+          UpdateAllRoofAttachments(roof);
+          ASSERT_EQ(roof->firstChild, sky);
+          if (grouped) doc.groupAround(roof);
+          // The design as a read gives it, the start of the turn.
+          {
+            ZLKDocumentModel start;
+            ASSERT_TRUE(ReadBack(WriteDesign().bytes, &start));
+            ReplaceDesign(&doc.model, &start);
+          }
+          sky = const_cast<Objex*>(FirstSkylight(doc.model));
+          ASSERT_TRUE(sky);
+
+          for (Layer* l = doc.model.itsLayers; l; l = l->next)
+            for (Objex* o = l->firstObject; o; o = o->next) SelectObj(o, kSelectOn, 1);
+          gFlipCenterX = 120, gFlipCenterY = 60;
+          TransformInfo mirror{};
+          mirror.angle = 3.14159265f;
+          mirror.centre[0] = 120, mirror.centre[2] = 60;
+          ASSERT_TRUE(SelectedObjectAllLayers(doc.model.itsLayers, 1, flip, CommandArg::Transform(&mirror)));
+          const auto* record = static_cast<const RoofAttachmentData*>(sky->typeData);
+          ASSERT_TRUE(record->flags[flip == kCmdFlipHorizontal ? 0 : 1]) << "the flip mirrored the skylight";
+          TransformInfo turn{};
+          turn.angle = degrees * 3.14159265f / 180;
+          turn.centre[0] = 120, turn.centre[2] = 60;
+          ASSERT_TRUE(SelectedObjectAllLayers(doc.model.itsLayers, 1, kCmdRotateObjects, CommandArg::Transform(&turn)));
+          ASSERT_EQ(FirstSkylight(doc.model), sky) << "the skylight stays on its roof";
+          const std::vector<std::pair<float, float>> turned = OutlineCorners(sky);
+          ASSERT_EQ(turned.size(), 4u);
+
+          const Written written = WriteDesign();
+          ZLKDocumentModel read;
+          const bool ok = ReadBack(written.bytes, &read);
+          if (ok) {
+            CurrentDocumentScope scope(&read);
+            const Objex* back = FirstSkylight(read);
+            EXPECT_TRUE(back) << "the skylight read back";
+            if (back) {
+              const std::vector<std::pair<float, float>> parts = OutlineCorners(back);
+              EXPECT_EQ(parts.size(), turned.size());
+              for (size_t i = 0; i < parts.size() && i < turned.size(); ++i) {
+                EXPECT_NEAR(parts[i].first, turned[i].first, 0.01f) << "corner " << i;
+                EXPECT_NEAR(parts[i].second, turned[i].second, 0.01f) << "corner " << i;
+              }
+            }
+            EXPECT_TRUE(WriteDesign().design == written.design) << "the design read back differs";
+          }
+          ReleaseModelContents(&read);
+          ASSERT_TRUE(ok);
+          if (HasFailure()) return;
+        }
 }
 
 }  // namespace
