@@ -311,16 +311,21 @@ void FlipPlanObject(Objex* object, int32_t command) {
   }
   int a, b;
   bool mirrored = WorkingPlaneAxes(ds->viewPlane, &a, &b);
+  // A place on the axis stays 0, not -0: a flip of the object about a centre never gives a -0
+  // back, so a point left at -0 would come back from two flips with other bytes. The handles
+  // and link vector are negated, as a flip of the object negates them.
+  const auto mirrorPlace = [](float& v) { v = 0.0f - v; };
   for (Poinz* p = object->firstPoint; mirrored && p; p = p->next) {
     if (object->type == kObjWall) MirrorWallSegmentSides(p);
     switch (ds->viewPlane) {
       case 2: {
         int k = horizontal ? 0 : 2;
-        for (float* v : {p->position, p->inHandle, p->outHandle, p->linkVector}) v[k] = -v[k];
+        mirrorPlace(p->position[k]);
+        for (float* v : {p->inHandle, p->outHandle, p->linkVector}) v[k] = -v[k];
         break;
       }
-      case 3: p->position[horizontal ? 2 : 1] = -p->position[horizontal ? 2 : 1]; break;
-      case 1: p->position[horizontal ? 0 : 1] = -p->position[horizontal ? 0 : 1]; break;
+      case 3: mirrorPlace(p->position[horizontal ? 2 : 1]); break;
+      case 1: mirrorPlace(p->position[horizontal ? 0 : 1]); break;
       default: break;
     }
   }

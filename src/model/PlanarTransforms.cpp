@@ -95,9 +95,11 @@ void TransformCentre(const void* design, const Float3DRect& box, const HeldTrans
     for (int k = 0; k < 3; ++k) centre[k] = held.centre[k];
     return;
   }
+  // A centre rounded to 0 from below is 0 without its sign: a flip about -0 gives a point on
+  // the axis the sign, and the flip back keeps it.
   auto mid = [](float lo, float hi) {
     const double m = std::round((lo + (static_cast<double>(hi) - lo) * 0.5) * 1024.0) / 1024.0;
-    return std::isfinite(m) ? static_cast<float>(m) : lo;
+    return std::isfinite(m) ? static_cast<float>(m) + 0.0f : lo;
   };
   centre[0] = mid(box.floatLeft, box.floatRight);
   centre[1] = mid(box.floatTop, box.floatBottom);

@@ -765,5 +765,23 @@ TEST_F(SessionFuzzTest, ATurnAfterAFlipGivesBackTheCustomSkylightsItTurned) {
         expectSound(setup, {{Op::kFlipPlan, flip, 0, 0}, {Op::kRotatePlan, 4, 0, 0}}, 0,
                     name + ": flip plan" + kind + ", rotate plan by 15");
       }
+// Found by the fuzz target: after Flip Entire Plan, an object clicked and flipped twice did not
+// give back its bytes. The plan's flip negated each place, so a point on the axis it flipped
+// across stood at -0, and a flip about a centre gives back 0 without the sign. On the second
+// every-kind design an object standing on the axis, each way, in both unit systems; and the
+// session as found, after a plan turn and a growth step.
+TEST_F(SessionFuzzTest, TwoFlipsAfterAFlipOfThePlanGiveBackTheDesign) {
+  for (const bool metric : {false, true})
+    for (const int16_t scale : {9, 11}) {
+      sessionfuzz::Setup setup;
+      setup.design = 2;
+      setup.metric = metric;
+      setup.scale = scale;
+      const std::string name = std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale);
+      expectSound(setup, {{Op::kFlipPlan, 0, 0, 0}, {Op::kFlipTwice, 100, 32, 49}}, 0, name + ": left-right");
+      expectSound(setup,
+                  {{Op::kRotatePlan, 0, 0, 0}, {Op::kFlipPlan, 1, 0, 0}, {Op::kGrowth, 110, 84, 121},
+                   {Op::kFlipTwice, 101, 32, 49}},
+                  0, name + ": top-bottom after a plan turn and a growth step");
     }
 }

@@ -1,15 +1,23 @@
 // The command rows of the walkers: roofs carrying selected skylights, attachment flips and
-// deletes, rebuild order, turning angles, elevation, floor moves and copies, plan masks.
+// deletes, rebuild order, turning angles, elevation, floor moves and copies, plan masks, and
+// flips flipped back after a flip of the plan.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "ChildBuilders.h"
 #include "ModelInvariants.h"
 #include "TestDocument.h"
+#include "model/Bounds.h"
 #include "model/CabinetState.h"
+#include "model/CommandCodes.h"
 #include "model/CommandWalkers.h"
 #include "model/DimensionRecords.h"
 #include "model/Delete.h"
@@ -17,9 +25,11 @@
 #include "model/DocState.h"
 #include "model/Grouping.h"
 #include "model/HitTest.h"
+#include "model/PlanarTransforms.h"
 #include "model/Plants.h"
 #include "model/Records.h"
 #include "model/Services.h"
+#include "model/TextureFace.h"
 #include "model/Selection.h"
 #include "model/SelectionState.h"
 #include "model/TransformInfo.h"
@@ -496,4 +506,119 @@ TEST_F(CommandTable, PlanMasksFrontBackAndTopography) {
   EXPECT_EQ(floor->auxFlag, 0);
   EXPECT_EQ(a->auxFlag, 1);
   gTopoFloatNA = 0;
+}
+
+namespace {
+
+// The bits of an object's geometry and its members', as a design write holds them: each
+// point's place, handles, link vector, texture place and lengths, and the object's boxes.
+// A -0 differs from 0 here as it does in the file.
+void GeometryBits(const Objex* o, std::vector<uint32_t>* bits) {
+  const auto put = [bits](std::initializer_list<float> values) {
+    for (const float v : values) bits->push_back(std::bit_cast<uint32_t>(v));
+  };
+  const FloatRect& b = o->bounds;
+  const Float3DRect& b3 = o->bounds3D;
+  put({b.floatTop, b.floatLeft, b.floatBottom, b.floatRight});
+  put({b3.floatTop, b3.floatLeft, b3.floatBack, b3.floatBottom, b3.floatRight, b3.floatFront});
+  for (const Poinz* p = o->firstPoint; p; p = p->next) {
+    for (const float* v : {p->position, p->inHandle, p->outHandle, p->linkVector}) put({v[0], v[1], v[2]});
+    put({p->texU, p->texV, p->pathLength, p->ringLength});
+  }
+  for (const Objex* c = o->firstChild; c; c = c->next) GeometryBits(c, bits);
+}
+
+std::vector<uint32_t> GeometryBits(const Objex* o) {
+  std::vector<uint32_t> bits;
+  GeometryBits(o, &bits);
+  return bits;
+}
+
+// Flip of the selection as the plan's Flip command takes it: about the middle of the
+// selection's box, the centre held for the flip back.
+void FlipSelection(Layer* layers, bool horizontal, HeldTransformCentre* held, const void* design) {
+  const auto selectionBox = [layers] {
+    Float3DRect box;
+    box.floatTop = box.floatLeft = box.floatBack = 32000;
+    box.floatBottom = box.floatRight = box.floatFront = -32000;
+    GetAllLayers3DBounds(layers, 1, &box, 0);
+    return box;
+  };
+  float centre[3];
+  TransformCentre(design, selectionBox(), *held, centre);
+  gFlipCenterX = centre[0];
+  gFlipCenterY = centre[2];
+  TransformInfo flip{};
+  flip.angle = static_cast<float>(M_PI);
+  for (int k = 0; k < 3; ++k) flip.centre[k] = centre[k];
+  SelectedObjectAllLayers(layers, 1, horizontal ? kCmdFlipHorizontal : kCmdFlipVertical, CommandArg::Transform(&flip));
+  HoldTransformCentre(design, selectionBox(), centre, held);
+}
+
+}  // namespace
+
+// After Flip Entire Plan, an object with points on the axis the plan was flipped across
+// (there 0, with a sign a negation gives it) flipped twice gives back its record to the bit: a
+// detail line and an outline, alone and in a user's group, near the origin and far from it
+// along the other axis, in both unit systems, each way. And one whose box's middle rounds to 0
+// from below: the flip about that centre gives its point at 0 no sign either.
+TEST(ObjectFlips, TwoFlipsAfterAFlipOfThePlanGiveBackTheObjectToTheBit) {
+  for (const bool metric : {false, true})
+    for (const bool grouped : {false, true})
+      for (const float far : {0.0f, 4800.0f})
+        for (const bool horizontal : {false, true})
+          for (const int16_t kind : {kObjDetail, kObjClosedPoly}) {
+            SCOPED_TRACE(testing::Message() << (metric ? "metric" : "imperial") << (grouped ? ", grouped" : "")
+                                            << ", " << far << " from the origin"
+                                            << (horizontal ? ", left-right" : ", top-bottom") << ", kind " << kind);
+            TestDocument doc;
+            doc.ds()->measureSystem = metric ? kMeasureMetric : kMeasureImperial;
+            doc.ds()->viewPlane = 2;
+            // Lengths of whole centimetres or inches, at places of 1/1024 as drawn on the grid.
+            const auto length = [metric](float n) {
+              return metric ? std::round(n / 2.54f * 1024) / 1024 : n;
+            };
+            // Along the axis flipped, the points stand at 0 and beyond it; along the other, at
+            // `far` and beyond.
+            const auto at = [&](float along, float across) {
+              return horizontal ? std::pair{length(along), far + length(across)}
+                                : std::pair{far + length(across), length(along)};
+            };
+            Objex* o = doc.addObject(kind, kind == kObjClosedPoly,
+                                     {at(0, 0), at(60, 0), at(60, 30), at(0, 30)});
+            if (kind == kObjDetail) o->subtype = kSubDetailLine;
+            UpdateObjectBounds(o);
+            Objex* top = grouped ? doc.groupAround(o) : o;
+            if (grouped) UpdateObjectBounds(top);
+            Layer* layers = doc.model.itsLayers;
+            SelectedObjectAllLayers(layers, 0, horizontal ? kCmdFlipPlanHorizontal : kCmdFlipPlanVertical,
+                                    CommandArg::None());
+            const std::vector<uint32_t> flipped = GeometryBits(top);
+            SetObjectSelectFlags(top, 1);
+            HeldTransformCentre held;
+            FlipSelection(layers, horizontal, &held, &doc.model);
+            EXPECT_NE(GeometryBits(top), flipped) << "the first flip moved it";
+            FlipSelection(layers, horizontal, &held, &doc.model);
+            EXPECT_EQ(GeometryBits(top), flipped);
+          }
+  // A line from just below the axis to 0: its box's middle, -1/8192, rounds to 0 from below.
+  for (const bool horizontal : {false, true}) {
+    SCOPED_TRACE(horizontal ? "left-right" : "top-bottom");
+    TestDocument doc;
+    doc.ds()->viewPlane = 2;
+    const float below = -1.0f / 4096;
+    Objex* o = doc.addObject(kObjDetail, false,
+                             horizontal ? std::initializer_list<std::pair<float, float>>{{below, 10}, {0, 10}}
+                                        : std::initializer_list<std::pair<float, float>>{{10, below}, {10, 0}});
+    o->subtype = kSubDetailLine;
+    UpdateObjectBounds(o);
+    SetTextureFaceUV(o);
+    SetObjectPointLengths(o);
+    const std::vector<uint32_t> start = GeometryBits(o);
+    SetObjectSelectFlags(o, 1);
+    HeldTransformCentre held;
+    FlipSelection(doc.model.itsLayers, horizontal, &held, &doc.model);
+    FlipSelection(doc.model.itsLayers, horizontal, &held, &doc.model);
+    EXPECT_EQ(GeometryBits(o), start);
+  }
 }
