@@ -724,6 +724,8 @@ TEST_F(SessionFuzzTest, ThePaneFollowsAPlanFlipOrTurn) {
       expectSound(setup, turned, 0, "plan turned" + units);
     }
   }
+}
+
 // Found by the fuzz target: after everything on the drawn design was turned by 15 degrees, a
 // drag of a door's end along its wall (the Escape midway ends no drag: the release finishes it)
 // stored a step whose Redo gave back another door (the drag left its ends off the place its
@@ -740,6 +742,9 @@ TEST_F(SessionFuzzTest, ADoorEndDraggedAlongATurnedWallRedoesAsDragged) {
       for (const Op drag : {Op::kEscape, Op::kDrag})
         expectSound(setup, {{Op::kSelectAll, 0, 0, 0}, {Op::kRotate, 4, 0, 0}, {drag, 0, 0, 0}}, 0,
                     name + (drag == Op::kEscape ? ": select all, rotate, escape" : ": select all, rotate, drag"));
+    }
+}
+
 // Found by the fuzz target on an every-kind design: after a Move and a Flip of everything, a turn
 // by 15 degrees stored a design its step did not give back: Redo read a custom skylight's parts
 // back turned the other way, and the skylight no longer fitted its roof plane. The parts are
@@ -765,6 +770,9 @@ TEST_F(SessionFuzzTest, ATurnAfterAFlipGivesBackTheCustomSkylightsItTurned) {
         expectSound(setup, {{Op::kFlipPlan, flip, 0, 0}, {Op::kRotatePlan, 4, 0, 0}}, 0,
                     name + ": flip plan" + kind + ", rotate plan by 15");
       }
+    }
+}
+
 // Found by the fuzz target: after Flip Entire Plan, an object clicked and flipped twice did not
 // give back its bytes. The plan's flip negated each place, so a point on the axis it flipped
 // across stood at -0, and a flip about a centre gives back 0 without the sign. On the second
