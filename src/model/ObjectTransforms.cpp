@@ -58,13 +58,10 @@ void CarryRoofAttachments(Objex* roof, ObjectRoutine routine, ObjectRoutine symb
   if (!IsRoof(roof)) return;
   for (Objex* child = roof->firstChild; child; child = child->next) {
     if (!IsRoofAttachment(child)) continue;
+    bool moved = plan;
     if (plan) {
       routine(child, xform);
-      if (child->type == kObjSkylight) symbols(RoofData(child)->parts, xform);
-      continue;
-    }
-    bool moved = false;
-    if (IsEntireRoofObjectSelected(roof)) {
+    } else if (IsEntireRoofObjectSelected(roof)) {
       SelectObj(child, 1, 0);
       routine(child, xform);
       SelectObj(child, 2, 0);
@@ -75,6 +72,9 @@ void CarryRoofAttachments(Objex* roof, ObjectRoutine routine, ObjectRoutine symb
     }
     if (!moved || child->type != kObjSkylight) continue;
     symbols(RoofData(child)->parts, xform);
+    // A custom skylight's corner points are the plan box of its turned parts, whether the
+    // skylight or the whole plan turns: turned with the parts, they would stand off the box
+    // that a later turn of the skylight builds.
     if (rotation && RoofData(child)->subtype == kSkylightCustom) {
       FloatRect rect = EmptyFloatRect();
       Float3DRect box = EmptyFloat3DRect();

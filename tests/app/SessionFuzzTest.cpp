@@ -793,3 +793,24 @@ TEST_F(SessionFuzzTest, TwoFlipsAfterAFlipOfThePlanGiveBackTheDesign) {
                   0, name + ": top-bottom after a plan turn and a growth step");
     }
 }
+
+// Found by the fuzz target: on the second every-kind design with everything selected, the plan
+// turned by 15 degrees (and to 195) and then the selection by 90 degrees four times did not give
+// back the custom skylight on the first floor's roof. The plan's turn turned its corner points
+// with its parts, off the plan box of the parts that a turn of the selection builds them as.
+TEST_F(SessionFuzzTest, FourQuarterTurnsOfACustomSkylightAfterAPlanTurn) {
+  for (const bool metric : {false, true})
+    for (const int16_t scale : {9, 11}) {
+      sessionfuzz::Setup setup;
+      setup.design = 2;
+      setup.metric = metric;
+      setup.scale = scale;
+      const std::string name = std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale);
+      expectSound(setup, {{Op::kSelectAll, 0, 0, 0}, {Op::kRotatePlan, 4, 0, 0}, {Op::kRotateFour, 223, 49, 0}}, 0,
+                  name + ": plan by 15");
+      expectSound(setup,
+                  {{Op::kSelectAll, 0, 0, 0}, {Op::kRotatePlan, 3, 0, 0}, {Op::kRotatePlan, 84, 126, 143},
+                   {Op::kRotateFour, 223, 49, 0}, {Op::kSelectAll, 255, 255, 3}, {Op::kFile, 2, 49, 0}},
+                  0, name + ": plan by 180 and 15, as found");
+    }
+}

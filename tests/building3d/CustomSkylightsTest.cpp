@@ -18,6 +18,7 @@
 #include "files/DesignFile.h"
 #include "files/OutputDigest.h"
 #include "model/Attachments.h"
+#include "model/Bounds.h"
 #include "model/CommandCodes.h"
 #include "model/CommandWalkers.h"
 #include "model/Delete.h"
@@ -29,6 +30,7 @@
 #include "model/Records.h"
 #include "model/Services.h"
 #include "model/TransformInfo.h"
+#include "model/Types.h"
 #include "model/ViewStateGuard.h"
 
 namespace {
@@ -408,6 +410,101 @@ TEST(CustomSkylightsTurned, AfterAFlipReadBackAsTheyStand) {
           ASSERT_TRUE(ok);
           if (HasFailure()) return;
         }
+}
+
+// A custom skylight's corner points are the plan box of its outline parts. A plan turned by
+// other than a quarter turns the parts off the axes: the corners are the box of the turned parts
+// again, as a turn of the selection makes them, so that the skylight turned by a quarter four
+// times afterwards stands where it stood, on its roof. Several angles, near the origin and far
+// from it, in inches and in centimetres.
+TEST(CustomSkylightsTurned, WithThePlanKeepTheirCornersOnThePartsBox) {
+  for (const int16_t units : {kMeasureImperial, kMeasureMetric})
+    for (const auto [ox, oz] : {std::pair{0.0f, 0.0f}, {-4200.5f, 2900.25f}})
+      for (const float degrees : {15.0f, -30.0f, 45.0f, 90.0f, 195.0f}) {
+        SCOPED_TRACE(testing::Message() << (units == kMeasureMetric ? "metric" : "imperial") << ", roof at (" << ox
+                                        << ", " << oz << "), plan turned by " << degrees);
+        TestDocument doc;
+        ViewStateGuard view;
+        doc.ds()->zoomFactor = 1;
+        doc.ds()->viewPlane = 2;
+        doc.ds()->measureSystem = units;
+        gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0;
+        // A gable roof of pitch 6 over 240 by 120 and a skylight 100 by 40 on its plane over the
+        // first 60 of its depth.
+        Objex* roof = doc.addObject(kObjRoof, true, {{ox, oz}, {ox + 240, oz}, {ox + 240, oz + 120}, {ox, oz + 120}});
+        roof->width = 6;
+        Update3DRoof(roof);
+        auto* r = static_cast<RoofAttachmentData*>(calloc(1, sizeof(RoofAttachmentData)));
+        r->ownerType = kObjSkylight;
+        r->subtype = kSkylightCustom;
+        r->angle() = 90;
+        r->width() = 100, r->height() = 40;
+        const RGBColor white{65535, 65535, 65535};
+        Objex* sky =
+            CreateObject(kObjSkylight, 1, 1, &white, &white, 1, 6, 0, nullptr, nullptr, nullptr, roof, doc.first, r);
+        r->object() = sky;
+        const RGBColor black{};
+        Objex* def = CreateObject(kObjSkylightOutline, 1, 1, &black, &black, 1, 6, 0, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr);
+        for (auto [x, z] : {std::pair{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 40.0f}, {0.0f, 40.0f}})
+          AppendPointToObject(CreatePoint(1, 0, 0, 0, 0, 0, x, 0, z, 0, 0, 0, 0, 0, 0, def), def);
+        def->pointCount = 4;
+        r->defOutlines() = def;
+        CreateCustomSkylightSymbols(sky, ox + 120, oz + 30, 90);
+        Float3DRect box{};
+        GetCustomSkylightBounds(sky, nullptr, &box);
+        CreateCustomSkylightBoundsPoints(sky, &box);
+        AppendChildToObject(sky, roof);
+        UpdateAllRoofAttachments(roof);
+        ASSERT_EQ(roof->firstChild, sky);
+
+        for (Layer* l = doc.model.itsLayers; l; l = l->next)
+          for (Objex* o = l->firstObject; o; o = o->next) SelectObj(o, kSelectOn, 1);
+        TransformInfo plan{};
+        plan.angle = degrees * 3.14159265f / 180;
+        plan.centre[0] = ox + 100, plan.centre[2] = oz + 80;
+        ASSERT_TRUE(SelectedObjectAllLayers(doc.model.itsLayers, 1, kCmdRotatePlan, CommandArg::Transform(&plan)));
+        ASSERT_EQ(roof->firstChild, sky) << "the plan's turn keeps the skylight on its roof";
+        ASSERT_GT(std::fabs(roof->firstPoint->position[0] - ox) + std::fabs(roof->firstPoint->position[2] - oz), 1)
+            << "the plan turned";
+        FloatRect parts{};
+        GetCustomSkylightBounds(sky, &parts, nullptr);
+        const float tolerance = 1e-3f + 1e-6f * (std::fabs(ox) + std::fabs(oz));
+        const float corners[4][2] = {{parts.floatLeft, parts.floatTop},
+                                     {parts.floatRight, parts.floatTop},
+                                     {parts.floatRight, parts.floatBottom},
+                                     {parts.floatLeft, parts.floatBottom}};
+        std::vector<std::pair<float, float>> before;
+        const Poinz* p = sky->firstPoint;
+        for (const auto& c : corners) {
+          ASSERT_NE(p, nullptr);
+          EXPECT_NEAR(p->position[0], c[0], tolerance);
+          EXPECT_NEAR(p->position[2], c[1], tolerance);
+          before.emplace_back(p->position[0], p->position[2]);
+          p = p->next;
+        }
+        EXPECT_EQ(p, nullptr) << "four corners";
+
+        Float3DRect whole = EmptyFloat3DRect();
+        GetObject3DBounds(roof, 0, &whole, 0);
+        TransformInfo quarter{};
+        quarter.angle = 3.14159265f / 2;
+        quarter.centre[0] = (whole.floatLeft + whole.floatRight) / 2;
+        quarter.centre[2] = (whole.floatBack + whole.floatFront) / 2;
+        for (int i = 0; i < 4; ++i) {
+          ASSERT_TRUE(
+              SelectedObjectAllLayers(doc.model.itsLayers, 1, kCmdRotateObjects, CommandArg::Transform(&quarter)));
+          ASSERT_EQ(roof->firstChild, sky) << "turn " << i + 1 << " keeps the skylight on its roof";
+        }
+        p = sky->firstPoint;
+        for (const auto& [x, z] : before) {
+          ASSERT_NE(p, nullptr);
+          EXPECT_NEAR(p->position[0], x, 0.01f) << "four quarter turns give back the corners";
+          EXPECT_NEAR(p->position[2], z, 0.01f) << "four quarter turns give back the corners";
+          p = p->next;
+        }
+        if (HasFailure()) return;
+      }
 }
 
 }  // namespace
