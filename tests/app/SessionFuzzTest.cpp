@@ -814,3 +814,32 @@ TEST_F(SessionFuzzTest, FourQuarterTurnsOfACustomSkylightAfterAPlanTurn) {
                   0, name + ": plan by 180 and 15, as found");
     }
 }
+
+// Found by the fuzz target: on the drawn design with its walls drawn the other way, a window
+// placed near an end of a segment stored a step whose Redo gave back another window, and a
+// later Undo to that step another design than the session had stored (the tool left the
+// window's ends where the slide put them, off the place its record gives them by float noise,
+// and every refit and read places it by its record). As found, on the plain design with the
+// walls drawn either way and on the drawn one, and the placing alone, in both unit systems.
+TEST_F(SessionFuzzTest, AWindowPlacedRedoesAsPlaced) {
+  for (const bool metric : {true, false}) {
+    const std::string units = metric ? " (metric)" : " (imperial)";
+    for (const bool plain : {true, false}) {
+      sessionfuzz::Setup setup;
+      setup.design = 0;
+      setup.plain = plain;
+      setup.metric = metric;
+      setup.scale = 8;
+      expectSound(setup,
+                  {{Op::kDrag, 0, 0, 0}, {Op::kAttach, 0, 6, 1}, {Op::kFlipTwice, 49, 101, 32},
+                   {Op::kInsertSteps, 84, 0, 0}, {Op::kKeyEntry, 0, 1, 1}, {Op::kUndo, 0, 0, 41}},
+                  sessionfuzz::kReversed, (plain ? "as found, plain" : "as found, drawn") + units);
+    }
+    sessionfuzz::Setup setup;
+    setup.plain = true;
+    setup.metric = metric;
+    setup.scale = 8;
+    for (const uint8_t along : {1, 7, 13})
+      expectSound(setup, {{Op::kAttach, 0, 6, along}}, sessionfuzz::kReversed, "window placed" + units);
+  }
+}

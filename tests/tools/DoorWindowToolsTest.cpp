@@ -12,6 +12,7 @@
 #include "ToolTestSupport.h"
 #include "WallTestSupport.h"
 #include "model/Delete.h"
+#include "model/DocState.h"
 #include "model/Globals.h"
 #include "model/LineGeometry.h"
 #include "model/Records.h"
@@ -631,6 +632,59 @@ TEST_F(DoorWindow, ADoorSlidOrStretchedOnASegmentAtAnAngleStandsWhereItsRecordPl
         DeleteObj(wall);
         gClickInfo = ClickInfo{};
       }
+}
+
+// A window the tool places stands where its record places it, as the wall's refit (and Redo,
+// which reads the design back) places it, to the bit: the slide puts its ends by the segment's
+// angle, the refit by the share of the segment's length, and the two differ by float noise (on
+// a wall drawn from east to west as on one at an angle). Walls drawn either way, the window
+// pressed near either end and at the middle, in both unit systems, the wall alone and in a
+// user's group.
+TEST_F(DoorWindow, APlacedWindowStandsWhereItsRecordPlacesIt) {
+  struct Wall {
+    float x1, z1, x2, z2;
+  };
+  const Wall walls[] = {{-200, -120, 150, -120}, {150, -120, -200, -120}, {-231.82f, -61.83f, 106.25f, 28.76f},
+                        {106.25f, 28.76f, -231.82f, -61.83f}, {37.5f, 160.2f, -52.1f, -174.9f}};
+  for (const bool metric : {false, true}) {
+    if (metric) {
+      doc.ds()->measureSystem = kMeasureMetric;
+      SetDocStateMetricDefaults(doc.ds());
+      doc.ds()->snapToGrid = 0;
+    }
+    for (const bool grouped : {false, true})
+      for (const Wall& w : walls)
+        for (const float share : {0.04f, 0.5f, 0.96f}) {
+          SCOPED_TRACE(testing::Message() << (metric ? "metric" : "imperial") << (grouped ? ", grouped" : "")
+                                          << ", wall (" << w.x1 << ", " << w.z1 << ") to (" << w.x2 << ", " << w.z2
+                                          << "), pressed at " << share);
+          Objex* wall = AddTestWall(doc, {{w.x1, w.z1}, {w.x2, w.z2}});
+          Objex* top = wall;
+          if (grouped) {
+            top = doc.addObject(kObjGroup, false, {});
+            Layer* layer = wall->layer;
+            UnlinkObject(wall);
+            wall->layer = layer;
+            AppendChildToObject(wall, top);
+          }
+          gCurTool = kToolWindow;
+          pressOnSegment(wall, 0, static_cast<int32_t>(std::lround(w.x1 + (w.x2 - w.x1) * share)),
+                         static_cast<int32_t>(std::lround(w.z1 + (w.z2 - w.z1) * share)));
+          Objex* window = wall->firstChild;
+          ASSERT_NE(window, nullptr);
+          ASSERT_EQ(window->type, kObjWindow);
+          const float placed[2][2] = {{X(window, 0), Z(window, 0)}, {X(window, 1), Z(window, 1)}};
+          UpdateWallAttachment(window);
+          ASSERT_EQ(wall->firstChild, window);
+          for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(X(window, i), placed[i][0]) << "end " << i;
+            EXPECT_EQ(Z(window, i), placed[i][1]) << "end " << i;
+          }
+          UnlinkObject(top);
+          DeleteObj(top);
+          gClickInfo = ClickInfo{};
+        }
+  }
 }
 
 }  // namespace
