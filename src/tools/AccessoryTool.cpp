@@ -22,6 +22,7 @@
 #include "platform/Alerts.h"
 #include "platform/ContentPaths.h"
 #include "platform/IniFile.h"
+#include "tools/DoorWindowTools.h"
 #include "tools/ToolCodes.h"
 #include "tools/TrackingState.h"
 #include "tools/WallAttachmentPlacement.h"
@@ -143,7 +144,11 @@ Objex* SupportTrackAccessory(int32_t, int32_t, float, float, float, int16_t stag
   PlaceAttachmentDepthPoint(p3, segStart, segEnd, data->startDistance, AttachmentDepthReach(accessory, data, ds), side);
   RecomputeAttachmentBounds(accessory);
   accessory->params[4] = 0;
-  BuildAttachmentFrame(accessory);
+  // Placed by its record as every refit of the wall (and a design read back) places it: the ends
+  // the slide gave, measured back along the segment, may lie a float step away from where the
+  // start distance puts them. The frame is built either way.
+  if (AttachmentFitsSegment(data->width, data->startDistance, length)) UpdateWallAttachment(accessory);
+  else BuildAttachmentFrame(accessory);
   ReRenderObject(wall);
   if (!entryName.empty() && entryName != "Done") {
     if (char* copy = static_cast<char*>(calloc(entryName.size() + 1, 1))) {

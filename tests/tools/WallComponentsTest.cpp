@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +34,7 @@
 #include "model/CommandCodes.h"
 #include "model/CommandWalkers.h"
 #include "model/Delete.h"
+#include "model/DocState.h"
 #include "model/ExtrudeFlip.h"
 #include "model/Services.h"
 #include "model/CustomTextures.h"
@@ -44,6 +46,7 @@
 #include "model/Records.h"
 #include "model/Grouping.h"
 #include "model/Plants.h"
+#include "model/Records.h"
 #include "model/Selection.h"
 #include "model/SelectionState.h"
 #include "model/TransformInfo.h"
@@ -976,6 +979,49 @@ TEST_F(WallComponents, AnAccessoryKeepsItsMarkerWhenItsWallIsRefitted) {
   ASSERT_EQ(lastChild(wall), a);
   EXPECT_NEAR(third->position[0], 120, 1e-3);
   EXPECT_NEAR(third->position[2], placedZ, 1e-3);
+}
+
+// An accessory pressed near either end and at the middle of a wall at an angle whose points no
+// round number gives: its three points stand, to the last bit, where its record puts them, as
+// every refit of the wall and a design read back put them (the ends of the slide, measured back
+// along the segment, lay a float step away). Both unit systems, the wall alone and in a user's
+// group.
+TEST_F(WallComponents, APlacedAccessoryStandsWhereItsRecordPutsIt) {
+  const auto places = [](const Objex* o) {
+    std::vector<float> list;
+    for (const Poinz* p = o->firstPoint; p; p = p->next) list.insert(list.end(), {p->position[0], p->position[2]});
+    const DoorWindowData* d = AttachmentData(o);
+    list.insert(list.end(), {d->startDistance, d->remainingLength, o->bounds.floatLeft, o->bounds.floatTop,
+                             o->bounds.floatRight, o->bounds.floatBottom});
+    return list;
+  };
+  for (const int16_t system : {int16_t{3}, kMeasureMetric})
+    for (const bool grouped : {false, true})
+      for (const float along : {0.04f, 0.5f, 0.96f}) {
+        SCOPED_TRACE(testing::Message() << "units " << system << (grouped ? ", grouped" : "") << ", pressed " << along
+                                        << " along");
+        doc.ds()->measureSystem = system;
+        ScopedAlertRecorder alerts;
+        Objex* wall = AddTestWall(doc, {{-137.3f, 52.9f}, {181.7f, 219.4f}});
+        Objex* group = grouped ? doc.groupAround(wall) : nullptr;
+        if (group) UpdateObjectBounds(group);
+        const Poinz* a = wall->firstPoint;
+        const Poinz* b = a->next;
+        Objex* accessory =
+            placeAccessory(wall, static_cast<int32_t>(std::lround(a->position[0] + (b->position[0] - a->position[0]) * along)),
+                           static_cast<int32_t>(std::lround(a->position[2] + (b->position[2] - a->position[2]) * along)));
+        ASSERT_NE(accessory, nullptr);
+        ASSERT_EQ(accessory->type, kObjAccessory);
+        ASSERT_EQ(accessory->pointCount, 3);
+        const std::vector<float> placed = places(accessory);
+        // Refitted as a read of the design refits it.
+        EXPECT_EQ(UpdateAllWallAttachments(wall), 0);
+        ASSERT_EQ(lastChild(wall), accessory);
+        EXPECT_EQ(placed, places(accessory));
+        EXPECT_TRUE(alerts.shown.empty());
+        UnlinkObject(group ? group : wall);
+        DeleteObj(group ? group : wall);
+      }
 }
 
 TEST_F(WallComponents, AccessoryOffAWall) {
