@@ -843,3 +843,37 @@ TEST_F(SessionFuzzTest, AWindowPlacedRedoesAsPlaced) {
       expectSound(setup, {{Op::kAttach, 0, 6, along}}, sessionfuzz::kReversed, "window placed" + units);
   }
 }
+
+// Found by the fuzz target on the drawn design: a window placed near the end of a wall that a
+// flip, a plan turn by 45 degrees and the design saved and opened left at no round place. Its
+// ends stood where the slide put them, a float step from where the start distance of its record
+// puts them, as a read of the design puts them: Redo of the placement gave back another design.
+// As found (no one command of it can go and leave the fault), and shortened: the window near
+// either end and at the middle of the wall, in both unit systems at two plan scales, each
+// session paired with the same one on the design's objects in users' groups.
+TEST_F(SessionFuzzTest, AWindowPlacedOnAWallAtNoRoundPlaceReadsBackAsPlaced) {
+  sessionfuzz::Setup found;
+  found.plain = true;
+  found.metric = true;
+  found.scale = 10;
+  expectSound(found,
+              {{Op::kKeyEntry, 77, 101, 116}, {Op::kAttach, 6, 1, 65}, {Op::kPaste, 167, 192, 26},
+               {Op::kEscape, 230, 80, 5}, {Op::kDrag, 214, 143, 32}, {Op::kPaste, 255, 12, 27},
+               {Op::kFlip, 49, 28, 73}, {Op::kToFloor, 206, 6, 175}, {Op::kGrowth, 254, 23, 164},
+               {Op::kRotatePlan, 131, 33, 25}, {Op::kFile, 235, 21, 36}, {Op::kAttach, 17, 35, 181}},
+              0, "as found");
+  for (const bool metric : {false, true})
+    for (const int16_t scale : {8, 11})
+      for (const uint8_t place : {1, 7, 13}) {
+        sessionfuzz::Setup setup;
+        setup.plain = true;
+        setup.metric = metric;
+        setup.scale = scale;
+        expectSound(setup,
+                    {{Op::kFlip, 49, 28, 73}, {Op::kRotatePlan, 131, 33, 25}, {Op::kSaveReopen, 0, 0, 0},
+                     {Op::kAttach, 0, 0, place}},
+                    sessionfuzz::kGrouped,
+                    std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale) + ", window " +
+                        (place == 1 ? "near the start" : place == 7 ? "at the middle" : "near the end"));
+      }
+}
