@@ -877,3 +877,19 @@ TEST_F(SessionFuzzTest, AWindowPlacedOnAWallAtNoRoundPlaceReadsBackAsPlaced) {
                         (place == 1 ? "near the start" : place == 7 ? "at the middle" : "near the end"));
       }
 }
+
+// Found by the fuzz target on the first every-kind design: a Mirror and a plan turn by 45
+// degrees, then four quarter turns of the roof clicked, gave back another custom skylight (the
+// plan turn left its corners off the box of its parts, as above).
+TEST_F(SessionFuzzTest, FourQuarterTurnsOfARoofAfterAMirrorAndAPlanTurn) {
+  for (const bool metric : {false, true}) {
+    sessionfuzz::Setup setup;
+    setup.design = 1;
+    setup.metric = metric;
+    setup.scale = 8;
+    expectSound(setup,
+                {{Op::kMirror, 72, 6, 237}, {Op::kDrawFrom, 26, 72, 6}, {Op::kRotatePlan, 21, 165, 218},
+                 {Op::kRotateFour, 222, 238, 246}},
+                0, metric ? "metric" : "imperial");
+  }
+}
