@@ -144,11 +144,7 @@ Objex* SupportTrackAccessory(int32_t, int32_t, float, float, float, int16_t stag
   PlaceAttachmentDepthPoint(p3, segStart, segEnd, data->startDistance, AttachmentDepthReach(accessory, data, ds), side);
   RecomputeAttachmentBounds(accessory);
   accessory->params[4] = 0;
-  // Placed by its record as every refit of the wall (and a design read back) places it: the ends
-  // the slide gave, measured back along the segment, may lie a float step away from where the
-  // start distance puts them. The frame is built either way.
-  if (AttachmentFitsSegment(data->width, data->startDistance, length)) UpdateWallAttachment(accessory);
-  else BuildAttachmentFrame(accessory);
+  PlaceAttachmentByRecord(accessory, data->width, data->startDistance, length);
   ReRenderObject(wall);
   if (!entryName.empty() && entryName != "Done") {
     if (char* copy = static_cast<char*>(calloc(entryName.size() + 1, 1))) {

@@ -264,12 +264,8 @@ Objex* SupportTrackOpening(Opening kind, int16_t stage, ClickInfo* click, const 
   if (style == kDoorCustom || style == kWindowCustom) {
     ReadCustomWindowDoorFile(opening);
     if (UpdateWallAttachment(opening)) opening = nullptr;  // did not fit: already gone
-  } else if (AttachmentFitsSegment(record->width, record->startDistance, length)) {
-    // Placed by its record as every refit of the wall (and a design read back) places it: the
-    // ends the slide gave are the record's only to within float noise.
-    UpdateWallAttachment(opening);
   } else {
-    BuildAttachmentFrame(opening);
+    PlaceAttachmentByRecord(opening, record->width, record->startDistance, length);
   }
   if (opening && door && SwingingDoorStyle(style)) {
     TrackDoorSwing(opening);

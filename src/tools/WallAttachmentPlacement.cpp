@@ -478,14 +478,9 @@ Objex* SupportTrackAttachment(float, float, float, int16_t phase, ClickInfo* cli
     UpdateAttachedDim(attachment, wall);
     UpdateAllWallAttachments(wall);
   } else {
-    // Placed by its record as every refit of the wall (and a design read back) places it, where
-    // the refit keeps it; the frame is built either way.
-    const float segment = GetLineLength(segStart->position[0], segStart->position[2], segEnd->position[0],
-                                        segEnd->position[2]);
-    if (AttachmentFitsSegment(data->width, data->startDistance, segment))
-      UpdateWallAttachment(attachment);
-    else
-      BuildAttachmentFrame(attachment);
+    PlaceAttachmentByRecord(attachment, data->width, data->startDistance,
+                            GetLineLength(segStart->position[0], segStart->position[2], segEnd->position[0],
+                                          segEnd->position[2]));
   }
   ReRenderObject(wall);
   DoSelectObject(attachment, kSelectOff);
@@ -543,15 +538,9 @@ void TranslateWallComponent(Objex* component, float, float, float) {
     UpdateAttachedDim(attachment, wall);
     ::UpdateAllWallAttachments(wall);
   } else {
-    // Placed by its record as every refit of the wall (and a design read back) places it, where
-    // the refit keeps it: on a segment at an angle, the ends the slide gave are the record's
-    // only to within float noise.
-    const float segment = GetLineLength(segStart->position[0], segStart->position[2], segEnd->position[0],
-                                        segEnd->position[2]);
-    if (AttachmentFitsSegment(data->width, data->startDistance, segment))
-      UpdateWallAttachment(attachment);
-    else
-      BuildAttachmentFrame(attachment);
+    PlaceAttachmentByRecord(attachment, data->width, data->startDistance,
+                            GetLineLength(segStart->position[0], segStart->position[2], segEnd->position[0],
+                                          segEnd->position[2]));
   }
   ReRenderObject(wall);
   Refresh();

@@ -279,6 +279,11 @@ int RefitAttachment(Objex* attachment, std::vector<std::string>* removed) {
 
 }  // namespace
 
+void PlaceAttachmentByRecord(Objex* attachment, float width, float startDistance, float segmentLength) {
+  if (AttachmentFitsSegment(width, startDistance, segmentLength)) UpdateWallAttachment(attachment);
+  else BuildAttachmentFrame(attachment);
+}
+
 int UpdateWallAttachment(Objex* attachment) {
   std::vector<std::string> removed;
   const int gone = RefitAttachment(attachment, &removed);
@@ -368,14 +373,8 @@ void TranslateWallAttachment() {
   record->startDistance = DistanceAlong(segStart, segEnd, a.floatH, a.floatV) + record->width / 2;
   record->remainingLength = length - record->startDistance;
   PlaceOpeningEnds(first, second, a, b);
-  if (AttachmentFitsSegment(record->width, record->startDistance, length)) {
-    // Placed by its record as every refit of the wall (and a design read back) places it: on a
-    // segment at an angle, the ends the drag gave are the record's only to within float noise.
-    UpdateWallAttachment(opening);
-  } else {
-    UpdateObjectBounds(opening);
-    BuildAttachmentFrame(opening);
-  }
+  if (!AttachmentFitsSegment(record->width, record->startDistance, length)) UpdateObjectBounds(opening);
+  PlaceAttachmentByRecord(opening, record->width, record->startDistance, length);
   ReRenderObject(wall);
   Refresh();
   selectOpening();

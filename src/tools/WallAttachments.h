@@ -47,6 +47,12 @@ void KeepAttachmentOnSegment(Objex* attachment);
 // 1 when it was deleted, 0 otherwise (also 0 for a deleted attached dimension, and when a
 // document, DocState, parent, layer, record or anchor is missing).
 int UpdateWallAttachment(Objex* attachment);
+// An attachment a tool or a drag has just put on its segment (its record's width and start
+// distance set, its ends where the tool put them): placed again by its record where the re-fit
+// keeps it, as every re-fit of the wall and a design read back place it (the ends a tool gives
+// are the record's only to within float noise on a segment at an angle); elsewhere only its
+// frame is built, where it stands, so that no tool removes what it has just placed.
+void PlaceAttachmentByRecord(Objex* attachment, float width, float startDistance, float segmentLength);
 // Re-fits every child of a wall (after the attached dimensions of the current layer), then
 // stores the wall's box anew (it takes in its attachments where they now stand); the count
 // removed, with one alert naming every one that went. Reached through model/Services.h.
