@@ -314,6 +314,42 @@ const Objex* FirstSkylight(const ZLKDocumentModel& model) {
   return nullptr;
 }
 
+// A gable roof of pitch 6 over (ox, oz)-(ox + 240, oz + 120) carrying a custom skylight 100 by
+// 40 on its plane over the first 60 of its depth, its definition a rectangle of that shape:
+// turned any other way on the plane than the roof, by more than a few degrees, it would reach
+// past it. The document shows the plan in `units`.
+std::pair<Objex*, Objex*> AddRoofWithCustomSkylight(TestDocument& doc, int16_t units, float ox, float oz) {
+  doc.ds()->zoomFactor = 1;
+  doc.ds()->viewPlane = 2;
+  doc.ds()->measureSystem = units;
+  gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0;
+  Objex* roof = doc.addObject(kObjRoof, true, {{ox, oz}, {ox + 240, oz}, {ox + 240, oz + 120}, {ox, oz + 120}});
+  roof->width = 6;
+  Update3DRoof(roof);
+  auto* r = static_cast<RoofAttachmentData*>(calloc(1, sizeof(RoofAttachmentData)));
+  r->ownerType = kObjSkylight;
+  r->subtype = kSkylightCustom;
+  r->angle() = 90;
+  r->width() = 100, r->height() = 40;
+  const RGBColor white{65535, 65535, 65535};
+  Objex* sky = CreateObject(kObjSkylight, 1, 1, &white, &white, 1, 6, 0, nullptr, nullptr, nullptr, roof, doc.first, r);
+  r->object() = sky;
+  const RGBColor black{};
+  Objex* def = CreateObject(kObjSkylightOutline, 1, 1, &black, &black, 1, 6, 0, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr);
+  for (auto [x, z] : {std::pair{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 40.0f}, {0.0f, 40.0f}})
+    AppendPointToObject(CreatePoint(1, 0, 0, 0, 0, 0, x, 0, z, 0, 0, 0, 0, 0, 0, def), def);
+  def->pointCount = 4;
+  r->defOutlines() = def;
+  CreateCustomSkylightSymbols(sky, ox + 120, oz + 30, 90);
+  Float3DRect box{};
+  GetCustomSkylightBounds(sky, nullptr, &box);
+  CreateCustomSkylightBoundsPoints(sky, &box);
+  AppendChildToObject(sky, roof);
+  UpdateAllRoofAttachments(roof);
+  return {roof, sky};
+}
+
 // A custom skylight's parts are built turned by its angle and then mirrored by its flip flags.
 // A roof with one, flipped either way and then turned with the selection, reads back as it
 // stands: its parts where the turn put them, and the design's bytes the same. Turned by several
@@ -329,38 +365,7 @@ TEST(CustomSkylightsTurned, AfterAFlipReadBackAsTheyStand) {
                                           << ", turned by " << degrees);
           TestDocument doc;
           ViewStateGuard view;
-          doc.ds()->zoomFactor = 1;
-          doc.ds()->viewPlane = 2;
-          doc.ds()->measureSystem = units;
-          gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0;
-          // A gable roof of pitch 6 over (0, 0)-(240, 120) and a skylight 100 by 40 on its plane
-          // over z 0..60, its definition a rectangle of that shape: turned any other way on the
-          // plane than the roof, by more than a few degrees, it would reach past it.
-          Objex* roof = doc.addObject(kObjRoof, true, {{0, 0}, {240, 0}, {240, 120}, {0, 120}});
-          roof->width = 6;
-          Update3DRoof(roof);
-          auto* r = static_cast<RoofAttachmentData*>(calloc(1, sizeof(RoofAttachmentData)));
-          r->ownerType = kObjSkylight;
-          r->subtype = kSkylightCustom;
-          r->angle() = 90;
-          r->width() = 100, r->height() = 40;
-          const RGBColor white{65535, 65535, 65535};
-          Objex* sky =
-              CreateObject(kObjSkylight, 1, 1, &white, &white, 1, 6, 0, nullptr, nullptr, nullptr, roof, doc.first, r);
-          r->object() = sky;
-          const RGBColor black{};
-          Objex* def = CreateObject(kObjSkylightOutline, 1, 1, &black, &black, 1, 6, 0, nullptr, nullptr, nullptr,
-                                    nullptr, nullptr, nullptr);
-          for (auto [x, z] : {std::pair{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 40.0f}, {0.0f, 40.0f}})
-            AppendPointToObject(CreatePoint(1, 0, 0, 0, 0, 0, x, 0, z, 0, 0, 0, 0, 0, 0, def), def);
-          def->pointCount = 4;
-          r->defOutlines() = def;
-          CreateCustomSkylightSymbols(sky, 120, 30, 90);
-          Float3DRect box{};
-          GetCustomSkylightBounds(sky, nullptr, &box);
-          CreateCustomSkylightBoundsPoints(sky, &box);
-          AppendChildToObject(sky, roof);
-          UpdateAllRoofAttachments(roof);
+          auto [roof, sky] = AddRoofWithCustomSkylight(doc, units, 0, 0);
           ASSERT_EQ(roof->firstChild, sky);
           if (grouped) doc.groupAround(roof);
           // The design as a read gives it, the start of the turn.
@@ -419,43 +424,13 @@ TEST(CustomSkylightsTurned, AfterAFlipReadBackAsTheyStand) {
 // from it, in inches and in centimetres.
 TEST(CustomSkylightsTurned, WithThePlanKeepTheirCornersOnThePartsBox) {
   for (const int16_t units : {kMeasureImperial, kMeasureMetric})
-    for (const auto [ox, oz] : {std::pair{0.0f, 0.0f}, {-4200.5f, 2900.25f}})
+    for (const auto& [ox, oz] : {std::pair{0.0f, 0.0f}, {-4200.5f, 2900.25f}})
       for (const float degrees : {15.0f, -30.0f, 45.0f, 90.0f, 195.0f}) {
         SCOPED_TRACE(testing::Message() << (units == kMeasureMetric ? "metric" : "imperial") << ", roof at (" << ox
                                         << ", " << oz << "), plan turned by " << degrees);
         TestDocument doc;
         ViewStateGuard view;
-        doc.ds()->zoomFactor = 1;
-        doc.ds()->viewPlane = 2;
-        doc.ds()->measureSystem = units;
-        gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0;
-        // A gable roof of pitch 6 over 240 by 120 and a skylight 100 by 40 on its plane over the
-        // first 60 of its depth.
-        Objex* roof = doc.addObject(kObjRoof, true, {{ox, oz}, {ox + 240, oz}, {ox + 240, oz + 120}, {ox, oz + 120}});
-        roof->width = 6;
-        Update3DRoof(roof);
-        auto* r = static_cast<RoofAttachmentData*>(calloc(1, sizeof(RoofAttachmentData)));
-        r->ownerType = kObjSkylight;
-        r->subtype = kSkylightCustom;
-        r->angle() = 90;
-        r->width() = 100, r->height() = 40;
-        const RGBColor white{65535, 65535, 65535};
-        Objex* sky =
-            CreateObject(kObjSkylight, 1, 1, &white, &white, 1, 6, 0, nullptr, nullptr, nullptr, roof, doc.first, r);
-        r->object() = sky;
-        const RGBColor black{};
-        Objex* def = CreateObject(kObjSkylightOutline, 1, 1, &black, &black, 1, 6, 0, nullptr, nullptr, nullptr,
-                                  nullptr, nullptr, nullptr);
-        for (auto [x, z] : {std::pair{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 40.0f}, {0.0f, 40.0f}})
-          AppendPointToObject(CreatePoint(1, 0, 0, 0, 0, 0, x, 0, z, 0, 0, 0, 0, 0, 0, def), def);
-        def->pointCount = 4;
-        r->defOutlines() = def;
-        CreateCustomSkylightSymbols(sky, ox + 120, oz + 30, 90);
-        Float3DRect box{};
-        GetCustomSkylightBounds(sky, nullptr, &box);
-        CreateCustomSkylightBoundsPoints(sky, &box);
-        AppendChildToObject(sky, roof);
-        UpdateAllRoofAttachments(roof);
+        auto [roof, sky] = AddRoofWithCustomSkylight(doc, units, ox, oz);
         ASSERT_EQ(roof->firstChild, sky);
 
         for (Layer* l = doc.model.itsLayers; l; l = l->next)
