@@ -1638,8 +1638,20 @@ class Session {
   // ---- Readouts, dimension texts and stairways ----
   // The staircases standing on their floor whose top is at its ceiling, by ID (a deck's
   // stairway serves its deck and is left out).
-  std::set<uint32_t> stairsReachingTheirCeiling() const {
-    std::set<uint32_t> ids;
+  // The floor the object `id` stands on (alone or in groups), null when none holds it.
+  const Layer* FloorOf(uint32_t id) const {
+    std::function<bool(const Objex*)> holds = [&](const Objex* o) {
+      for (; o; o = o->next)
+        if (o->objectID == id || holds(o->firstChild)) return true;
+      return false;
+    };
+    for (const Layer* l = model_->itsLayers; l; l = l->next)
+      if (holds(l->firstObject)) return l;
+    return nullptr;
+  }
+  // By ID, with the floor each stands on.
+  std::map<uint32_t, const Layer*> stairsReachingTheirCeiling() const {
+    std::map<uint32_t, const Layer*> ids;
     for (const Layer* l = model_->itsLayers; l; l = l->next) {
       const float ceiling = GetLayerAbsBaseHeight(l) + l->height;
       std::function<void(const Objex*)> add = [&](const Objex* o) {
@@ -1647,7 +1659,7 @@ class Session {
           if (o->type == kObjGroup) add(o->firstChild);
           if (o->type != kObjStaircase || !o->firstPoint || o->firstPoint->segmentFlags != 0) continue;
           const float top = o->baseElevation + o->params[4];  // its total rise
-          if (std::fabs(top - ceiling) <= 0.01f + 1e-4f * std::fabs(ceiling)) ids.insert(o->objectID);
+          if (std::fabs(top - ceiling) <= 0.01f + 1e-4f * std::fabs(ceiling)) ids[o->objectID] = l;
         }
       };
       add(l->firstObject);
@@ -1657,13 +1669,15 @@ class Session {
   void checkReadoutsAndStairs() {
     // Every stairway that reached its floor's ceiling reaches it after any command but one that
     // brings back another design or types the stairway's own height.
-    const std::set<uint32_t> reaching = stairsReachingTheirCeiling();
+    const std::map<uint32_t, const Layer*> reaching = stairsReachingTheirCeiling();
     const Op op = command_.op;
     if (op != Op::kInspect && op != Op::kUndo && op != Op::kRedo && op != Op::kFile && op != Op::kClose &&
         op < Op::kCount) {
       const std::map<uint32_t, int> present = leafObjects();
-      for (uint32_t id : servingStairs_)
-        if (present.count(id) && !reaching.count(id)) {
+      for (const auto& [id, floor] : servingStairs_)
+        // A stairway sent to another floor keeps its rise, as every object sent there keeps its
+        // heights: on a floor of another height it no longer reaches that floor's ceiling.
+        if (present.count(id) && !reaching.count(id) && !(op == Op::kToFloor && FloorOf(id) != floor)) {
           fault(kStairsReach, "staircase " + std::to_string(id) + " no longer reaches its floor's ceiling");
           break;
         }
@@ -2102,7 +2116,7 @@ class Session {
   DesignBytes current_{};     // the design after the last command
   bool reopened_ = false;     // the command replaced the design and began its history afresh
   std::vector<uint32_t> offFloor_;
-  std::set<uint32_t> servingStairs_;  // the staircases that reached their ceiling
+  std::map<uint32_t, const Layer*> servingStairs_;  // the staircases that reached their ceiling, and their floors
   std::string typedField_;            // the inspector field the last kInspect typed into
   std::map<std::pair<uint32_t, uint32_t>, DimensionSide> sidesBefore_;  // at the last check
   size_t changed_ = 0;

@@ -893,3 +893,20 @@ TEST_F(SessionFuzzTest, FourQuarterTurnsOfARoofAfterAMirrorAndAPlanTurn) {
                 0, metric ? "metric" : "imperial");
   }
 }
+
+// Found by the fuzz target on the first every-kind design: the first floor's ceiling set higher
+// or lower, then a group of staircases that reached it moved to the upper floor, whose ceiling
+// kept its height. A move between floors keeps every object's heights (walls and railings as
+// well as staircases), so the staircases keep their rise; the rule that a stairway goes on
+// reaching its ceiling holds for those that stay on their floor. In both units.
+TEST_F(SessionFuzzTest, StairsSentToAFloorOfAnotherHeightKeepTheirRise) {
+  for (const bool metric : {false, true})
+    for (const uint8_t factor : {45, 47}) {  // the ceiling 1.1 and 0.75 times as high
+      sessionfuzz::Setup setup;
+      setup.design = 1;
+      setup.metric = metric;
+      setup.scale = 9;
+      expectSound(setup, {{Op::kCeiling, factor, 116, 97}, {Op::kInspect, 4, 0, 31}, {Op::kToFloor, 202, 139, 19}}, 0,
+                  std::string(metric ? "metric" : "imperial") + (factor == 45 ? ", higher" : ", lower"));
+    }
+}
