@@ -93,7 +93,7 @@ void TranslatePoints(Objex* obj, const TransformInfo* xform, bool all, int a, in
 }
 
 void RotateHandle(float* h, int a, int b, float angle) {
-  if (!IsMarkerHandle(h, a, b)) Rotate(&h[a], &h[b], 0, 0, angle);
+  if (!IsMarkerHandle(h, a, b)) RotateVector(&h[a], &h[b], angle);
 }
 
 void RotatePoints(Objex* obj, const TransformInfo* xform, bool all, int a, int b) {

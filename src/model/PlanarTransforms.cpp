@@ -60,16 +60,26 @@ void Shear(float ax, float ay, float bx, float by, float* x, float* y, float cx,
   *y += v;
 }
 
+namespace {
+
+// The number of quarter turns (0 to 3) an angle is, or -1 when it is not a whole number of them.
+int WholeQuarterTurns(float angle) {
+  const double quarters = static_cast<double>(angle) / (std::numbers::pi / 2);
+  const double whole = std::nearbyint(quarters);
+  if (!std::isfinite(quarters) || std::fabs(quarters - whole) >= 1e-6) return -1;
+  return static_cast<int>(std::fmod(whole, 4.0) + 4.0) % 4;
+}
+
+}  // namespace
+
 void Rotate(float* x, float* y, float cx, float cy, float angle) {
   if (!x || !y) return;
   // A whole number of quarter turns moves the point exactly (the polar road rounds through a
   // sine and cosine of the angle, and four quarter turns would not give the point back).
-  const double quarters = static_cast<double>(angle) / (std::numbers::pi / 2);
-  const double whole = std::nearbyint(quarters);
-  if (std::isfinite(quarters) && std::fabs(quarters - whole) < 1e-6) {
+  if (const int quarters = WholeQuarterTurns(angle); quarters >= 0) {
     const double dx = static_cast<double>(*x) - cx, dy = static_cast<double>(*y) - cy;
     double rx = dx, ry = dy;
-    switch (static_cast<int>(std::fmod(whole, 4.0) + 4.0) % 4) {
+    switch (quarters) {
       case 1: rx = dy, ry = -dx; break;
       case 2: rx = -dx, ry = -dy; break;
       case 3: rx = -dy, ry = dx; break;
@@ -85,6 +95,21 @@ void Rotate(float* x, float* y, float cx, float cy, float angle) {
   GetPointFromLengthAndAngle(a + angle, length, &dx, &dy);
   *x = cx + dx;
   *y = cy + dy;
+}
+
+void RotateVector(float* x, float* y, float angle) {
+  if (!x || !y) return;
+  // A whole number of quarter turns swaps and negates the components and adds nothing, so a
+  // component at -0 keeps its sign through them (a turn about the origin would add the centre's
+  // 0 and drop it) and four quarter turns give the vector back to the bit.
+  const float vx = *x, vy = *y;
+  switch (WholeQuarterTurns(angle)) {
+    case 0: return;
+    case 1: *x = vy, *y = -vx; return;
+    case 2: *x = -vx, *y = -vy; return;
+    case 3: *x = -vy, *y = vx; return;
+    default: Rotate(x, y, 0, 0, angle); return;
+  }
 }
 
 void TransformCentre(const void* design, const Float3DRect& box, const HeldTransformCentre& held, float centre[3]) {

@@ -16,6 +16,9 @@ float GetScale(float a, float b, float c);
 void Shear(float ax, float ay, float bx, float by, float* x, float* y, float cx, float cy);
 // Rotation about (cx, cy); a positive angle turns counter-clockwise on the screen.
 void Rotate(float* x, float* y, float cx, float cy, float angle);
+// Rotation of a direction (a handle, not a place) by the angle Rotate takes; a whole number of
+// quarter turns keeps the sign of a zero component.
+void RotateVector(float* x, float* y, float angle);
 float GetRotate(float a, float b);
 
 // The centre a turn or a flip of the selection takes: the middle of the selection's box along

@@ -794,6 +794,26 @@ TEST_F(SessionFuzzTest, TwoFlipsAfterAFlipOfThePlanGiveBackTheDesign) {
     }
 }
 
+// Found by the fuzz target: on a new design, an oval drawn with no depth, dragged, and turned by
+// 90 degrees four times did not give back its bytes. Scaled to no depth, its handles along the
+// flat axis stood at -0, and a quarter turn of a handle about the origin added the origin's 0
+// and dropped the sign. The session as found, on a new design after either kind of design, in
+// both unit systems.
+TEST_F(SessionFuzzTest, FourQuarterTurnsOfAnOvalWithNoDepth) {
+  for (const bool metric : {false, true})
+    for (const uint8_t design : {uint8_t{1}, uint8_t{0}}) {
+      sessionfuzz::Setup setup;
+      setup.design = design;
+      setup.metric = metric;
+      setup.scale = metric ? 10 : 8;
+      const std::string name = std::string(metric ? "metric" : "imperial") + " design " + std::to_string(design);
+      expectSound(setup,
+                  {{Op::kFile, 10, 16, 23}, {Op::kDraw, 28, 20, 5}, {Op::kDrag, 84, 8, 35},
+                   {Op::kRotateFour, 6, 15, 25}},
+                  0, name);
+    }
+}
+
 // Found by the fuzz target: on the second every-kind design with everything selected, the plan
 // turned by 15 degrees (and to 195) and then the selection by 90 degrees four times did not give
 // back the custom skylight on the first floor's roof. The plan's turn turned its corner points

@@ -39,6 +39,31 @@ TEST(PlanarTransforms, QuarterTurnsAreExact) {
     }
 }
 
+// A handle turned by whole quarters has its components swapped and negated and nothing added: a
+// component at -0 (a flip or a scale to no depth leaves one) keeps its sign, and four quarter
+// turns, or two half turns, either way round, give the handle back to the bit. Other angles
+// turn it as a point about the origin.
+TEST(PlanarTransforms, QuarterTurnsOfAHandleKeepItsBits) {
+  const float handles[][2] = {{1.68e-5f, -0.0f}, {-0.0f, 19.25f}, {-12.5f, 0.0f}, {-0.0f, -0.0f}};
+  auto same = [](float a, float b) { return std::signbit(a) == std::signbit(b) && a == b; };
+  for (const auto& h : handles)
+    for (const float way : {1.0f, -1.0f}) {
+      float x = h[0], y = h[1];
+      RotateVector(&x, &y, way * kPi / 2);
+      EXPECT_TRUE(same(x, way > 0 ? h[1] : -h[1])) << h[0] << ", " << h[1];
+      EXPECT_TRUE(same(y, way > 0 ? -h[0] : h[0])) << h[0] << ", " << h[1];
+      for (int i = 0; i < 3; ++i) RotateVector(&x, &y, static_cast<float>(way * 90 * 0.017453292519943295));
+      EXPECT_TRUE(same(x, h[0]) && same(y, h[1])) << h[0] << ", " << h[1];
+      for (int i = 0; i < 2; ++i) RotateVector(&x, &y, way * kPi);
+      EXPECT_TRUE(same(x, h[0]) && same(y, h[1])) << h[0] << ", " << h[1];
+    }
+  float x = 10, y = 0, px = 10, py = 0;
+  RotateVector(&x, &y, static_cast<float>(45 * 0.017453292519943295));
+  Rotate(&px, &py, 0, 0, static_cast<float>(45 * 0.017453292519943295));
+  EXPECT_EQ(x, px);
+  EXPECT_EQ(y, py);
+}
+
 // A turn by whole quarters, as typed in degrees or radians, either way round, moves a point by its
 // offsets from the centre swapped and negated, to the bit.
 TEST(PlanarTransforms, QuarterTurnsTypedInDegreesOrRadians) {
