@@ -44,8 +44,11 @@ run_one() {
     local seeds
     seeds=$(find "$corpus/$t" -type f | wc -l)
     # Its seeds (which the start-up runs counts up to twice), then a fixed count of new inputs
-    # of up to its longest session.
-    budget=(-runs=$((2 * seeds + session_runs)) -seed=1)
+    # of up to its longest session. A run keeps the window, its design and its history for the
+    # next, so most runs end with more blocks taken than given back, and a check for leaks after
+    # each such run ran the session again and searched the whole heap: it nearly doubled the
+    # time a session takes. A leak is still found, by the search at the end of the process.
+    budget=(-runs=$((2 * seeds + session_runs)) -seed=1 -detect_leaks=0)
     length=(-max_len=162 -len_control=0)
   fi
   if "$bin/fuzz_$t" "${budget[@]}" "${length[@]}" -timeout="$per_input" -rss_limit_mb=2048 -malloc_limit_mb=512 \

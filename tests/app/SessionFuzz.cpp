@@ -30,6 +30,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -468,8 +469,9 @@ class Session {
     const DesignBytes before = current_;
     const int32_t slot = model_->itsCurrentUndo;
     const bool unstored = model_->itsUnstoredEdit;
-    const std::map<uint32_t, int> leaves = leafObjects();
-    wallsBefore_ = wallPoints();
+    const std::vector<uint32_t> leaves = leafObjects();
+    if (JoinsWalls(r.op)) wallsBefore_ = wallPoints();
+    else wallsBefore_.clear();
     attachmentsBefore_ = wallAttachments();
     const size_t alertsBefore = alerts_ ? alerts_->shown.size() : 0;
     noteSelection();
@@ -603,22 +605,23 @@ class Session {
   }
 
   // ---- The rules of what a command may remove, select and mark ----
-  // The objects outside groups and the attachments, by ID: how many of each.
-  std::map<uint32_t, int> leafObjects() const {
-    std::map<uint32_t, int> ids;
+  // The objects outside groups and the attachments, by ID, in order: an ID as often as it is met.
+  std::vector<uint32_t> leafObjects() const {
+    std::vector<uint32_t> ids;
     std::function<void(const Objex*)> add = [&](const Objex* o) {
       for (; o; o = o->next) {
-        if (o->type != kObjGroup) ++ids[o->objectID];
+        if (o->type != kObjGroup) ids.push_back(o->objectID);
         if (o->type == kObjGroup || o->type == kObjWall) add(o->firstChild);
       }
     };
     for (const Layer* l = model_->itsLayers; l; l = l->next) add(l->firstObject);
+    std::sort(ids.begin(), ids.end());
     return ids;
   }
   // No object leaves the design but by a command that says it removes (Delete, Cut, Undo,
   // Redo, New, a reopen) or one that replaces it (Move to another floor, Group, Ungroup, a
   // floor's copy): an attachment a refit removes is told of, and is wider than its segment.
-  void checkRemovals(Op op, const std::map<uint32_t, int>& before, size_t alertsBefore) {
+  void checkRemovals(Op op, const std::vector<uint32_t>& before, size_t alertsBefore) {
     switch (op) {
       case Op::kDelete: case Op::kCut: case Op::kUndo: case Op::kRedo: case Op::kFile: case Op::kSaveReopen:
       case Op::kClose:
@@ -627,10 +630,14 @@ class Session {
       default:
         break;
     }
-    const std::map<uint32_t, int> now = leafObjects();
-    for (const auto& [id, count] : before) {
-      auto found = now.find(id);
-      if (found != now.end() && found->second >= count) continue;
+    const std::vector<uint32_t> now = leafObjects();
+    for (auto at = before.begin(); at != before.end();) {
+      const uint32_t id = *at;
+      const auto next = std::upper_bound(at, before.end(), id);
+      const auto count = next - at;
+      at = next;
+      const auto found = std::equal_range(now.begin(), now.end(), id);
+      if (found.second - found.first >= count) continue;
       if (joinedToAnotherWall(op, id)) continue;
       const bool told = alerts_ && alerts_->shown.size() > alertsBefore;
       // The alert says the attachment was wider than its segment: so it is, where its wall stands now.
@@ -757,8 +764,11 @@ class Session {
   }
   // A wall whose end a drag or a drawn wall brings onto another wall's end is joined to it: it
   // lives on in that wall, which holds the points it kept.
+  static bool JoinsWalls(Op op) {
+    return op == Op::kDrag || op == Op::kDraw || op == Op::kDrawFrom || op == Op::kKeyEntry || op == Op::kTool;
+  }
   bool joinedToAnotherWall(Op op, uint32_t id) const {
-    if (op != Op::kDrag && op != Op::kDraw && op != Op::kDrawFrom && op != Op::kKeyEntry && op != Op::kTool) return false;
+    if (!JoinsWalls(op)) return false;
     const auto gone = wallsBefore_.find(id);
     if (gone == wallsBefore_.end()) return false;
     for (const auto& [other, points] : wallPoints()) {
@@ -1673,14 +1683,17 @@ class Session {
     const Op op = command_.op;
     if (op != Op::kInspect && op != Op::kUndo && op != Op::kRedo && op != Op::kFile && op != Op::kClose &&
         op < Op::kCount) {
-      const std::map<uint32_t, int> present = leafObjects();
-      for (const auto& [id, floor] : servingStairs_)
+      std::optional<std::vector<uint32_t>> present;
+      for (const auto& [id, floor] : servingStairs_) {
+        if (reaching.count(id)) continue;
+        if (!present) present = leafObjects();
         // A stairway sent to another floor keeps its rise, as every object sent there keeps its
         // heights: on a floor of another height it no longer reaches that floor's ceiling.
-        if (present.count(id) && !reaching.count(id) && !(op == Op::kToFloor && FloorOf(id) != floor)) {
+        if (std::binary_search(present->begin(), present->end(), id) && !(op == Op::kToFloor && FloorOf(id) != floor)) {
           fault(kStairsReach, "staircase " + std::to_string(id) + " no longer reaches its floor's ceiling");
           break;
         }
+      }
     }
     servingStairs_ = reaching;
 
