@@ -549,9 +549,14 @@ void SelectClicked(DocState* ds, Layer* layers) {
   UpdateInspectorPropertiesState(hit);
 }
 
-void FinishWall(Objex* wall, bool limitFirst, Layer* layer) {
+// A wall the drag made (its first segment the one drawn) has its end stopped at the wall it runs
+// into. A wall the drag extended, closed or merged keeps the points it had: its new point was
+// stopped as it was added, and its first segment ends at one of its old points (the end the drag
+// met, now a joint, or a point farther along), which the doors, windows and components on its
+// segments are placed from.
+void FinishWall(Objex* wall, bool madeNew, Layer* layer) {
   if (!wall) return;
-  if (limitFirst && wall->firstPoint && wall->firstPoint->next) {
+  if (madeNew && wall->firstPoint && wall->firstPoint->next) {
     LimitWall(wall, wall->firstPoint, wall->firstPoint->next, layer);
     Update3DWall(wall);
   }
@@ -611,6 +616,7 @@ void EndStage(DocState* ds, ZLKDynamicDrawEngine* overlay, float x, float z) {
   Poinz* ep = sWall.endConnectorPoint;
   Objex* result = nullptr;
   bool madeOrExtended = false;
+  bool madeNew = false;
   if (s && e && s == e) {
     // The two free ends of one wall: it closes (a wall of two points stays as it is).
     if (s->pointCount < 3) {
@@ -653,10 +659,10 @@ void EndStage(DocState* ds, ZLKDynamicDrawEngine* overlay, float x, float z) {
     result = BuildNewWall(ds, layer, x, z, &joined);
     EmptyOverlay(overlay);
     if (result) Refresh();
-    madeOrExtended = !joined;
+    madeOrExtended = madeNew = !joined;
   }
   if (!result) return;
-  FinishWall(result, madeOrExtended, layer);
+  FinishWall(result, madeNew, layer);
   if (IsKeyEntryTool(gCurTool)) OpenKeyEntrySheet(result, madeOrExtended);
 }
 

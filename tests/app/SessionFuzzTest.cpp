@@ -930,3 +930,22 @@ TEST_F(SessionFuzzTest, StairsSentToAFloorOfAnotherHeightKeepTheirRise) {
                   std::string(metric ? "metric" : "imperial") + (factor == 45 ? ", higher" : ", lower"));
     }
 }
+
+// Found by the fuzz target on the drawn design: Select All and Mirror, then a wall drawn to the
+// free end of the mirrored copy of a wall with a component, across the original wall beside
+// it. The drawn segment's end is the copy's end, and the copy keeps it there: the component
+// stays on its segment where its record places it, and Redo gives back the design the draw
+// left. With its pairs (the design's walls drawn the other way join the new wall at their last
+// point), in both units and at every plan scale.
+TEST_F(SessionFuzzTest, AWallDrawnToAnEndAcrossAnotherWallKeepsTheComponentsOfTheWallItExtends) {
+  for (const bool metric : {false, true})
+    for (const int16_t scale : {8, 9, 10, 11}) {
+      sessionfuzz::Setup setup;
+      setup.plain = true;
+      setup.metric = metric;
+      setup.scale = scale;
+      expectSound(setup, {{Op::kSelectAll, 0, 0, 0}, {Op::kMirror, 141, 2, 0}, {Op::kDraw, 0, 24, 65}},
+                  sessionfuzz::kEveryPair,
+                  std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale));
+    }
+}

@@ -10,6 +10,7 @@
 
 #include "plandraw/GuiTestSupport.h"
 #include "ToolTestSupport.h"
+#include "WallAttachmentKinds.h"
 #include "WallTestSupport.h"
 #include "building3d/WallJoining.h"
 #include "model/Globals.h"
@@ -172,6 +173,54 @@ TEST_F(WallTool, ADragEndingOnAFreeEndExtendsThatWallBackToTheStart) {
   ASSERT_EQ(wall->pointCount, 3);
   EXPECT_FLOAT_EQ(TestLastPoint(wall)->position[0], 200.0f);
   EXPECT_FLOAT_EQ(TestLastPoint(wall)->position[2], 150.0f);
+}
+
+// A drag from or to a free end extends that wall: the new segment runs from the end, which
+// stays on the line of the wall's segment there, and only the new point stops at a wall the
+// segment runs into. The wall keeps the points it had, so every attachment on it (a door, a
+// window, components, an accessory, an attached dimension) stands where its record places it,
+// at either end of the wall and whichever way the drag runs. Here the drag crosses a wall that
+// stands beside the end, nearer to it than a new point is ever stopped: nothing stops there.
+TEST_F(WallTool, ExtendingAWallAcrossAWallBesideItsEndKeepsItsPointsAndAttachments) {
+  struct Road {
+    const char* name;
+    bool atFirst;  // the drag meets the wall's first point (else its last)
+    bool fromEnd;  // the drag starts at the end (else it ends there)
+  };
+  int along = 0;  // each road on a plan row of its own
+  for (const Road road : {Road{"from the first point", true, true}, Road{"to the first point", true, false},
+                          Road{"from the last point", false, true}, Road{"to the last point", false, false}}) {
+    SCOPED_TRACE(road.name);
+    const float z = 400.0f * along++;
+    // The crossing wall stands 20 beyond the end, square to the wall, and runs past its line;
+    // drawn first, so that the tool's press at the end finds the end before the wall beside it.
+    const float beside = road.atFirst ? -20.0f : 320.0f;
+    AddTestWall(doc, {{beside, z - 100}, {beside, z + 100}});
+    Objex* wall = AddTestWall(doc, {{0, z}, {300, z}});
+    float distance = 40;
+    for (const TestAttachmentKind& kind : TestAttachmentKinds()) {
+      HangTestAttachment(wall, wall->firstPoint, wall->firstPoint->next, kind, distance, distance > 150);
+      distance += 40;
+    }
+    const POINT end{road.atFirst ? 0 : 300, static_cast<int32_t>(z)};
+    const POINT away{road.atFirst ? -120 : 420, static_cast<int32_t>(z) + 40};
+    const POINT midway{(end.x + away.x) / 2, (end.y + away.y) / 2};
+    gCurTool = kToolInteriorWall;
+    if (road.fromEnd) drag({end, midway, away});
+    else drag({away, midway, end});
+
+    ASSERT_EQ(wall->pointCount, 3);
+    // The far end did not move; the joint stands on the line of the wall's segment.
+    Poinz* far = road.atFirst ? TestLastPoint(wall) : wall->firstPoint;
+    EXPECT_FLOAT_EQ(far->position[0], road.atFirst ? 300.0f : 0.0f);
+    EXPECT_FLOAT_EQ(far->position[2], z);
+    EXPECT_NEAR(wall->firstPoint->next->position[2], z, 1e-3f);
+    int kept = 0;
+    for (const Objex* c = wall->firstChild; c; c = c->next) ++kept;
+    EXPECT_EQ(kept, static_cast<int>(TestAttachmentKinds().size()));
+    ExpectWallAttachmentsInStep(wall);
+  }
+  EXPECT_EQ(CountObjects(doc.first), 8);
 }
 
 TEST_F(WallTool, FromFaceToFaceTheNewWallEndsAtTheFarWallsNearFace) {
