@@ -765,7 +765,8 @@ class Session {
   // A wall whose end a drag or a drawn wall brings onto another wall's end is joined to it: it
   // lives on in that wall, which holds the points it kept.
   static bool JoinsWalls(Op op) {
-    return op == Op::kDrag || op == Op::kDraw || op == Op::kDrawFrom || op == Op::kKeyEntry || op == Op::kTool;
+    return op == Op::kDrag || op == Op::kDraw || op == Op::kDrawFrom || op == Op::kKeyEntry || op == Op::kTool ||
+           op == Op::kEscape;
   }
   bool joinedToAnotherWall(Op op, uint32_t id) const {
     if (!JoinsWalls(op)) return false;

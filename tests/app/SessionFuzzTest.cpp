@@ -949,3 +949,19 @@ TEST_F(SessionFuzzTest, AWallDrawnToAnEndAcrossAnotherWallKeepsTheComponentsOfTh
                   std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale));
     }
 }
+
+// Found by the fuzz target on the drawn design: a wall typed in, then its end dragged again and
+// again with Escape pressed midway. Escape leaves the drag going, so the release ends it as any
+// drag's does; the drag that brings the wall's end onto another wall's end joins the two, and
+// the wall lives on in the other. In both units.
+TEST_F(SessionFuzzTest, AWallJoinedByADragWithEscapePressedMidwayLivesOnInTheOther) {
+  for (const bool metric : {false, true}) {
+    sessionfuzz::Setup setup;
+    setup.plain = true;
+    setup.metric = metric;
+    setup.scale = 10;
+    std::vector<sessionfuzz::Command> commands{{Op::kKeyEntry, 0, 110, 110}};
+    commands.insert(commands.end(), 8, {Op::kEscape, 110, 110, 110});
+    expectSound(setup, commands, 0, metric ? "metric" : "imperial");
+  }
+}
