@@ -277,7 +277,9 @@ void TextEntryController::applySheet(ZLKDocumentModel* doc, DocState* ds) {
     }
     if (growX || growZ) AdjustEnhancedTextObjectSize(o);
     SelectObj(o, kSelectOff, 1);
-    StoreUndo(LocalizedString("Edit Text"));
+    // An edit that leaves the design as it was (OK on a standard text's own words, font and
+    // alignment) stores no step, and the design is not marked edited.
+    StoreUndoIfChanged(LocalizedString("Edit Text"));
     Refresh();
     return;
   }

@@ -965,3 +965,21 @@ TEST_F(SessionFuzzTest, AWallJoinedByADragWithEscapePressedMidwayLivesOnInTheOth
     expectSound(setup, commands, 0, metric ? "metric" : "imperial");
   }
 }
+
+// Found by the fuzz target on the drawn design: the text tool used twice on the same box, the
+// same words typed both times. The second release lands on the first text and edits it; an edit
+// that leaves its words, font and alignment as they were stores no step. On the plain design and
+// the drawn one, in both units at two plan scales.
+TEST_F(SessionFuzzTest, TheSameWordsTypedIntoATextStoreNoStep) {
+  for (const bool metric : {false, true})
+    for (const int16_t scale : {8, 10})
+      for (const bool plain : {true, false}) {
+        sessionfuzz::Setup setup;
+        setup.plain = plain;
+        setup.metric = metric;
+        setup.scale = scale;
+        expectSound(setup, {{Op::kTool, 152, 152, 152}, {Op::kTool, 152, 152, 152}}, 0,
+                    std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale) +
+                        (plain ? ", plain" : ", drawn"));
+      }
+}

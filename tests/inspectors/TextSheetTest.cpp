@@ -7,8 +7,10 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSlider>
+#include <string>
 
 #include "files/SideBlocks.h"
+#include "files/Undo.h"
 #include "inspectors/SheetTestSupport.h"
 #include "inspectors/TextEntryController.h"
 #include "plandraw/Base2DView.h"
@@ -131,6 +133,44 @@ TEST_F(TextSheet, ALongerStringWidensOnlyXAndEditingStoresEditText) {
   ok();
   EXPECT_FALSE(anyUndo());
   EXPECT_STREQ(TextStringOf(text), "Hall and a long corridor");
+}
+
+// OK on a text's own words, font and alignment leaves the design as it was: no step, the design
+// still as saved, and Undo takes back the text's placing. A change of the alignment alone is a
+// step. Left and right aligned.
+TEST_F(TextSheet, AnEditThatChangesNothingStoresNoStep) {
+  for (const int alignment : {0, 2}) {
+    const std::string kind = alignment == 0 ? "left" : "right";
+    InitializeUndo();
+    const int before = objectCount();
+    newTextAt(alignment * 100.0f, 0);
+    auto* s = sheet<TextEntryController>();
+    ASSERT_NE(s, nullptr);
+    s->textView->setPlainText("Porch");
+    s->alignmentButtons->button(alignment)->click();
+    ok();
+    ASSERT_EQ(newest()->type, kObjText) << kind;
+    MarkDesignEdited(model, false);  // as saved
+
+    TextEntryController::newTextEntrySheetForParent(window, newest());
+    ok();
+    EXPECT_EQ(lastUndo(), "Insert Text") << kind;
+    EXPECT_FALSE(model->itsEdited) << kind;
+    doc->undoManager().undo();
+    ds = model->itsDocState;
+    EXPECT_EQ(objectCount(), before) << kind << ": Undo takes back the placing";
+    doc->undoManager().redo();
+    ds = model->itsDocState;
+    ASSERT_EQ(objectCount(), before + 1) << kind;
+
+    TextEntryController::newTextEntrySheetForParent(window, newest());
+    ASSERT_NE(sheet<TextEntryController>(), nullptr);
+    sheet<TextEntryController>()->alignmentButtons->button(1)->click();
+    ok();
+    EXPECT_EQ(lastUndo(), "Edit Text") << kind;
+    EXPECT_TRUE(model->itsEdited) << kind;
+    EXPECT_EQ(TextAlignmentOf(newest()), 1) << kind;
+  }
 }
 
 // OK with no words typed makes no text and stores no step, in either kind of text.
