@@ -239,6 +239,13 @@ void PlaceAttachmentDepthPoint(Poinz* third, const Poinz* a, const Poinz* b, flo
 
 namespace {
 
+// Whether a re-fit keeps an attachment `width` wide, its middle `centre` along a segment
+// `length` long, on its segment (sliding it back when it sticks out past an end by more than the
+// leeway), rather than removing it.
+bool RefitKeeps(float width, float centre, float length) {
+  return width <= length + kOpeningEndClearance && std::isfinite(centre);
+}
+
 // Refits one attachment; 1 when it was removed (its line added to `removed`, except for an
 // attached dimension, which goes without a word).
 int RefitAttachment(Objex* attachment, std::vector<std::string>* removed) {
@@ -255,7 +262,7 @@ int RefitAttachment(Objex* attachment, std::vector<std::string>* removed) {
   const float c = record->startDistance;
   // Only one its segment cannot hold goes (the rest is kept on it above, whatever rounding
   // left of the slide).
-  if (!(w <= length + kOpeningEndClearance) || !std::isfinite(c)) {
+  if (!RefitKeeps(w, c, length)) {
     const bool dimension = attachment->subtype == kSubDimensionAttachment;
     if (!dimension && removed) removed->push_back(RemovalLine(attachment, w, c, length));
     DeleteObj(attachment);
@@ -280,7 +287,7 @@ int RefitAttachment(Objex* attachment, std::vector<std::string>* removed) {
 }  // namespace
 
 void PlaceAttachmentByRecord(Objex* attachment, float width, float startDistance, float segmentLength) {
-  if (AttachmentFitsSegment(width, startDistance, segmentLength)) UpdateWallAttachment(attachment);
+  if (RefitKeeps(width, startDistance, segmentLength)) UpdateWallAttachment(attachment);
   else BuildAttachmentFrame(attachment);
 }
 

@@ -48,10 +48,12 @@ void KeepAttachmentOnSegment(Objex* attachment);
 // document, DocState, parent, layer, record or anchor is missing).
 int UpdateWallAttachment(Objex* attachment);
 // An attachment a tool or a drag has just put on its segment (its record's width and start
-// distance set, its ends where the tool put them): placed again by its record where the re-fit
-// keeps it, as every re-fit of the wall and a design read back place it (the ends a tool gives
-// are the record's only to within float noise on a segment at an angle); elsewhere only its
-// frame is built, where it stands, so that no tool removes what it has just placed.
+// distance set, its ends where the tool put them): placed again by its record wherever the
+// re-fit keeps it, as every re-fit of the wall and a design read back place it (the ends a tool
+// gives are the record's only to within float noise on a segment at an angle, and one left
+// sticking out past an end by more than the leeway, if only by that noise, slides back as the
+// re-fit slides it); one the re-fit would remove (wider than its segment and the leeway) only
+// has its frame built, where it stands, so that no tool removes what it has just placed.
 void PlaceAttachmentByRecord(Objex* attachment, float width, float startDistance, float segmentLength);
 // Re-fits every child of a wall (after the attached dimensions of the current layer), then
 // stores the wall's box anew (it takes in its attachments where they now stand); the count

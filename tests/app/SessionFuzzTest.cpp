@@ -983,3 +983,22 @@ TEST_F(SessionFuzzTest, TheSameWordsTypedIntoATextStoreNoStep) {
                         (plain ? ", plain" : ", drawn"));
       }
 }
+
+// Found by the fuzz target on the drawn design: Select All, then the same drag twelve times.
+// The drags move the design about, drag the wall's end in so that the window slides back until
+// it stands the leeway past it, then stretch the window to its least width by an end, which
+// leaves it past the leeway by a few steps of the float. The stretch left it there, and Redo
+// (which reads the design back, and slides it back) gave back another window. The window slides
+// back as the refit slides it. In both units, at two more plan scales.
+TEST_F(SessionFuzzTest, AWindowStretchedFlushWithTheEndOfItsWallReadsBackAsPlaced) {
+  std::vector<Command> commands = {{Op::kSelectAll, 3, 0, 86}};
+  commands.insert(commands.end(), 12, Command{Op::kDrag, 86, 86, 86});
+  for (const bool metric : {true, false})
+    for (const int16_t scale : {10, 8, 11}) {
+      sessionfuzz::Setup setup;
+      setup.plain = true;
+      setup.metric = metric;
+      setup.scale = scale;
+      expectSound(setup, commands, 0, std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale));
+    }
+}

@@ -634,6 +634,58 @@ TEST_F(DoorWindow, ADoorSlidOrStretchedOnASegmentAtAnAngleStandsWhereItsRecordPl
       }
 }
 
+// A door a drag or a tool leaves sticking out past either end of its segment by more than the
+// leeway (by float noise, as a stretch to its least width flush with the end leaves it, or by
+// more) slides back as the wall's refit slides it, and stands where its record places it, as a
+// design read back places it, to the bit: it was left where it stood, and Redo gave back a door
+// slid by a few steps of the float. Segments turned several ways, with the plan's origin off
+// their start.
+TEST_F(DoorWindow, ADoorPlacedPastTheLeewaySlidesBackAsTheRefitSlidesIt) {
+  constexpr float kLeeway = kOpeningEndClearance;
+  for (const float degrees : {0.0f, 25.0f, 165.0f, 345.0f})
+    for (const bool atStart : {false, true})
+      for (const float over : {0.0f, 0.5f, 3.0f})
+        for (const float width : {kOpeningLeastStretch, 36.0f}) {
+          SCOPED_TRACE(testing::Message() << degrees << " degrees, " << width << " wide, past the "
+                                          << (atStart ? "start" : "end") << " by the leeway and " << over);
+          const float angle = degrees * kPi / 180, ux = std::cos(angle), uz = std::sin(angle);
+          const float ax = -200.0f, az = -120.0f;
+          Objex* wall = AddTestWall(doc, {{ax, az}, {ax + 206.94f * ux, az + 206.94f * uz}});
+          Poinz* a = wall->firstPoint;
+          Poinz* b = a->next;
+          const float length = GetLineLength(a->position[0], a->position[2], b->position[0], b->position[2]);
+          // Over by the given amount, else by the few steps of the float a stretch leaves.
+          float centre = atStart ? width / 2 - kLeeway - over : length + kLeeway - width / 2 + over;
+          if (over == 0)
+            for (int i = 0; i < 8; ++i)
+              centre = std::nextafter(centre, atStart ? -std::numeric_limits<float>::infinity()
+                                                      : std::numeric_limits<float>::infinity());
+          ASSERT_FALSE(AttachmentFitsSegment(width, centre, length));
+          Objex* o = AddTestDoor(wall, a, b, centre, width);
+          for (int i = 0; i < 2; ++i) AppendPointToObject(CreatePoint(9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, o), o);
+          DoorWindowData* d = AttachmentData(o);
+          d->remainingLength = length - centre;
+          PlaceAttachmentByRecord(o, width, centre, length);
+          ASSERT_EQ(wall->firstChild, o);
+          EXPECT_TRUE(AttachmentFitsSegment(d->width, d->startDistance, length));
+          EXPECT_FLOAT_EQ(d->width, width);
+          EXPECT_NEAR(d->startDistance, atStart ? width / 2 - kLeeway : length + kLeeway - width / 2, 1e-3);
+          // A read places it again by its record and changes nothing.
+          const DoorWindowData placed = *d;
+          const float ends[2][2] = {{X(o, 0), Z(o, 0)}, {X(o, 1), Z(o, 1)}};
+          UpdateWallAttachment(o);
+          ASSERT_EQ(wall->firstChild, o);
+          EXPECT_EQ(d->startDistance, placed.startDistance);
+          EXPECT_EQ(d->remainingLength, placed.remainingLength);
+          for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(X(o, i), ends[i][0]) << "end " << i;
+            EXPECT_EQ(Z(o, i), ends[i][1]) << "end " << i;
+          }
+          UnlinkObject(wall);
+          DeleteObj(wall);
+        }
+}
+
 // A window the tool places stands where its record places it, as the wall's refit (and Redo,
 // which reads the design back) places it, to the bit: the slide puts its ends by the segment's
 // angle, the refit by the share of the segment's length, and the two differ by float noise (on
