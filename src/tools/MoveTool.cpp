@@ -302,7 +302,7 @@ void EndDrag(DocState* ds, Layer* layers, Objex* hit, ZLKDynamicDrawEngine* over
     ds->viewPlane = sSaveActivePlane;
     sForcedVertical = 0;
   }
-  hit = FinishPointEditing(hit);
+  hit = FinishPointEditing(hit, moved);
   if (!hit) return;
   if (OneOf(hit->type, {kObjEntireLot, kObjSlopeLotSection, kObjTopography})) {
     SetLotElevation();

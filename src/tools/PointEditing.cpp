@@ -481,9 +481,10 @@ Objex* DropWallEnd(Objex* wall) {
 
 }  // namespace
 
-Objex* FinishPointEditing(Objex* object) {
+Objex* FinishPointEditing(Objex* object, bool moved) {
   Objex* result = object;
-  if (sTrackLength && object && sTrackLengthObj == object && sTrackLengthPt && sTrackLengthOppPt &&
+  // A click on a wall end is no drop: the end stays where it stands, joined to nothing.
+  if (moved && sTrackLength && object && sTrackLengthObj == object && sTrackLengthPt && sTrackLengthOppPt &&
       object->type == kObjWall && gCurDocument && object->layer == gCurDocument->itsCurLayer) {
     result = DropWallEnd(object);
     if (result != object) {

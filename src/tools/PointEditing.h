@@ -46,9 +46,11 @@ struct MovedWallSegment {
 // so do the points in `placed` (ends the same edit has already put where they belong).
 void FollowMovedWallSegments(Objex* wall, const MovedWallSegment* segments, int count,
                              std::span<Poinz* const> placed = {});
-// After the common ending: the drop search of a wall end drag (a join with another wall's
-// free end, the closing of its own wall, or a trim to the nearest crossing wall, undone when
-// the end segment is left shorter than 20 plan units); the neighbours selected at the
-// mouse-down are selected again; the wall-dimension state is freed. Returns the object
-// that remains (a join may free the dragged wall), null when none.
-Objex* FinishPointEditing(Objex* object);
+// After the common ending: the drop search of a wall end drag that `moved` (its mouse-up at
+// another plan point than its mouse-down): a join with another wall's free end, the closing
+// of its own wall, or a trim to the nearest crossing wall, undone when the end segment is left
+// shorter than 20 plan units. A click on the end drops nothing and leaves its wall as it
+// stands. The neighbours selected at the mouse-down are selected again; the wall-dimension
+// state is freed. Returns the object that remains (a join may free the dragged wall), null
+// when none.
+Objex* FinishPointEditing(Objex* object, bool moved);

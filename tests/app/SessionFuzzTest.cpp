@@ -1002,3 +1002,24 @@ TEST_F(SessionFuzzTest, AWindowStretchedFlushWithTheEndOfItsWallReadsBackAsPlace
       expectSound(setup, commands, 0, std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale));
     }
 }
+
+// Found by the fuzz target on the second every-kind design: on the Third Floor, Select All,
+// then a click on the end of a wall that meets another wall's free end there. A click with no
+// drag drops nothing: the wall is not joined to the one it meets, nor closed, nor trimmed, and
+// the design is as it was. The same on the First and Second Floors, at another wall's end; in
+// both units, at two plan scales.
+TEST_F(SessionFuzzTest, AClickOnASelectedWallEndJoinsItToNothing) {
+  for (const bool metric : {false, true})
+    for (const int16_t scale : {9, 11}) {
+      sessionfuzz::Setup setup;
+      setup.design = 2;
+      setup.metric = metric;
+      setup.scale = scale;
+      const std::string name = std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale);
+      expectSound(setup, {{Op::kFloor, 47, 0, 0}, {Op::kSelectAll, 0, 38, 0}, {Op::kClick, 5, 17, 0}}, 0,
+                  name + ", Third Floor");
+      for (const uint8_t floor : {45, 46})
+        expectSound(setup, {{Op::kFloor, floor, 0, 0}, {Op::kSelectAll, 0, 38, 0}, {Op::kClick, 0, 8, 0}}, 0,
+                    name + (floor == 45 ? ", First Floor" : ", Second Floor"));
+    }
+}

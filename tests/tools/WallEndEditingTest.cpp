@@ -1,17 +1,22 @@
 // Wall edits of the move tool at the mouse-up: a dragged first point keeps the doors in
-// place, a dropped end joins another wall or closes its own, a too-short end segment is
-// restored; and the distances of a moved segment to the crossing walls, drawn in the overlay.
+// place, a dropped end joins another wall or closes its own (a click on an end drops
+// nothing), a too-short end segment is restored; and the distances of a moved segment to the crossing walls, drawn in the overlay.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "plandraw/GuiTestSupport.h"
 #include "ToolTestSupport.h"
 #include "WallAttachmentKinds.h"
 #include "WallTestSupport.h"
 #include "model/Attachments.h"
+#include "model/HitTest.h"
+#include "model/Records.h"
+#include "model/Types.h"
 #include "plandraw/qt/QPainterDrawContext.h"
 #include "tools/PointEditing.h"
 
@@ -56,6 +61,53 @@ TEST_F(WallEndEditing, AnEndDroppedOnAnotherWallsFreeEndJoinsTheWalls) {
   ASSERT_NE(joined, nullptr);
   EXPECT_EQ(joined->pointCount, 3);
   EXPECT_MODEL_SOUND();
+}
+
+// The walls of the floor, each as its points in order and whether it is closed.
+std::vector<std::pair<std::vector<std::pair<float, float>>, bool>> WallsOf(const Layer* layer) {
+  std::vector<std::pair<std::vector<std::pair<float, float>>, bool>> walls;
+  for (const Objex* o = layer->firstObject; o; o = o->next) {
+    if (o->type != kObjWall) continue;
+    walls.push_back({{}, o->closed != 0});
+    for (const Poinz* p = o->firstPoint; p; p = p->next) walls.back().first.push_back({p->position[0], p->position[2]});
+  }
+  return walls;
+}
+
+// A click on a selected wall end, with no drag, is no drop: the end that meets another
+// wall's free end (the clicked wall's first or last point), the end within reach of its own
+// other end and the end past a crossing wall all stay as they stand, each wall with them.
+// Each arrangement stands 1000 units along from the one before, all on the floor at once.
+TEST_F(WallEndEditing, AClickOnAWallEndWithoutADragLeavesTheWallsAsTheyStand) {
+  struct Click {
+    const char* name;
+    Objex* wall;
+    Poinz* end;
+  };
+  Objex* a = AddTestWall(doc, {{0, 0}, {100, 0}});
+  AddTestWall(doc, {{100, 0}, {100, 100}});
+  Objex* b = AddTestWall(doc, {{1100, 0}, {1000, 0}});
+  AddTestWall(doc, {{1100, 0}, {1100, 100}});
+  Objex* c = AddTestWall(doc, {{2000, 0}, {2200, 0}, {2200, 150}, {2000, 12}});
+  Objex* d = AddTestWall(doc, {{3000, 0}, {3150, 0}});
+  AddTestWall(doc, {{3100, -50}, {3100, 50}});
+  const Click clicks[] = {
+      {"a last point on another wall's free end", a, TestLastPoint(a)},
+      {"a first point on another wall's free end", b, b->firstPoint},
+      {"an end within reach of its own other end", c, c->firstPoint},
+      {"an end past a crossing wall", d, TestLastPoint(d)},
+  };
+  for (const Click& click : clicks) {
+    SCOPED_TRACE(click.name);
+    const auto before = WallsOf(doc.model.itsCurLayer);
+    SelectAllLayers(doc.model.itsLayers, kSelectOn, 1);
+    clickPoint(click.wall, click.end);
+    const POINT at{static_cast<int32_t>(click.end->position[0]), static_cast<int32_t>(click.end->position[2])};
+    drag({at});
+    EXPECT_EQ(WallsOf(doc.model.itsCurLayer), before);
+    EXPECT_MODEL_SOUND();
+    SelectAllLayers(doc.model.itsLayers, kSelectOff, 1);
+  }
 }
 
 TEST_F(WallEndEditing, AnEndDroppedOnItsOwnOtherEndClosesTheWallWithOnePointFewer) {
