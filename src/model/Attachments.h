@@ -160,6 +160,8 @@ constexpr int32_t kTrimCustomProfile = 65536;
 
 // Attachment subtypes the model and the file compare.
 enum : int16_t { kDoorHinged = 501, kDoorGarage = 503, kDoorCustom = 512, kWindowRectangular = 600, kWindowCustom = 626 };
+// DoorWindowData.flipVertical of a door: the swing turns toward increasing angles.
+constexpr int16_t kDoorSwingPositive = 4;
 enum : int16_t { kSkylightRectangular = 800, kSkylightCustom = 806 };
 
 // The attachment record of a child of a wall or deck, or null.

@@ -287,9 +287,11 @@ bool FlipAttachment(Objex* obj) {
   DoorWindowData* d = AttachmentData(obj);
   if (!d) return false;
   if (obj->type == kObjDoor && d->subtype != kDoorGarage) {
-    const float degrees = d->auxFloat1 * -57.29578f;
-    d->auxFloat1 = degrees * 0.017453292f;
-    d->flipVertical = ((degrees > -360 && degrees < -180) || (degrees >= 0 && degrees <= 180)) ? 4 : 0;
+    // The mirrored swing has the angle negated and runs the other way round. Its sense is turned
+    // over rather than taken again from the angle, which at 0 (a door not yet swung) or a whole
+    // turn says nothing of the side: a flipped back door has the angle and the sense it had.
+    d->swingAngle() = -d->swingAngle();
+    d->flipVertical = static_cast<int16_t>(d->flipVertical ^ kDoorSwingPositive);
   } else {
     d->flipHorizontal = d->flipHorizontal ? 0 : 1;
   }

@@ -16,8 +16,6 @@ enum : int16_t {
   kDoorArchedHinged = 506, kDoorArchedHingedLow = 507, kDoorHingedGlass = 508, kDoorHingedHalfGlass = 509,
   kDoorPocket = 510, kDoorBiFold = 511
 };
-// DoorWindowData.flipVertical of a door: the swing turns toward increasing angles.
-constexpr int16_t kDoorSwingPositive = 4;
 
 // The door's whole plan symbol: the opening, then the symbol of its kind.
 void DrawDoor(DrawContext* handle, Objex* door, const RECT* updateRect, int32_t drawFlags,

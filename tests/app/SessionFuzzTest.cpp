@@ -1023,3 +1023,20 @@ TEST_F(SessionFuzzTest, AClickOnASelectedWallEndJoinsItToNothing) {
                     name + (floor == 45 ? ", First Floor" : ", Second Floor"));
     }
 }
+
+// Found by the fuzz target on the second every-kind design: a key entry on a wall, then two
+// flips, gave back the wall's door with the other swing sense. The door, never swung, stood at
+// the angle 0, and a flip took its sense again from the negated angle, where 0 of either sign
+// says nothing of the side; a flip turns the sense over. In both unit systems at two plan
+// scales.
+TEST_F(SessionFuzzTest, TwoFlipsGiveBackTheSwingOfADoorNotYetSwung) {
+  for (const bool metric : {false, true})
+    for (const int16_t scale : {8, 10}) {
+      sessionfuzz::Setup setup;
+      setup.design = 2;
+      setup.metric = metric;
+      setup.scale = scale;
+      expectSound(setup, {{Op::kKeyEntry, 32, 49, 121}, {Op::kFlipTwice, 101, 84, 121}}, 0,
+                  std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale));
+    }
+}

@@ -15,6 +15,7 @@
 #include "ChildBuilders.h"
 #include "ModelInvariants.h"
 #include "TestDocument.h"
+#include "model/Attachments.h"
 #include "model/Bounds.h"
 #include "model/CabinetState.h"
 #include "model/CommandCodes.h"
@@ -166,6 +167,7 @@ TEST_F(CommandTable, FlipsOfDoorsAndGarageDoors) {
   Objex* garage = AddDoor(wall, 0);
   AttachmentData(garage)->subtype = kDoorGarage;
   AttachmentData(door)->auxFloat1 = static_cast<float>(M_PI / 2);  // 90 degrees
+  AttachmentData(door)->flipVertical = kDoorSwingPositive;  // swung toward increasing angles
   SetObjectSelectFlags(wall, 1);
   ServiceCallRecorder calls;
   SelectedObjectAllLayers(layers(), 1, kCmdFlipHorizontal, CommandArg::None());
@@ -178,6 +180,35 @@ TEST_F(CommandTable, FlipsOfDoorsAndGarageDoors) {
   SelectedObjectAllLayers(layers(), 1, kCmdFlipPlanHorizontal, CommandArg::None());
   EXPECT_EQ(AttachmentData(door)->flipVertical, 4);
   EXPECT_EQ(AttachmentData(garage)->flipHorizontal, 0);
+  EXPECT_MODEL_SOUND();
+}
+
+// A door's swing flipped has its angle negated to the bit and its sense turned over, and a
+// second flip gives back both: a door not yet swung (its angle 0 of either sign, which says
+// nothing of the side, and either sense), one at half a turn either way, and one swung past
+// half a turn by an angle whose conversion to degrees and back would not come back to the bit.
+// Each way, and with the plan.
+TEST_F(CommandTable, TwoFlipsOfADoorGiveBackItsSwing) {
+  const float angles[] = {0.0f, -0.0f, static_cast<float>(M_PI), static_cast<float>(-M_PI), -0x1.51d76ep+2f};
+  const int32_t commands[] = {kCmdFlipHorizontal, kCmdFlipVertical, kCmdFlipPlanHorizontal};
+  Objex* wall = doc.addObject(kObjWall, false, {{0, 0}, {100, 0}, {100, 80}});
+  Objex* door = AddDoor(wall, 1);
+  DoorWindowData* d = AttachmentData(door);
+  SetObjectSelectFlags(wall, 1);
+  for (const int32_t command : commands)
+    for (const float angle : angles)
+      for (const int16_t sense : {int16_t{0}, kDoorSwingPositive}) {
+        SCOPED_TRACE(testing::Message() << "command " << command << ", angle " << angle
+                                        << (std::signbit(angle) ? " (-)" : "") << ", sense " << sense);
+        d->swingAngle() = angle;
+        d->flipVertical = sense;
+        SelectedObjectAllLayers(layers(), 1, command, CommandArg::None());
+        EXPECT_EQ(std::bit_cast<uint32_t>(d->swingAngle()), std::bit_cast<uint32_t>(-angle));
+        EXPECT_EQ(d->flipVertical, sense ^ kDoorSwingPositive);
+        SelectedObjectAllLayers(layers(), 1, command, CommandArg::None());
+        EXPECT_EQ(std::bit_cast<uint32_t>(d->swingAngle()), std::bit_cast<uint32_t>(angle));
+        EXPECT_EQ(d->flipVertical, sense);
+      }
   EXPECT_MODEL_SOUND();
 }
 
