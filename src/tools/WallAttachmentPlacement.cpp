@@ -41,6 +41,7 @@ namespace {
 constexpr float kQuarterTurn = 1.57079632679f;
 constexpr float kResizeGap = 18.0f;  // one end stops this far from the other
 constexpr float kDimensionDepth = 200.0f;
+constexpr float kOnLineReach = 0.75f;  // a carried point this near a segment's line is on neither side
 constexpr RGBColor kWhite{65535, 65535, 65535};
 
 bool IsImperial(const DocState* ds) { return ds->measureSystem == 3; }
@@ -107,6 +108,15 @@ void PlaceAlong(const Poinz* segStart, const Poinz* segEnd, float width, float m
     centre->floatH = (firstEnd->floatH + secondEnd->floatH) / 2;
     centre->floatV = (firstEnd->floatV + secondEnd->floatV) / 2;
   }
+}
+
+// How far (x, z) lies off the line through the segment, on either side.
+float DistanceFromLine(const Poinz* segStart, const Poinz* segEnd, float x, float z) {
+  const float sx = segStart->position[0], sz = segStart->position[2];
+  const float length = GetLineLength(sx, sz, segEnd->position[0], segEnd->position[2]);
+  if (!(length > 0)) return 0;
+  const float ux = (segEnd->position[0] - sx) / length, uz = (segEnd->position[2] - sz) / length;
+  return std::fabs((x - sx) * uz - (z - sz) * ux);
 }
 
 // 1 when the mouse lies on the side at the segment angle plus 90 degrees.
@@ -328,7 +338,9 @@ int TrackAttachmentPlacement(Objex* wall, Poinz* segStart, Poinz* segEnd, FloatP
     shiftX = ax - px;
     shiftZ = az - pz;
   }
-  uint8_t s = 0;
+  // A placed attachment being moved starts on the side it stands on.
+  const uint8_t keptSide = moving && side ? *side : 0;
+  uint8_t s = keptSide;
   float angle = 0;
   FloatPoint centre{};
   auto place = [&](int32_t x, int32_t y) {
@@ -343,6 +355,11 @@ int TrackAttachmentPlacement(Objex* wall, Poinz* segStart, Poinz* segEnd, FloatP
       s = PositionAttachment(segStart, segEnd, size, workingLength, minDistance, maxDistance,
                              static_cast<int32_t>(std::lround(px)), static_cast<int32_t>(std::lround(pz)), firstEnd,
                              secondEnd, moveSecondOnly, moveFirstOnly, &angle, &centre);
+    // The carried point on the segment's centre line lies on neither side (a slide along the
+    // wall carries the attachment's middle along that line): the attachment keeps its side
+    // rather than taking the one a tie gives, which would depend on the way the wall runs.
+    // The side is read from the point rounded to whole plan units, within 0.71 of it.
+    if (moving && DistanceFromLine(segStart, segEnd, px, pz) < kOnLineReach) s = keptSide;
     ClearOverlay();
     DrawAttachment(firstEnd, &centre, secondEnd, angle, s, kind, wall, size->floatH, size->floatV, fromCentreLine);
     {

@@ -1040,3 +1040,18 @@ TEST_F(SessionFuzzTest, TwoFlipsGiveBackTheSwingOfADoorNotYetSwung) {
                   std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale));
     }
 }
+
+// Found by the fuzz target with the mirrored pair: Select All, then a drag from the middle of a
+// wall, which lands on a component hung on it, along the wall. The slide carries the
+// component's middle along the wall's centre line, so it keeps the side it stands on, however
+// the wall runs; in both units.
+TEST_F(SessionFuzzTest, AComponentSlidAlongItsWallKeepsItsSideMirrored) {
+  for (const bool metric : {true, false}) {
+    sessionfuzz::Setup setup;
+    setup.plain = true;
+    setup.metric = metric;
+    setup.scale = 10;
+    expectSound(setup, {{Op::kSelectAll, 1, 1, 84}, {Op::kDrag, 32, 239, 6}},
+                sessionfuzz::kMirrored | sessionfuzz::kReversed, metric ? "metric" : "imperial");
+  }
+}

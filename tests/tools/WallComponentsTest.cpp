@@ -387,6 +387,44 @@ TEST_F(WallComponents, MovingAComponentSlidesIt) {
   EXPECT_EQ(gMouseCaptured, 0);
 }
 
+// A slide along the wall, pressed beside it, carries the component's middle along the centre
+// line, which is on neither side: the component stays on its side, its depth point with it, on
+// a wall run either way.
+TEST_F(WallComponents, AComponentSlidAlongItsWallKeepsItsSide) {
+  for (const bool reversed : {false, true})
+    for (const int32_t beside : {-10, 10}) {
+      SCOPED_TRACE(testing::Message() << (reversed ? "reversed" : "forward") << ", beside " << beside);
+      Objex* wall = reversed ? AddTestWall(doc, {{200, 0}, {0, 0}}) : AddTestWall(doc, {{0, 0}, {200, 0}});
+      {
+        ScriptedModalEvents events;
+        events.up(100, beside);
+        pressOnSegment(wall, 100, 0);
+        begin(kToolReceptacle110, 100, 0);
+      }
+      Objex* r = lastChild(wall);
+      ASSERT_NE(r, nullptr);
+      ASSERT_EQ(r->pointCount, 3);
+      const uint8_t side = AttachmentData(r)->flipHorizontal;
+      const float before = AttachmentData(r)->startDistance;
+      ASSERT_GT(r->firstPoint->next->next->position[2] * beside, 0);
+      ScriptedModalEvents events;
+      events.drag(120, beside).up(150, beside);
+      gClickInfo = ClickInfo{};
+      gClickInfo.hitObject = r;
+      gClickInfo.segmentHit = 1;
+      gClickInfo.hitPoint = r->firstPoint;
+      gClickInfo.segmentEnd = r->firstPoint->next;
+      gClickInfo.where = {100, beside};
+      TranslateWallComponent(r, 0, 0, 0);
+      EXPECT_FLOAT_EQ(std::fabs(AttachmentData(r)->startDistance - before), 50);
+      EXPECT_EQ(AttachmentData(r)->flipHorizontal, side);
+      EXPECT_GT(r->firstPoint->next->next->position[2] * beside, 0);
+      UnlinkObject(wall);
+      DeleteObj(wall);
+      gClickInfo = ClickInfo{};
+    }
+}
+
 // The move tool's hand-over without arguments works on the component the click hit.
 TEST_F(WallComponents, MovingTheClickedComponentWithoutArguments) {
   Objex* wall = AddTestWall(doc, {{0, 0}, {200, 0}});
