@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -37,6 +38,18 @@ class SessionFuzzTest : public DesignWindowTest {
                     << int(setup.design) << (setup.plain ? " plain" : "") << (setup.metric ? " metric" : " imperial") << " scale " << setup.scale
                     << "\n  " << sessionfuzz::Describe(commands);
     }
+  }
+  // The session in both unit systems at each plan scale given (the set-up's other choices as
+  // they stand), each run named by its units and scale.
+  void expectSoundAtEachScale(sessionfuzz::Setup setup, const std::vector<Command>& commands, uint8_t pairs,
+                              std::initializer_list<int16_t> scales) {
+    for (const bool metric : {false, true})
+      for (const int16_t scale : scales) {
+        setup.metric = metric;
+        setup.scale = scale;
+        expectSound(setup, commands, pairs,
+                    std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale));
+      }
   }
   sessionfuzz::Tally tally;
   std::map<std::string, size_t> known;
@@ -938,16 +951,10 @@ TEST_F(SessionFuzzTest, StairsSentToAFloorOfAnotherHeightKeepTheirRise) {
 // left. With its pairs (the design's walls drawn the other way join the new wall at their last
 // point), in both units and at every plan scale.
 TEST_F(SessionFuzzTest, AWallDrawnToAnEndAcrossAnotherWallKeepsTheComponentsOfTheWallItExtends) {
-  for (const bool metric : {false, true})
-    for (const int16_t scale : {8, 9, 10, 11}) {
-      sessionfuzz::Setup setup;
-      setup.plain = true;
-      setup.metric = metric;
-      setup.scale = scale;
-      expectSound(setup, {{Op::kSelectAll, 0, 0, 0}, {Op::kMirror, 141, 2, 0}, {Op::kDraw, 0, 24, 65}},
-                  sessionfuzz::kEveryPair,
-                  std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale));
-    }
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup, {{Op::kSelectAll, 0, 0, 0}, {Op::kMirror, 141, 2, 0}, {Op::kDraw, 0, 24, 65}},
+                         sessionfuzz::kEveryPair, {8, 9, 10, 11});
 }
 
 // Found by the fuzz target on the drawn design: a wall typed in, then its end dragged again and
@@ -955,15 +962,11 @@ TEST_F(SessionFuzzTest, AWallDrawnToAnEndAcrossAnotherWallKeepsTheComponentsOfTh
 // drag's does; the drag that brings the wall's end onto another wall's end joins the two, and
 // the wall lives on in the other. In both units.
 TEST_F(SessionFuzzTest, AWallJoinedByADragWithEscapePressedMidwayLivesOnInTheOther) {
-  for (const bool metric : {false, true}) {
-    sessionfuzz::Setup setup;
-    setup.plain = true;
-    setup.metric = metric;
-    setup.scale = 10;
-    std::vector<sessionfuzz::Command> commands{{Op::kKeyEntry, 0, 110, 110}};
-    commands.insert(commands.end(), 8, {Op::kEscape, 110, 110, 110});
-    expectSound(setup, commands, 0, metric ? "metric" : "imperial");
-  }
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  std::vector<Command> commands{{Op::kKeyEntry, 0, 110, 110}};
+  commands.insert(commands.end(), 8, {Op::kEscape, 110, 110, 110});
+  expectSoundAtEachScale(setup, commands, 0, {10});
 }
 
 // Found by the fuzz target on the drawn design: the text tool used twice on the same box, the
@@ -971,17 +974,11 @@ TEST_F(SessionFuzzTest, AWallJoinedByADragWithEscapePressedMidwayLivesOnInTheOth
 // that leaves its words, font and alignment as they were stores no step. On the plain design and
 // the drawn one, in both units at two plan scales.
 TEST_F(SessionFuzzTest, TheSameWordsTypedIntoATextStoreNoStep) {
-  for (const bool metric : {false, true})
-    for (const int16_t scale : {8, 10})
-      for (const bool plain : {true, false}) {
-        sessionfuzz::Setup setup;
-        setup.plain = plain;
-        setup.metric = metric;
-        setup.scale = scale;
-        expectSound(setup, {{Op::kTool, 152, 152, 152}, {Op::kTool, 152, 152, 152}}, 0,
-                    std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale) +
-                        (plain ? ", plain" : ", drawn"));
-      }
+  for (const bool plain : {true, false}) {
+    sessionfuzz::Setup setup;
+    setup.plain = plain;
+    expectSoundAtEachScale(setup, {{Op::kTool, 152, 152, 152}, {Op::kTool, 152, 152, 152}}, 0, {8, 10});
+  }
 }
 
 // Found by the fuzz target on the drawn design: Select All, then the same drag twelve times.
@@ -993,14 +990,9 @@ TEST_F(SessionFuzzTest, TheSameWordsTypedIntoATextStoreNoStep) {
 TEST_F(SessionFuzzTest, AWindowStretchedFlushWithTheEndOfItsWallReadsBackAsPlaced) {
   std::vector<Command> commands = {{Op::kSelectAll, 3, 0, 86}};
   commands.insert(commands.end(), 12, Command{Op::kDrag, 86, 86, 86});
-  for (const bool metric : {true, false})
-    for (const int16_t scale : {10, 8, 11}) {
-      sessionfuzz::Setup setup;
-      setup.plain = true;
-      setup.metric = metric;
-      setup.scale = scale;
-      expectSound(setup, commands, 0, std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale));
-    }
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup, commands, 0, {10, 8, 11});
 }
 
 // Found by the fuzz target on the second every-kind design: on the Third Floor, Select All,
@@ -1009,19 +1001,13 @@ TEST_F(SessionFuzzTest, AWindowStretchedFlushWithTheEndOfItsWallReadsBackAsPlace
 // the design is as it was. The same on the First and Second Floors, at another wall's end; in
 // both units, at two plan scales.
 TEST_F(SessionFuzzTest, AClickOnASelectedWallEndJoinsItToNothing) {
-  for (const bool metric : {false, true})
-    for (const int16_t scale : {9, 11}) {
-      sessionfuzz::Setup setup;
-      setup.design = 2;
-      setup.metric = metric;
-      setup.scale = scale;
-      const std::string name = std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale);
-      expectSound(setup, {{Op::kFloor, 47, 0, 0}, {Op::kSelectAll, 0, 38, 0}, {Op::kClick, 5, 17, 0}}, 0,
-                  name + ", Third Floor");
-      for (const uint8_t floor : {45, 46})
-        expectSound(setup, {{Op::kFloor, floor, 0, 0}, {Op::kSelectAll, 0, 38, 0}, {Op::kClick, 0, 8, 0}}, 0,
-                    name + (floor == 45 ? ", First Floor" : ", Second Floor"));
-    }
+  sessionfuzz::Setup setup;
+  setup.design = 2;
+  expectSoundAtEachScale(setup, {{Op::kFloor, 47, 0, 0}, {Op::kSelectAll, 0, 38, 0}, {Op::kClick, 5, 17, 0}}, 0,
+                         {9, 11});
+  for (const uint8_t floor : {45, 46})
+    expectSoundAtEachScale(setup, {{Op::kFloor, floor, 0, 0}, {Op::kSelectAll, 0, 38, 0}, {Op::kClick, 0, 8, 0}}, 0,
+                           {9, 11});
 }
 
 // Found by the fuzz target on the second every-kind design: a key entry on a wall, then two
@@ -1030,15 +1016,9 @@ TEST_F(SessionFuzzTest, AClickOnASelectedWallEndJoinsItToNothing) {
 // says nothing of the side; a flip turns the sense over. In both unit systems at two plan
 // scales.
 TEST_F(SessionFuzzTest, TwoFlipsGiveBackTheSwingOfADoorNotYetSwung) {
-  for (const bool metric : {false, true})
-    for (const int16_t scale : {8, 10}) {
-      sessionfuzz::Setup setup;
-      setup.design = 2;
-      setup.metric = metric;
-      setup.scale = scale;
-      expectSound(setup, {{Op::kKeyEntry, 32, 49, 121}, {Op::kFlipTwice, 101, 84, 121}}, 0,
-                  std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale));
-    }
+  sessionfuzz::Setup setup;
+  setup.design = 2;
+  expectSoundAtEachScale(setup, {{Op::kKeyEntry, 32, 49, 121}, {Op::kFlipTwice, 101, 84, 121}}, 0, {8, 10});
 }
 
 // Found by the fuzz target with the mirrored pair: Select All, then a drag from the middle of a
@@ -1046,12 +1026,8 @@ TEST_F(SessionFuzzTest, TwoFlipsGiveBackTheSwingOfADoorNotYetSwung) {
 // component's middle along the wall's centre line, so it keeps the side it stands on, however
 // the wall runs; in both units.
 TEST_F(SessionFuzzTest, AComponentSlidAlongItsWallKeepsItsSideMirrored) {
-  for (const bool metric : {true, false}) {
-    sessionfuzz::Setup setup;
-    setup.plain = true;
-    setup.metric = metric;
-    setup.scale = 10;
-    expectSound(setup, {{Op::kSelectAll, 1, 1, 84}, {Op::kDrag, 32, 239, 6}},
-                sessionfuzz::kMirrored | sessionfuzz::kReversed, metric ? "metric" : "imperial");
-  }
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup, {{Op::kSelectAll, 1, 1, 84}, {Op::kDrag, 32, 239, 6}},
+                         sessionfuzz::kMirrored | sessionfuzz::kReversed, {10});
 }
