@@ -1540,6 +1540,7 @@ class Session {
         if (alerts_) alerts_->answer = r.q;
         auto& controller = ZLKDocumentController::sharedDocumentController();
         const DesignBytes before = CurrentDesignBytes();
+        const Digest128 wholeBefore = SavedDesignDigest(true);
         const bool edited = doc_->isDocumentEdited();
         if (r.p == 0) controller.newDocument();
         else controller.openDocument();
@@ -1547,8 +1548,11 @@ class Session {
         if (alerts_) alerts_->answer = 0;
         gCurDocument = model_;
         // Replaced, the design is unmarked and its history begins afresh; kept (the question
-        // cancelled, or no file to open), it stands as it was.
-        if (!doc_->isDocumentEdited() && (edited || CurrentDesignBytes() != before || r.p == 0)) reopened_ = true;
+        // cancelled, or no file to open), it stands as it was. A design opened may differ from
+        // the one it replaced in its settings alone, which the steps' bytes leave out.
+        if (!doc_->isDocumentEdited() &&
+            (edited || CurrentDesignBytes() != before || SavedDesignDigest(true) != wholeBefore || r.p == 0))
+          reopened_ = true;
         if (!reopened_ && CurrentDesignBytes() != before) fault(kSaveReopen, "a New or Open not taken changed the design");
         model_->itsDocState->snapToGrid = 0;
         PlanZoom(model_->itsDocState) = TopViewZoom(model_->itsDocState) = 1.0f;

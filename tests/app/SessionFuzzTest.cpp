@@ -1031,3 +1031,17 @@ TEST_F(SessionFuzzTest, AComponentSlidAlongItsWallKeepsItsSideMirrored) {
   expectSoundAtEachScale(setup, {{Op::kSelectAll, 1, 1, 84}, {Op::kDrag, 32, 239, 6}},
                          sessionfuzz::kMirrored | sessionfuzz::kReversed, {10});
 }
+
+// Found by the fuzz target on the drawn design: File > New, the new design saved and reopened,
+// File > New again, then File > Open of the saved design. The design opened differs from the new
+// one only in its settings; it is opened unmarked, and the changed mark is measured from it.
+TEST_F(SessionFuzzTest, ANewDesignSavedThenOpenedOverAnotherNewOne) {
+  sessionfuzz::Setup setup;
+  for (const bool plain : {true, false}) {
+    setup.plain = plain;
+    expectSoundAtEachScale(setup,
+                           {{Op::kFile, 118, 118, 17}, {Op::kSaveReopen, 18, 0, 48}, {Op::kFile, 118, 118, 118},
+                            {Op::kFile, 21, 21, 21}},
+                           0, {10});
+  }
+}
