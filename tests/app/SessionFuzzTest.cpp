@@ -530,16 +530,10 @@ TEST_F(SessionFuzzTest, UndoAndRedoBackToAStepTheGrowthStepperChanged) {
 // points far off them, which two flips or four turns give back only to within the float's
 // rounding, were held to the byte too. In both unit systems, at two plan scales.
 TEST_F(SessionFuzzTest, AFlipOrTurnThatClicksAnObjectFirstGivesItBack) {
-  for (const bool metric : {false, true})
-    for (const int16_t scale : {8, 10}) {
-      sessionfuzz::Setup setup;
-      setup.design = 1;
-      setup.metric = metric;
-      setup.scale = scale;
-      const std::string name = std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale);
-      expectSound(setup, {{Op::kRotateFour, 87, 99, 132}}, 0, name + ": four turns");
-      expectSound(setup, {{Op::kDrawFrom, 26, 72, 6}, {Op::kFlipTwice, 4, 66, 76}}, 0, name + ": a wall, two flips");
-    }
+  sessionfuzz::Setup setup;
+  setup.design = 1;
+  expectSoundAtEachScale(setup, {{Op::kRotateFour, 87, 99, 132}}, 0, {8, 10});
+  expectSoundAtEachScale(setup, {{Op::kDrawFrom, 26, 72, 6}, {Op::kFlipTwice, 4, 66, 76}}, 0, {8, 10});
 }
 
 // Found by the fuzz target: after a growth step (which stores no step) Undo of the next step gave
@@ -832,20 +826,14 @@ TEST_F(SessionFuzzTest, FourQuarterTurnsOfAnOvalWithNoDepth) {
 // back the custom skylight on the first floor's roof. The plan's turn turned its corner points
 // with its parts, off the plan box of the parts that a turn of the selection builds them as.
 TEST_F(SessionFuzzTest, FourQuarterTurnsOfACustomSkylightAfterAPlanTurn) {
-  for (const bool metric : {false, true})
-    for (const int16_t scale : {9, 11}) {
-      sessionfuzz::Setup setup;
-      setup.design = 2;
-      setup.metric = metric;
-      setup.scale = scale;
-      const std::string name = std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale);
-      expectSound(setup, {{Op::kSelectAll, 0, 0, 0}, {Op::kRotatePlan, 4, 0, 0}, {Op::kRotateFour, 223, 49, 0}}, 0,
-                  name + ": plan by 15");
-      expectSound(setup,
-                  {{Op::kSelectAll, 0, 0, 0}, {Op::kRotatePlan, 3, 0, 0}, {Op::kRotatePlan, 84, 126, 143},
-                   {Op::kRotateFour, 223, 49, 0}, {Op::kSelectAll, 255, 255, 3}, {Op::kFile, 2, 49, 0}},
-                  0, name + ": plan by 180 and 15, as found");
-    }
+  sessionfuzz::Setup setup;
+  setup.design = 2;
+  expectSoundAtEachScale(setup, {{Op::kSelectAll, 0, 0, 0}, {Op::kRotatePlan, 4, 0, 0}, {Op::kRotateFour, 223, 49, 0}},
+                         0, {9, 11});
+  expectSoundAtEachScale(setup,
+                         {{Op::kSelectAll, 0, 0, 0}, {Op::kRotatePlan, 3, 0, 0}, {Op::kRotatePlan, 84, 126, 143},
+                          {Op::kRotateFour, 223, 49, 0}, {Op::kSelectAll, 255, 255, 3}, {Op::kFile, 2, 49, 0}},
+                         0, {9, 11});
 }
 
 // Found by the fuzz target: on the drawn design with its walls drawn the other way, a window
