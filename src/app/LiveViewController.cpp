@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -413,7 +414,19 @@ bool LiveViewController::eventFilter(QObject* watched, QEvent* event) {
 
 bool LiveViewController::isVisible() const { return liveViewPanel_ && liveViewPanel_->isVisible(); }
 
+bool LiveViewController::platformShowsOpenGLViews() {
+  // Qt's headless platforms draw no OpenGL widget, and painting a window that holds one there
+  // fails inside Qt: the window is never shown on them.
+  const QString name = QGuiApplication::platformName();
+  return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
+}
+
 void LiveViewController::showWindow() {
+  if (!platformShowsOpenGLViews()) {
+    ShowAlert("The 3D window can't be shown on this display.", "It draws with OpenGL, which this display doesn't offer.",
+              false);
+    return;
+  }
   AppController::keepPanelsWithMainWindow();
   liveViewPanel_->show();
   liveViewPanel_->raise();

@@ -53,7 +53,10 @@ class LiveViewController : public QObject {
   // The 3D window.
   QMainWindow* window() const { return liveViewPanel_; }
   bool isVisible() const;
+  // Shows the 3D window; on a platform that can't put an OpenGL view in a window (the headless
+  // ones) it stays hidden and the user is told.
   void showWindow();
+  static bool platformShowsOpenGLViews();
   void makeKeyAndOrderFront();
   void orderOut();
   void close();

@@ -1033,3 +1033,17 @@ TEST_F(SessionFuzzTest, ANewDesignSavedThenOpenedOverAnotherNewOne) {
                            0, {10});
   }
 }
+
+// Found by the fuzz target: the camera tool twice from the same place, the second press landing
+// on the camera's marker, whose drag shows the 3D window. On the headless display the sessions
+// run on, which draws no OpenGL widget, painting that window crashed inside Qt: the window now
+// stays hidden there, with a word, and every rule of the session holds.
+TEST_F(SessionFuzzTest, TheCameraMarkerDraggedWhereNoOpenGLViewCanBeShown) {
+  for (const uint8_t design : {0, 2}) {
+    sessionfuzz::Setup setup;
+    setup.design = design;
+    setup.plain = design == 0;
+    expectSoundAtEachScale(setup, {{Op::kTool, 193, 193, 193}, {Op::kTool, 193, 193, 193}}, 0, {8, 10});
+  }
+}
+

@@ -532,6 +532,23 @@ TEST_F(WindowController, RemovePointSheetEndFinishesThePendingRemoval) {
   EXPECT_EQ(doc->undoManager().undoActionName(), "Remove Point");
 }
 
+// These tests run on Qt's headless platform, which draws no OpenGL widget: asked for, the 3D
+// window stays hidden and says why, each time it is asked for.
+TEST_F(WindowController, TheThreeDWindowOnADisplayWithoutOpenGLStaysHiddenWithAWord) {
+  ASSERT_FALSE(LiveViewController::platformShowsOpenGLViews());
+  ScopedAlertRecorder alerts;
+  window->show();
+  LiveViewController* live = LiveViewController::sharedLiveViewController();
+  live->makeKeyAndOrderFront();
+  QApplication::processEvents();
+  EXPECT_FALSE(live->isVisible());
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  live->showWindow();
+  EXPECT_FALSE(live->isVisible());
+  EXPECT_EQ(alerts.shown.size(), 2u);
+  EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(WindowController, QuitThenCancelLeavesEveryWindowAsItWas) {
   ScopedAlertRecorder alerts;
   window->show();
