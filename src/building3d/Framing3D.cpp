@@ -184,7 +184,7 @@ void Box(const V3& a, const V3& b, float half, float offset, float height, Objex
 
 float StudSpacing(Objex* wall, const DocState* ds) {
   const float own = StudSpacingOf(wall);
-  const float inches = own >= 6.0f ? own : ds->studSpacing;
+  const float inches = own >= kLeastStudSpacing ? own : ds->studSpacing;
   return ConvertWorldToScreen(inches, ds, 0);
 }
 

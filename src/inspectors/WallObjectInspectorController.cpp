@@ -308,7 +308,7 @@ void WallObjectInspectorController::controlTextDidEndEditing(QLineEdit* field) {
     return;
   }
   if (field == studSpacingText) {
-    if (!readable || !(v > 1.9f && v < 73.0f)) return echoFloat(field, ds->studSpacing);
+    if (!readable || !(v >= kLeastStudSpacing && v < 73.0f)) return echoFloat(field, ds->studSpacing);
     bool changed = false;
     ForEachSelectedOfType(kObjWall, [&](Objex* w) {
       if (StudSpacingOf(w) == v) return;

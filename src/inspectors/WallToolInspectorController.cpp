@@ -86,7 +86,7 @@ void WallToolInspectorController::controlTextDidEndEditing(QLineEdit* field) {
     accepted = v > 0.1f && v < 73.0f;
     target = &ds->wallThickness;
   } else if (field == studSpacingText) {
-    accepted = v > 1.9f && v < 73.0f;
+    accepted = v >= kLeastStudSpacing && v < 73.0f;
     target = &ds->studSpacing;
   } else if (field == floorDepthText) {
     accepted = v > 0.1f && v < 121.0f;

@@ -35,6 +35,9 @@ inline float& HeightDOf(Poinz* p) { return p->segmentFloats[4]; }
 // Where the thickness lies: 0 centred on the drawn line, 1 and 2 wholly on one side.
 inline int32_t& WallAlignmentOf(Objex* o) { return o->extraLong; }
 inline float& StudSpacingOf(Objex* o) { return o->params[1]; }
+// The least stud spacing the framing uses (a wall's own below it falls back to the design's)
+// and a design read keeps (the design's below it reads as 16): the wall panes take no less.
+inline constexpr float kLeastStudSpacing = 6.0f;
 inline float& FloorDepthOf(Objex* o) { return o->params[2]; }
 inline float& FoundationWidthOf(Objex* o) { return o->params[3]; }
 // Set: the wall makes no automatic floor.

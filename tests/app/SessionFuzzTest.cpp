@@ -1047,3 +1047,15 @@ TEST_F(SessionFuzzTest, TheCameraMarkerDraggedWhereNoOpenGLViewCanBeShown) {
   }
 }
 
+// Found by the fuzz target on the plain design: a wall's stud spacing typed smaller by a tenth
+// again and again. Below 6 the spacing was taken, and a read of the design (the Undo or Redo
+// of the next step, a reopen) turned the design's spacing to 16: Redo gave back another design.
+// The wall panes now take no spacing below 6, where the framing and the reader draw the line.
+TEST_F(SessionFuzzTest, AStudSpacingTypedSmallerAndSmallerIsUndoneAndRedone) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  std::vector<Command> commands = {{Op::kSelectAll, 37, 37, 37}};
+  commands.insert(commands.end(), 12, Command{Op::kInspect, 37, 37, 37});
+  expectSoundAtEachScale(setup, commands, 0, {8, 10});
+}
+

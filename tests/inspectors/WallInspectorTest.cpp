@@ -278,6 +278,8 @@ TEST_F(WallInspectorTest, RefusedEntriesShowTheToolDefault) {
 
   type("studSpacingText", "1.9");
   EXPECT_EQ(text("studSpacingText"), shownLength(16));
+  type("studSpacingText", "5.5");
+  EXPECT_EQ(text("studSpacingText"), shownLength(16));
   type("floorDepthText", "121");
   EXPECT_EQ(text("floorDepthText"), shownLength(0.5f));
   type("wallHeightText", "10000");
@@ -352,8 +354,11 @@ TEST_F(WallInspectorTest, ToolPaneRanges) {
   EXPECT_EQ(ds->studSpacing, 16);
   type("studSpacingText", "73");
   EXPECT_EQ(ds->studSpacing, 16);
-  type("studSpacingText", "2");
-  EXPECT_EQ(ds->studSpacing, 2);
+  // Below 6 the framing takes the design's spacing instead and a design read makes it 16.
+  type("studSpacingText", "5.5");
+  EXPECT_EQ(ds->studSpacing, 16);
+  type("studSpacingText", "6");
+  EXPECT_EQ(ds->studSpacing, 6);
 
   gCurTool = 7052;
   update();
