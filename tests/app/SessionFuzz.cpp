@@ -477,6 +477,10 @@ class Session {
     noteSelection();
     noteDimensionSides();
     if (r.op == Op::kGrowth) grown_ = true;
+    if (ties) {
+      ties->resize(commands_, false);
+      (*ties)[commands_ - 1] = DrawsFromOrTo(r.op) && (nearTwoPointsOfOne(r.x1, r.z1) || nearTwoPointsOfOne(r.x2, r.z2));
+    }
     perform(r);
     settle();
     check();
@@ -602,6 +606,28 @@ class Session {
     }
     const std::string difference = CompareCanon(s.shape, CanonOf(model_, false, true));
     if (!difference.empty()) fault(kUndoSteps, text + ": " + difference);
+  }
+
+  // Whether two points of one object of the working floor (or of a group's member) lie within
+  // the wall tools' pick box of the plan point: 20 window units at the session's zoom of 1, and
+  // a unit more for the press's truncation to the pixel.
+  bool nearTwoPointsOfOne(float x, float z) const {
+    constexpr float kReach = 21;
+    bool two = false;
+    std::function<void(const Objex*)> look = [&](const Objex* o) {
+      for (; o && !two; o = o->next) {
+        if (o->type == kObjGroup) {
+          look(o->firstChild);
+          continue;
+        }
+        int near = 0;
+        for (const Poinz* p = o->firstPoint; p && near < 2; p = p->next)
+          if (std::fabs(p->position[0] - x) <= kReach && std::fabs(p->position[2] - z) <= kReach) ++near;
+        two = near >= 2;
+      }
+    };
+    look(model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr);
+    return two;
   }
 
   // ---- The rules of what a command may remove, select and mark ----
@@ -768,6 +794,8 @@ class Session {
     return op == Op::kDrag || op == Op::kDraw || op == Op::kDrawFrom || op == Op::kKeyEntry || op == Op::kTool ||
            op == Op::kEscape;
   }
+  // The commands that draw a wall or an outline from a press to a release.
+  static bool DrawsFromOrTo(Op op) { return op == Op::kDraw || op == Op::kDrawFrom || op == Op::kTool; }
   bool joinedToAnotherWall(Op op, uint32_t id) const {
     if (!JoinsWalls(op)) return false;
     const auto gone = wallsBefore_.find(id);
@@ -824,6 +852,10 @@ class Session {
   }
   // Told the design's form after each command (the pairs compare them command by command).
   std::function<void(size_t, const Canon&)> onCommand;
+  // Set for each command run: whether it pressed or let go within the wall tools' reach of two
+  // points of one object of the working floor, where the drop takes the point met first along
+  // the object's points.
+  std::vector<bool>* ties = nullptr;
   RecordingAlertPresenter* alerts_ = nullptr;
   // Whether a transform given with nothing selected clicks an object first (not where a
   // user's group around the whole design is compared with its members).
@@ -2257,6 +2289,7 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
   std::vector<Fault> faults;
   // The base run's design after each command, which each pair's is compared with as it goes.
   std::vector<Canon> baseSteps;
+  std::vector<bool> baseTies;
   bool wholeOnly = false;
   auto session = [&](Variant variant, int depth, const std::vector<Command>& list, std::vector<Resolved>* resolved,
                      bool resolve, Canon* end, std::function<void(size_t, const Canon&)> onCommand) {
@@ -2268,6 +2301,7 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
     s.undoEachOneIn = std::max<size_t>(1, sampling.undoEachOneIn);
     s.undoEachPhase = sampling.undoEachPhase;
     s.onCommand = std::move(onCommand);
+    if (variant == Variant::kBase && !wholeOnly) s.ties = &baseTies;
     if (tally) ++tally->sessions;
     // Each session opens only what it saved itself.
     std::remove(savePath.c_str());
@@ -2316,12 +2350,12 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
   // difference tells.
   // A click within reach of two points of one object takes the one met first along the
   // object's points, so a wall drawn the other way may have its other end taken: once the
-  // reversed run's selection parts from the base run's, the two runs may rightly part and the
-  // reversed pair is compared no further.
+  // reversed run's selection parts from the base run's, or a wall is drawn from or to such a
+  // place, the two runs may rightly part and the reversed pair is compared no further.
   auto stepwise = [&](const char* check, bool tiesPart = false) {
     return [&, check, tiesPart, failed = false](size_t command, const Canon& c) mutable {
       if (failed || command < 1 || command > baseSteps.size()) return;
-      if (tiesPart && !SameSelection(baseSteps[command - 1], c)) {
+      if (tiesPart && (!SameSelection(baseSteps[command - 1], c) || (command <= baseTies.size() && baseTies[command - 1]))) {
         failed = true;
         return;
       }

@@ -200,13 +200,9 @@ TEST_F(SessionFuzzTest, EverySeedOfTheFuzzTarget) {
 // A growth step changes what Save writes (the level, every plant's size) with no step of its
 // own: it marks the design all the same, on either side of the step.
 TEST_F(SessionFuzzTest, AGrowthStepMarksTheDesignChanged) {
-  for (const bool metric : {false, true}) {
-    sessionfuzz::Setup setup;
-    setup.metric = metric;
-    expectSound(setup, {{Op::kGrowth, 1, 0, 0}}, 0, "growth step up");
-    expectSound(setup, {{Op::kGrowth, 1, 0, 0}, {Op::kSaveReopen, 0, 0, 0}, {Op::kGrowth, 0, 0, 0}}, 0,
-                "growth step down after a save");
-  }
+  const sessionfuzz::Setup setup;
+  expectSoundAtEachScale(setup, {{Op::kGrowth, 1, 0, 0}}, 0, {10});
+  expectSoundAtEachScale(setup, {{Op::kGrowth, 1, 0, 0}, {Op::kSaveReopen, 0, 0, 0}, {Op::kGrowth, 0, 0, 0}}, 0, {10});
 }
 
 // Found by the fuzz target: Copy or Move to the upper or lower floor with nothing selected on
@@ -245,29 +241,20 @@ TEST_F(SessionFuzzTest, EveryKindReopenedAndTurnedFourTimes) {
 // Found by the inspector rule: Plan > Ceiling Height raised or lowered the selected wall with
 // the ceiling, and the inspector went on showing the wall's old height.
 TEST_F(SessionFuzzTest, TheInspectorFollowsAWallTheCeilingHeightMoved) {
-  for (const bool metric : {false, true}) {
-    sessionfuzz::Setup setup;
-    setup.plain = true;
-    setup.metric = metric;
-    setup.scale = 9;
-    for (uint8_t higher : {1, 3})
-      expectSound(setup, {{Op::kClick, 0, 1, 0}, {Op::kCeiling, higher, 0, 0}}, 0,
-                  std::string("a wall's ceiling ") + (higher == 1 ? "raised" : "lowered") + (metric ? " (metric)" : ""));
-  }
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  for (uint8_t higher : {1, 3})
+    expectSoundAtEachScale(setup, {{Op::kClick, 0, 1, 0}, {Op::kCeiling, higher, 0, 0}}, 0, {9});
 }
 
 // Found by the ceiling builder's sessions: on a wall of one segment (the drawn design's first
 // wall), the builder made a ceiling of two points, which no read brings back: Redo gave back
 // the design without it.
 TEST_F(SessionFuzzTest, TheCeilingBuilderOnAWallOfOneSegment) {
-  for (const bool metric : {false, true}) {
-    sessionfuzz::Setup setup;
-    setup.plain = true;
-    setup.metric = metric;
-    expectSound(setup, {{Op::kCeilingBuilder, 0, 0, 0}}, 0, metric ? "ceiling builder (metric)" : "ceiling builder");
-    expectSound(setup, {{Op::kCeilingBuilder, 0, 0, 1}, {Op::kSaveReopen, 0, 0, 0}}, sessionfuzz::kReversed,
-                "ceiling and floor, saved and reopened");
-  }
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup, {{Op::kCeilingBuilder, 0, 0, 0}}, 0, {10});
+  expectSoundAtEachScale(setup, {{Op::kCeilingBuilder, 0, 0, 1}, {Op::kSaveReopen, 0, 0, 0}}, sessionfuzz::kReversed, {10});
 }
 
 // The plan scale sheet keeps the plan's size by its zoom, and its step holds that zoom: Undo and
@@ -566,16 +553,27 @@ TEST_F(SessionFuzzTest, UndoOfAStepTakenAfterAGrowthStep) {
 // of the points; the reversed pair stops there rather than calling it a fault, and the
 // session's other rules hold.
 TEST_F(SessionFuzzTest, AShiftClickWithinReachOfBothEndsOfAShortWall) {
-  for (const bool metric : {false, true}) {
-    sessionfuzz::Setup setup;
-    setup.plain = true;
-    setup.metric = metric;
-    setup.scale = 10;
-    expectSound(setup,
-                {{Op::kDraw, 0, 0, 5}, {Op::kSelectAll, 0, 246, 255}, {Op::kShiftClick, 121, 112, 101},
-                 {Op::kDelete, 89, 89, 89}},
-                sessionfuzz::kReversed, metric ? "metric" : "imperial");
-  }
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup,
+                         {{Op::kDraw, 0, 0, 5}, {Op::kSelectAll, 0, 246, 255}, {Op::kShiftClick, 121, 112, 101},
+                          {Op::kDelete, 89, 89, 89}},
+                         sessionfuzz::kReversed, {10});
+}
+
+// Found by the fuzz target again and again: a wall drawn over itself (or after turns) ends within
+// the wall tools' reach of two points of one wall, and the drop joins the point met first along
+// the wall's points, which on walls drawn the other way is the other one. The reversed pair
+// stops there, as for a click, and the session's other rules hold.
+TEST_F(SessionFuzzTest, AWallDrawnToWithinReachOfTwoPointsOfOneWall) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup, {{Op::kDraw, 5, 5, 5}, {Op::kDraw, 5, 5, 5}, {Op::kDraw, 5, 5, 5}},
+                         sessionfuzz::kReversed, {10});
+  expectSoundAtEachScale(setup,
+                         {{Op::kSelectAll, 0, 255, 255}, {Op::kRotate, 0, 0, 0}, {Op::kClick, 0, 255, 255},
+                          {Op::kRotate, 0, 0, 0}, {Op::kDraw, 255, 255, 84}, {Op::kDraw, 255, 255, 84}},
+                         sessionfuzz::kReversed, {10});
 }
 
 // Found by the fuzz target: a growth projection shorter than the level the every-kind design
@@ -583,13 +581,9 @@ TEST_F(SessionFuzzTest, AShiftClickWithinReachOfBothEndsOfAShortWall) {
 // opened keeps the level as it stands (the projection's years are the window's), so Save would
 // write another design, and the design must stay marked changed.
 TEST_F(SessionFuzzTest, UndoAfterThePlantGrowthProjection) {
-  for (const bool metric : {false, true}) {
-    sessionfuzz::Setup setup;
-    setup.design = 1;
-    setup.metric = metric;
-    setup.scale = 8;
-    expectSound(setup, {{Op::kProjection, 0, 0, 0}, {Op::kUndo, 0, 0, 0}}, 0, metric ? "metric" : "imperial");
-  }
+  sessionfuzz::Setup setup;
+  setup.design = 1;
+  expectSoundAtEachScale(setup, {{Op::kProjection, 0, 0, 0}, {Op::kUndo, 0, 0, 0}}, 0, {8});
 }
 
 // Found by the fuzz target on an every-kind design: after plan flips and a plan turn, a roof far
@@ -622,16 +616,10 @@ TEST_F(SessionFuzzTest, AKeyEntryOnADetailLineThenUndoRedoAndAClick) {
                {Op::kDrawFrom, 119, 9, 184}, {Op::kDrag, 53, 255, 255}, {Op::kPaste, 255, 255, 255},
                {Op::kKeyEntry, 31, 109, 44}, {Op::kClick, 34, 233, 97}},
               0, "as found");
-  for (const bool metric : {false, true})
-    for (const int16_t scale : {8, 11}) {
-      sessionfuzz::Setup setup;
-      setup.metric = metric;
-      setup.scale = scale;
-      expectSound(setup,
-                  {{Op::kDraw, 192, 64, 64}, {Op::kDrawFrom, 119, 9, 184}, {Op::kKeyEntry, 31, 109, 44},
-                   {Op::kClick, 34, 233, 97}},
-                  0, std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale));
-    }
+  expectSoundAtEachScale(sessionfuzz::Setup{},
+                         {{Op::kDraw, 192, 64, 64}, {Op::kDrawFrom, 119, 9, 184}, {Op::kKeyEntry, 31, 109, 44},
+                          {Op::kClick, 34, 233, 97}},
+                         0, {8, 11});
 }
 
 // Found by the inspector rule: Insert Steps selects the steps it makes along with the deck's
