@@ -167,6 +167,19 @@ void TrackScale(float, float, int16_t phase) {
     return;
   }
 
+  // A release where the press was is a click on the handle, not a stretch: the grabbed side
+  // stands at the selection's box, not at the click, so taking the click for the mouse's place
+  // would scale the selection by the distance between them.
+  if (gEndMouse.x == gStartMouse.x && gEndMouse.y == gStartMouse.y) {
+    if (overlay) overlay->removePointsFromAllPaths();
+    Refresh();
+    gMouseCaptured = 0;
+    if (sForcedVertical) {
+      ds->viewPlane = sSaveActivePlane;
+      sForcedVertical = 0;
+    }
+    return;
+  }
   computeFactors();
   TransformInfo xform{};
   for (int a = 0; a < 3; ++a) {

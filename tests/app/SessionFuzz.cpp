@@ -575,8 +575,11 @@ class Session {
             fault(kUndoBefore, "Undo of it gave back another design");
           check();
           trigger(window_->redoAction());
-          if (CurrentDesignBytes() != after)
-            fault(kRedoAfter, "Redo of it gave back another design");
+          if (CurrentDesignBytes() != after) {
+            // What differs, where the shapes tell it (the plants aside).
+            const std::string difference = CompareCanon(states_[at_].shape, CanonOf(model_, false, true));
+            fault(kRedoAfter, "Redo of it gave back another design" + (difference.empty() ? "" : ": " + difference));
+          }
           check();
         } else if (after != before) {
           keepState(at_, after);

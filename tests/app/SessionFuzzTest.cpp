@@ -1047,3 +1047,15 @@ TEST_F(SessionFuzzTest, AStudSpacingTypedSmallerAndSmallerIsUndoneAndRedone) {
   expectSoundAtEachScale(setup, commands, 0, {8, 10});
 }
 
+// Found by the fuzz target on the plain design: a text placed, Select All, then a Shift-click on
+// a corner handle of an object inside the selection's box. The resize took the click for the
+// mouse's place, though the grabbed side stands at the box: the click stretched every selected
+// object, and Redo of that step gave back another design. A click on a handle now scales nothing.
+TEST_F(SessionFuzzTest, AShiftClickOnACornerHandleInsideTheSelectionsBox) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup,
+                         {{Op::kTool, 152, 0, 13}, {Op::kSelectAll, 0, 0, 0}, {Op::kShiftClick, 255, 255, 255}}, 0,
+                         {8, 10});
+}
+

@@ -202,4 +202,43 @@ TEST_F(SelectionTools, ResizeScalesAboutTheFixedSide) {
   EXPECT_FLOAT_EQ(gXResizeDirection, 1.0f);
 }
 
+// A corner handle of one object of several selected stands inside the selection's box: a click
+// on it, with or without Shift, leaves every object where it stood; a drag from it still takes
+// the grabbed side of the box (the one nearer the press) to the mouse.
+TEST_F(SelectionTools, AClickOnACornerHandleInsideTheSelectionsBoxScalesNothing) {
+  for (const bool shift : {false, true})
+    for (const bool dragged : {false, true}) {
+      SelectAllLayers(doc.model.itsLayers, kSelectOff, 0);
+      Objex* left = addShape({{0, 0}, {96, 0}, {96, 48}, {0, 48}});
+      Objex* right = addShape({{192, 0}, {288, 0}, {288, 48}, {192, 48}});
+      SelectObj(left, kSelectOn, 1);
+      SelectObj(right, kSelectOn, 1);
+      gData3DRect = EmptyFloat3DRect();
+      GetObject3DBounds(left, 1, &gData3DRect, 0);
+      GetObject3DBounds(right, 1, &gData3DRect, 0);
+      gCurTool = kToolResize;
+      gClickInfo = ClickInfo{};
+      gClickInfo.hitMode = 1;
+      gClickInfo.hitObject = left;
+      gClickInfo.cornerHit = 1;
+      gTrackModifiers = gPrevTrackModifiers = shift ? kTrackModShift : 0;
+      // The left shape's right-bottom corner (96, 48), inside the box that ends at x = 288.
+      if (dragged) drag({{58, 29}, {116, 29}, {174, 29}});
+      else drag({{58, 29}, {58, 29}});
+      gTrackModifiers = gPrevTrackModifiers = 0;
+      const std::string road = std::string(shift ? "shift " : "") + (dragged ? "drag" : "click");
+      EXPECT_FLOAT_EQ(Z(left, 2), 48.0f) << road;
+      if (dragged) {
+        // Pressed left of the box's middle: its left side is grabbed and goes with the mouse.
+        EXPECT_NE(X(left, 0), 0.0f) << road;
+        EXPECT_FLOAT_EQ(X(right, 1), 288.0f) << road;
+      } else {
+        EXPECT_FLOAT_EQ(X(left, 0), 0.0f) << road;
+        EXPECT_FLOAT_EQ(X(left, 1), 96.0f) << road;
+        EXPECT_FLOAT_EQ(X(right, 0), 192.0f) << road;
+        EXPECT_FLOAT_EQ(X(right, 1), 288.0f) << road;
+      }
+    }
+}
+
 }  // namespace
