@@ -35,6 +35,21 @@
 
 namespace {
 
+// A custom skylight turned 90 degrees, of the given size, hung on `holder` in `layer` (both may
+// be null): its record reached through the object's type data.
+Objex* NewCustomSkylight(Objex* holder, Layer* layer, float width, float height) {
+  auto* r = static_cast<RoofAttachmentData*>(calloc(1, sizeof(RoofAttachmentData)));
+  r->ownerType = kObjSkylight;
+  r->subtype = kSkylightCustom;
+  r->angle() = 90;
+  r->width() = width, r->height() = height;
+  const RGBColor white{65535, 65535, 65535};
+  Objex* s = CreateObject(kObjSkylight, 1, 1, &white, &white, 1, 6, 0, nullptr, nullptr, nullptr, holder, layer, r);
+  r->object() = s;
+  return s;
+}
+RoofAttachmentData* RecordOf(Objex* skylight) { return static_cast<RoofAttachmentData*>(skylight->typeData); }
+
 struct CustomSkylights : ::testing::Test {
   TestDocument doc;
   ViewStateGuard view;
@@ -43,13 +58,8 @@ struct CustomSkylights : ::testing::Test {
   CustomSkylights() {
     doc.ds()->zoomFactor = 1;
     gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0;
-    rec = static_cast<RoofAttachmentData*>(calloc(1, sizeof(RoofAttachmentData)));
-    rec->ownerType = kObjSkylight;
-    rec->subtype = kSkylightCustom;
-    rec->angle() = 90;
-    const RGBColor white{65535, 65535, 65535};
-    sky = CreateObject(kObjSkylight, 1, 1, &white, &white, 1, 6, 0, nullptr, nullptr, nullptr, nullptr, nullptr, rec);
-    rec->object() = sky;
+    sky = NewCustomSkylight(nullptr, nullptr, 0, 0);
+    rec = RecordOf(sky);
   }
   ~CustomSkylights() override {
     UnlinkObject(sky);
@@ -186,14 +196,8 @@ TEST_F(CustomSkylights, RebuildingOneThatNoLongerFitsRemovesItAndCountsIt) {
   panel->params[0] = 270;
   Update3DRoofPanel(panel);
   // A second custom skylight, a child of the panel.
-  auto* r = static_cast<RoofAttachmentData*>(calloc(1, sizeof(RoofAttachmentData)));
-  r->ownerType = kObjSkylight;
-  r->subtype = kSkylightCustom;
-  r->angle() = 90;
-  r->width() = 20, r->height() = 10;
-  const RGBColor white{65535, 65535, 65535};
-  Objex* s = CreateObject(kObjSkylight, 1, 1, &white, &white, 1, 6, 0, nullptr, nullptr, nullptr, panel, doc.first, r);
-  r->object() = s;
+  Objex* s = NewCustomSkylight(panel, doc.first, 20, 10);
+  RoofAttachmentData* r = RecordOf(s);
   std::swap(rec->defOutlines(), r->defOutlines());
   defineOutline(0, 0, 20, 10);
   std::swap(rec->defOutlines(), r->defOutlines());
@@ -326,14 +330,8 @@ std::pair<Objex*, Objex*> AddRoofWithCustomSkylight(TestDocument& doc, int16_t u
   Objex* roof = doc.addObject(kObjRoof, true, {{ox, oz}, {ox + 240, oz}, {ox + 240, oz + 120}, {ox, oz + 120}});
   roof->width = 6;
   Update3DRoof(roof);
-  auto* r = static_cast<RoofAttachmentData*>(calloc(1, sizeof(RoofAttachmentData)));
-  r->ownerType = kObjSkylight;
-  r->subtype = kSkylightCustom;
-  r->angle() = 90;
-  r->width() = 100, r->height() = 40;
-  const RGBColor white{65535, 65535, 65535};
-  Objex* sky = CreateObject(kObjSkylight, 1, 1, &white, &white, 1, 6, 0, nullptr, nullptr, nullptr, roof, doc.first, r);
-  r->object() = sky;
+  Objex* sky = NewCustomSkylight(roof, doc.first, 100, 40);
+  RoofAttachmentData* r = RecordOf(sky);
   const RGBColor black{};
   Objex* def = CreateObject(kObjSkylightOutline, 1, 1, &black, &black, 1, 6, 0, nullptr, nullptr, nullptr, nullptr,
                             nullptr, nullptr);
