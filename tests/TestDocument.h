@@ -2,6 +2,8 @@
 // made current for the life of the fixture and freed afterwards.
 #pragma once
 #include <cstdlib>
+#include <initializer_list>
+#include <utility>
 
 #include "model/Attachments.h"
 #include "model/DocState.h"
@@ -72,15 +74,18 @@ struct TestDocument {
   }
 };
 
-// A skylight outline on no layer, shaped as a diamond 20 across: corners (10, 0), (20, 10),
-// (10, 20), (0, 10). On a slope falling diagonally its box's corners lie higher and lower on
-// the plane than the diamond itself.
-inline Objex* DiamondSkylightOutline() {
+// A skylight outline (the definition of a custom skylight's shape) on no layer, through the
+// given plan corners.
+inline Objex* SkylightOutline(std::initializer_list<std::pair<float, float>> corners) {
   const RGBColor black{};
   Objex* o = CreateObject(kObjSkylightOutline, 1, 1, &black, &black, 1, 6, 0, nullptr, nullptr, nullptr, nullptr,
                           nullptr, nullptr);
-  for (auto [x, z] : {std::pair{10.0f, 0.0f}, {20.0f, 10.0f}, {10.0f, 20.0f}, {0.0f, 10.0f}})
-    AppendPointToObject(CreatePoint(1, 0, 0, 0, 0, 0, x, 0, z, 0, 0, 0, 0, 0, 0, o), o);
-  o->pointCount = 4;
+  for (auto [x, z] : corners) AppendPointToObject(CreatePoint(1, 0, 0, 0, 0, 0, x, 0, z, 0, 0, 0, 0, 0, 0, o), o);
+  o->pointCount = static_cast<int32_t>(corners.size());
   return o;
 }
+
+// A skylight outline on no layer, shaped as a diamond 20 across: corners (10, 0), (20, 10),
+// (10, 20), (0, 10). On a slope falling diagonally its box's corners lie higher and lower on
+// the plane than the diamond itself.
+inline Objex* DiamondSkylightOutline() { return SkylightOutline({{10, 0}, {20, 10}, {10, 20}, {0, 10}}); }

@@ -67,12 +67,7 @@ struct CustomSkylights : ::testing::Test {
   }
   // A definition outline (type 61) of the rectangle (x0, z0)-(x1, z1).
   void defineOutline(float x0, float z0, float x1, float z1) {
-    const RGBColor black{};
-    Objex* o = CreateObject(kObjSkylightOutline, 1, 1, &black, &black, 1, 6, 0, nullptr, nullptr, nullptr, nullptr,
-                            nullptr, nullptr);
-    for (auto [x, z] : {std::pair{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}})
-      AppendPointToObject(CreatePoint(1, 0, 0, 0, 0, 0, x, 0, z, 0, 0, 0, 0, 0, 0, o), o);
-    o->pointCount = 4;
+    Objex* o = SkylightOutline({{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}});
     o->next = rec->defOutlines();
     rec->defOutlines() = o;
   }
@@ -332,13 +327,7 @@ std::pair<Objex*, Objex*> AddRoofWithCustomSkylight(TestDocument& doc, int16_t u
   Update3DRoof(roof);
   Objex* sky = NewCustomSkylight(roof, doc.first, 100, 40);
   RoofAttachmentData* r = RecordOf(sky);
-  const RGBColor black{};
-  Objex* def = CreateObject(kObjSkylightOutline, 1, 1, &black, &black, 1, 6, 0, nullptr, nullptr, nullptr, nullptr,
-                            nullptr, nullptr);
-  for (auto [x, z] : {std::pair{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 40.0f}, {0.0f, 40.0f}})
-    AppendPointToObject(CreatePoint(1, 0, 0, 0, 0, 0, x, 0, z, 0, 0, 0, 0, 0, 0, def), def);
-  def->pointCount = 4;
-  r->defOutlines() = def;
+  r->defOutlines() = SkylightOutline({{0, 0}, {100, 0}, {100, 40}, {0, 40}});
   CreateCustomSkylightSymbols(sky, ox + 120, oz + 30, 90);
   Float3DRect box{};
   GetCustomSkylightBounds(sky, nullptr, &box);
