@@ -670,9 +670,10 @@ class Session {
       if (joinedToAnotherWall(op, id)) continue;
       const bool told = alerts_ && alerts_->shown.size() > alertsBefore;
       // The alert says the attachment was wider than its segment: so it is, where its wall stands now.
-      if (told && widerThanItsSegment(id)) continue;
-      fault(kNothingRemoved, "object " + std::to_string(id) + " was removed" + (told ? " with an alert" : " unseen"),
-            told ? kKnownAttachmentRemoved : "");
+      if (told && widerThanItsSegment(op, id)) continue;
+      std::string what = "object " + std::to_string(id) + " was removed" + (told ? " with an alert" : " unseen");
+      if (told) what += " (\"" + alerts_->shown.back().message + " " + alerts_->shown.back().informative + "\")" + segmentOf(id);
+      fault(kNothingRemoved, what, told ? kKnownAttachmentRemoved : "");
       return;
     }
   }
@@ -726,8 +727,30 @@ class Session {
     for (const Layer* l = model_->itsLayers; l; l = l->next) add(l->firstObject);
     return held;
   }
+  // The attachment's width and its segment's length as its wall now stands, told with a fault.
+  std::string segmentOf(uint32_t id) const {
+    const auto held = attachmentsBefore_.find(id);
+    if (held == attachmentsBefore_.end()) return "";
+    std::string text = ", " + std::to_string(held->second.width) + " wide on segment " +
+                       std::to_string(held->second.segment) + " of wall " + std::to_string(held->second.wall);
+    const Objex* wall = nullptr;
+    std::function<void(const Objex*)> find = [&](const Objex* o) {
+      for (; o && !wall; o = o->next) {
+        if (o->type == kObjWall && o->objectID == held->second.wall) wall = o;
+        else if (o->type == kObjGroup) find(o->firstChild);
+      }
+    };
+    for (const Layer* l = model_->itsLayers; l && !wall; l = l->next) find(l->firstObject);
+    if (!wall) return text + ", which is gone";
+    text += ", which now has " + std::to_string(wall->pointCount) + " points:";
+    for (const Poinz* p = wall->firstPoint; p; p = p->next)
+      text += " (" + std::to_string(p->position[0]) + ", " + std::to_string(p->position[2]) + ")";
+    return text;
+  }
   // Whether the attachment, removed, was wider than the segment it stood on as its wall now stands.
-  bool widerThanItsSegment(uint32_t id) const {
+  // Its wall joined into another by the command, which segment of that wall held it is unknown:
+  // one of them is narrower than it.
+  bool widerThanItsSegment(Op op, uint32_t id) const {
     const auto held = attachmentsBefore_.find(id);
     if (held == attachmentsBefore_.end()) return false;
     const Objex* wall = nullptr;
@@ -738,7 +761,13 @@ class Session {
       }
     };
     for (const Layer* l = model_->itsLayers; l && !wall; l = l->next) find(l->firstObject);
-    if (!wall) return false;
+    if (!wall) {
+      const std::vector<std::array<float, 2>> joined = wallItLivesOnIn(op, held->second.wall);
+      for (size_t i = 1; i < joined.size(); ++i)
+        if (held->second.width > std::hypot(joined[i][0] - joined[i - 1][0], joined[i][1] - joined[i - 1][1]) - 0.01f)
+          return true;
+      return false;
+    }
     const Poinz* a = wall->firstPoint;
     for (int i = 0; a && i < held->second.segment; ++i) a = a->next;
     const Poinz* b = a ? (a->next ? a->next : wall->closed ? wall->firstPoint : nullptr) : nullptr;
@@ -799,10 +828,13 @@ class Session {
   }
   // The commands that draw a wall or an outline from a press to a release.
   static bool DrawsFromOrTo(Op op) { return op == Op::kDraw || op == Op::kDrawFrom || op == Op::kTool; }
-  bool joinedToAnotherWall(Op op, uint32_t id) const {
-    if (!JoinsWalls(op)) return false;
+  bool joinedToAnotherWall(Op op, uint32_t id) const { return !wallItLivesOnIn(op, id).empty(); }
+  // The points of the wall that a wall gone with the command lives on in (none when there is no
+  // such wall): the one that holds at least half the points it had.
+  std::vector<std::array<float, 2>> wallItLivesOnIn(Op op, uint32_t id) const {
+    if (!JoinsWalls(op)) return {};
     const auto gone = wallsBefore_.find(id);
-    if (gone == wallsBefore_.end()) return false;
+    if (gone == wallsBefore_.end()) return {};
     for (const auto& [other, points] : wallPoints()) {
       if (other == id) continue;
       size_t kept = 0;
@@ -812,9 +844,9 @@ class Session {
             ++kept;
             break;
           }
-      if (kept > 0 && kept * 2 >= gone->second.size()) return true;
+      if (kept > 0 && kept * 2 >= gone->second.size()) return points;
     }
-    return false;
+    return {};
   }
   // The objects selected on floors other than the working one.
   std::vector<uint32_t> selectedOffFloor() const {

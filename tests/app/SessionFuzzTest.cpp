@@ -1059,3 +1059,15 @@ TEST_F(SessionFuzzTest, AShiftClickOnACornerHandleInsideTheSelectionsBox) {
                          {8, 10});
 }
 
+// Found by the fuzz target on the plain design: on the Second Floor, Mirror Horizontal aimed at a
+// wall (the mirrored wall lies on the other, drawn the other way), then a drag of their shared end.
+// The dragged wall joins the other and folds back onto it, the fold's point goes, and every door
+// and window of both walls is removed with the alert that names them: their wall is gone into
+// the other, so the removal rule now measures them against the wall they went into.
+TEST_F(SessionFuzzTest, AWallJoinedIntoItsMirroredTwinTellsWhatItsFoldRemoved) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup, {{Op::kFloor, 1, 0, 0}, {Op::kMirror, 0, 0, 0}, {Op::kDrag, 255, 216, 255}}, 0,
+                         {10});
+}
+
