@@ -727,20 +727,25 @@ class Session {
     for (const Layer* l = model_->itsLayers; l; l = l->next) add(l->firstObject);
     return held;
   }
+  // The wall of the ID on any floor, in or out of groups; null when there is none.
+  const Objex* wallWithID(uint32_t id) const {
+    const Objex* wall = nullptr;
+    std::function<void(const Objex*)> find = [&](const Objex* o) {
+      for (; o && !wall; o = o->next) {
+        if (o->type == kObjWall && o->objectID == id) wall = o;
+        else if (o->type == kObjGroup) find(o->firstChild);
+      }
+    };
+    for (const Layer* l = model_->itsLayers; l && !wall; l = l->next) find(l->firstObject);
+    return wall;
+  }
   // The attachment's width and its segment's length as its wall now stands, told with a fault.
   std::string segmentOf(uint32_t id) const {
     const auto held = attachmentsBefore_.find(id);
     if (held == attachmentsBefore_.end()) return "";
     std::string text = ", " + std::to_string(held->second.width) + " wide on segment " +
                        std::to_string(held->second.segment) + " of wall " + std::to_string(held->second.wall);
-    const Objex* wall = nullptr;
-    std::function<void(const Objex*)> find = [&](const Objex* o) {
-      for (; o && !wall; o = o->next) {
-        if (o->type == kObjWall && o->objectID == held->second.wall) wall = o;
-        else if (o->type == kObjGroup) find(o->firstChild);
-      }
-    };
-    for (const Layer* l = model_->itsLayers; l && !wall; l = l->next) find(l->firstObject);
+    const Objex* wall = wallWithID(held->second.wall);
     if (!wall) return text + ", which is gone";
     text += ", which now has " + std::to_string(wall->pointCount) + " points:";
     for (const Poinz* p = wall->firstPoint; p; p = p->next)
@@ -753,14 +758,7 @@ class Session {
   bool widerThanItsSegment(Op op, uint32_t id) const {
     const auto held = attachmentsBefore_.find(id);
     if (held == attachmentsBefore_.end()) return false;
-    const Objex* wall = nullptr;
-    std::function<void(const Objex*)> find = [&](const Objex* o) {
-      for (; o && !wall; o = o->next) {
-        if (o->type == kObjWall && o->objectID == held->second.wall) wall = o;
-        else if (o->type == kObjGroup) find(o->firstChild);
-      }
-    };
-    for (const Layer* l = model_->itsLayers; l && !wall; l = l->next) find(l->firstObject);
+    const Objex* wall = wallWithID(held->second.wall);
     if (!wall) {
       const std::vector<std::array<float, 2>> joined = wallItLivesOnIn(op, held->second.wall);
       for (size_t i = 1; i < joined.size(); ++i)

@@ -2,13 +2,31 @@
 // encloses (Shift toggles), the move tool moves the selection at the mouse-up; the resize
 // tool scales about the fixed side.
 #include <array>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "ToolTestSupport.h"
 
 namespace {
 
-using SelectionTools = ToolTest;
+class SelectionTools : public ToolTest {
+ protected:
+  // The resize tool on a corner handle of `hit`, with `selected` selected and their box the one
+  // the drag stretches.
+  void beginResizeOn(Objex* hit, std::initializer_list<Objex*> selected) {
+    gData3DRect = EmptyFloat3DRect();
+    for (Objex* o : selected) {
+      SelectObj(o, kSelectOn, 1);
+      GetObject3DBounds(o, 1, &gData3DRect, 0);
+    }
+    gCurTool = kToolResize;
+    gClickInfo = ClickInfo{};
+    gClickInfo.hitMode = 1;
+    gClickInfo.hitObject = hit;
+    gClickInfo.cornerHit = 1;
+  }
+};
 
 float X(const Objex* o, int i) {
   const Poinz* p = o->firstPoint;
@@ -186,14 +204,7 @@ TEST_F(SelectionTools, ClickOnADoorHandsTheDragToTheWallAttachmentRoutine) {
 
 TEST_F(SelectionTools, ResizeScalesAboutTheFixedSide) {
   Objex* shape = addShape({{0, 0}, {96, 0}, {96, 48}, {0, 48}});
-  SelectObj(shape, kSelectOn, 1);
-  gData3DRect = EmptyFloat3DRect();
-  GetObject3DBounds(shape, 1, &gData3DRect, 0);
-  gCurTool = kToolResize;
-  gClickInfo = ClickInfo{};
-  gClickInfo.hitMode = 1;
-  gClickInfo.hitObject = shape;
-  gClickInfo.cornerHit = 1;
+  beginResizeOn(shape, {shape});
   // Grab near the right-bottom corner (96, 48) and drag to (192, 48): x doubles.
   drag({{58, 29}, {116, 29}});
   EXPECT_FLOAT_EQ(X(shape, 0), 0.0f);
@@ -211,16 +222,7 @@ TEST_F(SelectionTools, AClickOnACornerHandleInsideTheSelectionsBoxScalesNothing)
       SelectAllLayers(doc.model.itsLayers, kSelectOff, 0);
       Objex* left = addShape({{0, 0}, {96, 0}, {96, 48}, {0, 48}});
       Objex* right = addShape({{192, 0}, {288, 0}, {288, 48}, {192, 48}});
-      SelectObj(left, kSelectOn, 1);
-      SelectObj(right, kSelectOn, 1);
-      gData3DRect = EmptyFloat3DRect();
-      GetObject3DBounds(left, 1, &gData3DRect, 0);
-      GetObject3DBounds(right, 1, &gData3DRect, 0);
-      gCurTool = kToolResize;
-      gClickInfo = ClickInfo{};
-      gClickInfo.hitMode = 1;
-      gClickInfo.hitObject = left;
-      gClickInfo.cornerHit = 1;
+      beginResizeOn(left, {left, right});
       gTrackModifiers = gPrevTrackModifiers = shift ? kTrackModShift : 0;
       // The left shape's right-bottom corner (96, 48), inside the box that ends at x = 288.
       if (dragged) drag({{58, 29}, {116, 29}, {174, 29}});
