@@ -170,26 +170,19 @@ void TrackScale(float, float, int16_t phase) {
   // A release where the press was is a click on the handle, not a stretch: the grabbed side
   // stands at the selection's box, not at the click, so taking the click for the mouse's place
   // would scale the selection by the distance between them.
-  if (gEndMouse.x == gStartMouse.x && gEndMouse.y == gStartMouse.y) {
-    if (overlay) overlay->removePointsFromAllPaths();
-    Refresh();
-    gMouseCaptured = 0;
-    if (sForcedVertical) {
-      ds->viewPlane = sSaveActivePlane;
-      sForcedVertical = 0;
+  const bool clicked = gEndMouse.x == gStartMouse.x && gEndMouse.y == gStartMouse.y;
+  if (!clicked) {
+    computeFactors();
+    TransformInfo xform{};
+    for (int a = 0; a < 3; ++a) {
+      xform.scale[a] = s.factor[a];
+      xform.centre[a] = s.fixed[a];
     }
-    return;
+    SelectedObjectAllLayers(gCurDocument->itsLayers, 1, kCmdScaleObjects, CommandArg::Transform(&xform));
   }
-  computeFactors();
-  TransformInfo xform{};
-  for (int a = 0; a < 3; ++a) {
-    xform.scale[a] = s.factor[a];
-    xform.centre[a] = s.fixed[a];
-  }
-  SelectedObjectAllLayers(gCurDocument->itsLayers, 1, kCmdScaleObjects, CommandArg::Transform(&xform));
   if (overlay) overlay->removePointsFromAllPaths();
   Refresh();
-  DrawWH(whd.floatH * s.factor[0], whd.floatD * s.factor[2], whd.floatV * s.factor[1]);
+  if (!clicked) DrawWH(whd.floatH * s.factor[0], whd.floatD * s.factor[2], whd.floatV * s.factor[1]);
   gMouseCaptured = 0;
   if (sForcedVertical) {
     ds->viewPlane = sSaveActivePlane;

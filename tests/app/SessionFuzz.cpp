@@ -2322,7 +2322,10 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
   std::vector<Fault> faults;
   // The base run's design after each command, which each pair's is compared with as it goes.
   std::vector<Canon> baseSteps;
+  // Whether each base command drew from or to a tie of the wall tools' reach, looked for only
+  // when the reversed pair runs after it.
   std::vector<bool> baseTies;
+  const bool reversedRuns = setup.design == 0 && setup.plain && (pairs & kReversed);
   bool wholeOnly = false;
   auto session = [&](Variant variant, int depth, const std::vector<Command>& list, std::vector<Resolved>* resolved,
                      bool resolve, Canon* end, std::function<void(size_t, const Canon&)> onCommand) {
@@ -2334,7 +2337,7 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
     s.undoEachOneIn = std::max<size_t>(1, sampling.undoEachOneIn);
     s.undoEachPhase = sampling.undoEachPhase;
     s.onCommand = std::move(onCommand);
-    if (variant == Variant::kBase && !wholeOnly) s.ties = &baseTies;
+    if (variant == Variant::kBase && !wholeOnly && reversedRuns) s.ties = &baseTies;
     if (tally) ++tally->sessions;
     // Each session opens only what it saved itself.
     std::remove(savePath.c_str());
