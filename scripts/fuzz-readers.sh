@@ -48,7 +48,11 @@ run_one() {
     # next, so most runs end with more blocks taken than given back, and a check for leaks after
     # each such run ran the session again and searched the whole heap: it nearly doubled the
     # time a session takes. A leak is still found, by the search at the end of the process.
-    budget=(-runs=$((2 * seeds + session_runs)) -seed=1 -detect_leaks=0)
+    # The entropic schedule keeps a list of the features seen fewer than its threshold of times
+    # (255 by default) and searches it for every feature of every run; a session touches tens of
+    # thousands and runs a few times a second, so with the default the list stays long for many
+    # minutes and its searches take a fifth of the time. A threshold of 8 keeps it short.
+    budget=(-runs=$((2 * seeds + session_runs)) -seed=1 -detect_leaks=0 -entropic_feature_frequency_threshold=8)
     length=(-max_len=162 -len_control=0)
   fi
   if "$bin/fuzz_$t" "${budget[@]}" "${length[@]}" -timeout="$per_input" -rss_limit_mb=2048 -malloc_limit_mb=512 \
