@@ -4,6 +4,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "files/Undo.h"
 #include "inspectors/ValueFields.h"
 #include "model/DeckFields.h"
 #include "model/DocState.h"
@@ -12,6 +17,7 @@
 #include "model/Selection.h"
 #include "model/Services.h"
 #include "model/StandAloneWalk.h"
+#include "platform/Strings.h"
 
 namespace {
 DeckStepsData* StepsRecord(Objex* o) {
@@ -38,6 +44,19 @@ bool EditSelectedDeckSteps(const std::function<bool(DeckStepsData*)>& edit) {
     rebuilt = true;
   });
   return rebuilt;
+}
+
+// The width or the height of each selected deck steps object on a deck of the current layer.
+std::vector<float> SelectedStepsValues(bool width) {
+  std::vector<float> values;
+  Layer* layer = InspectorCurLayer();
+  if (!layer) return values;
+  ForEachObjectAsAlone(layer->firstObject, [&](Objex* deck) {
+    if (deck->type != kObjDeck) return;
+    for (Objex* c = deck->firstChild; c; c = c->next)
+      if (const DeckStepsData* r = StepsRecord(c); r && IsRootObjectSelected(c)) values.push_back(width ? r->width : r->height);
+  });
+  return values;
 }
 }  // namespace
 
@@ -85,11 +104,18 @@ void DeckStepInspectorController::controlTextDidEndEditing(QLineEdit* field) {
     value = plan;
     return true;
   });
-  if (rebuilt) StoreInspectorUndo(width ? "Step Width" : "Total Deck Step Height");
+  // A width wider than the deck's side holds is narrowed back by the rebuild, to what the steps
+  // may already have had: no step is stored that would undo nothing.
+  if (rebuilt) StoreUndoIfChanged(LocalizedString(width ? "Step Width" : "Total Deck Step Height"));
   if (width) ds->deckStepWidth = v;
   else DeckStepHeightOf(ds) = v;
   Refresh();
-  echoFloat(field, v);
+  // The field shows what the steps took, where they all took the same.
+  const std::vector<float> taken = rebuilt ? SelectedStepsValues(width) : std::vector<float>{};
+  if (!taken.empty() && std::all_of(taken.begin(), taken.end(), [&](float t) { return t == taken.front(); }))
+    echoFloat(field, ConvertScreenToWorld(taken.front(), ds, 0));
+  else
+    echoFloat(field, v);
 }
 
 void DeckStepInspectorController::railButtonChanged(bool left) {

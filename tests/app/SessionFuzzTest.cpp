@@ -1071,3 +1071,12 @@ TEST_F(SessionFuzzTest, AWallJoinedIntoItsMirroredTwinTellsWhatItsFoldRemoved) {
                          {10});
 }
 
+
+// Found by the fuzz target on the every-kind design, metric: Insert Steps on a deck's short side,
+// then a step width typed a tenth wider in millimetres. The deck's rebuild narrowed the steps back
+// to the width they had, yet the pane stored a step that changed nothing.
+TEST_F(SessionFuzzTest, AStepWidthTheDecksSideCannotHoldStoresNoStep) {
+  sessionfuzz::Setup setup;
+  setup.design = 1;
+  expectSoundAtEachScale(setup, {{Op::kInsertSteps, 2, 0, 0}, {Op::kInspect, 100, 2, 3}}, 0, {9, 10});
+}

@@ -4,6 +4,7 @@
 #include "model/DeckFields.h"
 #include "model/DocState.h"
 #include "model/PlanarTransforms.h"
+#include "model/Services.h"
 #include "model/StairFields.h"
 
 #include "InspectorTestSupport.h"
@@ -170,6 +171,43 @@ TEST_F(RailDeckStepInspectorTest, DeckStepsInPlanUnitsAndOnlyWithTheirOwnPointsS
   pane->leftRailButton->click();
   EXPECT_EQ(StepsLeftRailOf(r), 1);
   EXPECT_EQ(stepsSinceMark(), Steps{});
+}
+
+// Found by the session fuzzer: steps on a short side of a deck, a width typed wider than the side
+// holds. The rebuild narrowed the steps back to the width they had, yet a step was stored (its
+// Undo undid nothing) and the field showed the width typed rather than the steps' own.
+TEST_F(RailDeckStepInspectorTest, AWidthWiderThanTheDecksSideHoldsStoresNoStepAndShowsTheStepsOwn) {
+  for (const int16_t system : {kMeasureImperial, kMeasureMetric}) {
+    SCOPED_TRACE(system == kMeasureMetric ? "metric" : "imperial");
+    ds->measureSystem = system;
+    const float x = system == kMeasureMetric ? 500.0f : 0.0f;
+    // A side of 24 plan units, steps of ten feet by default: they do not fit.
+    ds->deckStepWidth = 120;
+    Objex* deck = add(kObjDeck, {{x, 0}, {x + 24, 0}, {x + 24, 1000}, {x, 1000}}, true, false);
+    ASSERT_NE(AddDeckSteps(deck, PointAt(deck, 0), PointAt(deck, 1)), nullptr);
+    Update3DDeck(deck);
+    Objex* steps = deck->firstChild;
+    ASSERT_NE(steps, nullptr);
+    auto* r = static_cast<DeckStepsData*>(steps->typeData);
+    ASSERT_NE(r, nullptr);
+    const float held = r->width;
+    ASSERT_GT(held, 0);
+    ASSERT_LT(held, ConvertWorldToScreen(ds->deckStepWidth, ds, 0));
+    update();
+    ASSERT_EQ(shownName(), "DeckStepInspector");
+    const float heldWidth = ConvertScreenToWorld(held, ds, 0);
+    mark();
+    type("stepWidthText", QString::fromStdString(shownLength(heldWidth * 1.5f)));
+    EXPECT_EQ(r->width, held);
+    EXPECT_EQ(text("stepWidthText"), shownLength(heldWidth));
+    EXPECT_EQ(stepsSinceMark(), Steps{});
+    // A width the side holds is taken, shown and stored.
+    type("stepWidthText", QString::fromStdString(shownLength(heldWidth / 2)));
+    EXPECT_NEAR(r->width, held / 2, held * 1e-3f);
+    EXPECT_EQ(text("stepWidthText"), shownLength(heldWidth / 2));
+    EXPECT_EQ(stepsSinceMark(), Steps{"Step Width"});
+    for (Poinz* p = steps->firstPoint; p; p = p->next) p->selected = 0;
+  }
 }
 
 }  // namespace
