@@ -20,7 +20,7 @@ bool IsSet(const FloatPoint& a, const FloatPoint& b) {
   return a.floatH > -30000.0f || a.floatV > -30000.0f || b.floatH > -30000.0f || b.floatV > -30000.0f;
 }
 
-void DrawStored(uint8_t dynamic) {
+void DrawStored() {
   float guard1 = 0, guard2 = 0;
   FloatPoint& sa = gSelectedWallSegmentStartPtSideA;
   FloatPoint& ea = gSelectedWallSegmentEndPtSideA;
@@ -30,14 +30,14 @@ void DrawStored(uint8_t dynamic) {
   if (sideA) {
     gSelectionState = 1;
     DrawDimensionLineNoOffset(nullptr, sa.floatH, sa.floatV, ea.floatH, ea.floatV, sa.floatH, sa.floatV, ea.floatH,
-                              ea.floatV, 1, 0.0f, dynamic, &guard1, &guard2, 0, 0, 0.0f, 0, nullptr);
+                              ea.floatV, 1, 0.0f, 0, &guard1, &guard2, 0, 0, 0.0f, 0, nullptr);
     gSelectionState = 0;
     sa = ea = kNone;
   }
   if (IsSet(sb, eb)) {
     gSelectionState = 1;
     DrawDimensionLineNoOffset(nullptr, eb.floatH, eb.floatV, sb.floatH, sb.floatV, eb.floatH, eb.floatV, sb.floatH,
-                              sb.floatV, 1, 0.0f, dynamic, &guard1, &guard2, 0, sideA ? 1 : 0, 0.0f, 0, nullptr);
+                              sb.floatV, 1, 0.0f, 0, &guard1, &guard2, 0, sideA ? 1 : 0, 0.0f, 0, nullptr);
     gSelectionState = 0;
     sb = eb = kNone;
   }
@@ -86,9 +86,15 @@ void GetWallDimensionPoint(Objex* wall, Poinz* pointA, Poinz* pointB, FloatPoint
   LimitWallDimension(start, end, doc->itsCurLayer, pointA, pointB);
 }
 
-void ApplePortDrawDimensionWallSegmentSelection() { DrawStored(0); }
+void ApplePortDrawDimensionWallSegmentSelection() { DrawStored(); }
 
-void PlanClearDimensionWallSegmentSelection() { DrawStored(1); }
+// The plan is drawn afresh from the design and its selection: forgetting the stored dimension
+// is all it takes for the next pass not to show it. (Drawn again into the live layer, as an
+// erase would be, it stayed there: the plan showed it, and with the live layer busy no handles.)
+void PlanClearDimensionWallSegmentSelection() {
+  gSelectedWallSegmentStartPtSideA = gSelectedWallSegmentEndPtSideA = kNone;
+  gSelectedWallSegmentStartPtSideB = gSelectedWallSegmentEndPtSideB = kNone;
+}
 
 void DrawDimensionAttachment(DrawContext* handle, Objex* attachment) {
   const DocState* ds = CurDocState();

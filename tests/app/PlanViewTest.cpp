@@ -20,6 +20,7 @@
 #include "model/Records.h"
 #include "plandraw/PlanViewHooks.h"
 #include "plandraw/WallSegmentDimensions.h"
+#include "plandraw/ZLKDynamicDrawEngine.h"
 #include "platform/UserDefaults.h"
 
 namespace fs = std::filesystem;
@@ -137,5 +138,17 @@ TEST_F(PlanView, AWallSegmentsSideDimensionsShowInTheNextPassOnly) {
   EXPECT_FLOAT_EQ(gSelectedWallSegmentStartPtSideA.floatH, none.floatH);
   EXPECT_FLOAT_EQ(gSelectedWallSegmentEndPtSideA.floatV, none.floatV);
   gSelectedWallSegmentStartPtSideA = gSelectedWallSegmentEndPtSideA = none;
+
+  // A selection that clears them (Select All after a click on a wall segment) forgets them and
+  // leaves the live layer empty: a dimension drawn into it stayed on the plan, and while the
+  // layer held anything the plan drew no handles.
+  store();
+  gSelectedWallSegmentStartPtSideB = {30, 0};
+  gSelectedWallSegmentEndPtSideB = {30, -120};
+  ClearDimensionWallSegmentSelection();
+  EXPECT_TRUE(view->dynamicDrawEngine().areAllPathsEmpty());
+  for (const FloatPoint& p : {gSelectedWallSegmentStartPtSideA, gSelectedWallSegmentEndPtSideA,
+                              gSelectedWallSegmentStartPtSideB, gSelectedWallSegmentEndPtSideB})
+    EXPECT_FLOAT_EQ(p.floatH, none.floatH);
   gCurDocument = nullptr;
 }

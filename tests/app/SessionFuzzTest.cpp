@@ -1080,3 +1080,4 @@ TEST_F(SessionFuzzTest, AStepWidthTheDecksSideCannotHoldStoresNoStep) {
   setup.design = 1;
   expectSoundAtEachScale(setup, {{Op::kInsertSteps, 2, 0, 0}, {Op::kInspect, 100, 2, 3}}, 0, {9, 10});
 }
+
