@@ -249,16 +249,21 @@ void AddLinkedPoints(Objex* object, Poinz* start, Poinz* end, PointShifts* shift
   const std::vector<FreeEnd> ends = FreeEndsBeside(object);
   auto follows = [&](Poinz* p) { return p && p != start && p != end; };
   const size_t moved = shifts->size();
-  for (size_t i = 0; i < moved; ++i) {
-    Poinz* e = (*shifts)[i].point;
-    shifts->placeAlike(e == start ? PointBefore(object, start, end) : PointAfter(object, start, end), object, i);
-    const FreeEnd* self = FreeEndAt(ends, e);
-    for (const FreeEnd& j : ends) {
-      if (!follows(j.point) || !Joins(e, object, self, j)) continue;
-      shifts->placeAlike(j.point, j.owner, i);
-      if (follows(j.beside)) shifts->placeAlike(j.beside, j.owner, i);
+  // Every end making a corner with a moved end follows that end before any point beside such an
+  // end is placed: a wall joined to both ends of the segment (drawn back along it) has each of its
+  // ends follow its own corner, whichever end of the segment comes first.
+  for (const bool beside : {false, true})
+    for (size_t i = 0; i < moved; ++i) {
+      Poinz* e = (*shifts)[i].point;
+      if (!beside)
+        shifts->placeAlike(e == start ? PointBefore(object, start, end) : PointAfter(object, start, end), object, i);
+      const FreeEnd* self = FreeEndAt(ends, e);
+      for (const FreeEnd& j : ends) {
+        if (!follows(j.point) || !Joins(e, object, self, j)) continue;
+        if (!beside) shifts->placeAlike(j.point, j.owner, i);
+        else if (follows(j.beside)) shifts->placeAlike(j.beside, j.owner, i);
+      }
     }
-  }
   const size_t following = shifts->size();
   for (size_t i = moved; i < following; ++i) {
     const PointShifts::Shift s = (*shifts)[i];

@@ -5,7 +5,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QTest>
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -288,6 +290,43 @@ TEST_F(KeyEntryLinkedWalls, AWallEndOnTheMiddleOfAnotherIsNoCorner) {
     EXPECT_NEAR(outer->firstPoint->position[0], outerX, 1e-3);
     EXPECT_NEAR(outer->firstPoint->next->position[0], outerX, 1e-3);
     EXPECT_NEAR(outer->firstPoint->position[2], -200, 1e-3);
+  }
+}
+
+// Found by the session fuzzer: a wall with its mirror image lying on it, drawn back along it
+// (Mirror aimed at a wall whose mirror line halves it), both ends typed shorter, linked. The
+// other wall's ends each make a corner with one end of the typed segment: each follows its own
+// corner. It moved whole with whichever end came first, the wall's first point: a wall drawn the
+// other way ended elsewhere. Either wall typed, drawn either way, longer and shorter.
+TEST_F(KeyEntryLinkedWalls, AWallDrawnBackAlongTheTypedOneHasEachEndFollowItsCorner) {
+  for (const bool metric : {false, true}) {
+    ds->measureSystem = metric ? kMeasureMetric : kMeasureImperial;
+    for (const bool typedBack : {false, true})
+      for (const float change : {-70.0f, 40.0f}) {
+        SCOPED_TRACE(::testing::Message() << (typedBack ? "typed wall drawn back" : "typed wall drawn forward")
+                                          << ", by " << change << (metric ? ", metric" : ", imperial"));
+        DeleteLayerObjects(model->itsCurLayer);
+        Objex* typed = typedBack ? AddWall(model->itsCurLayer, 150, -120, -200, -120)
+                                 : AddWall(model->itsCurLayer, -200, -120, 150, -120);
+        Objex* other = typedBack ? AddWall(model->itsCurLayer, -200, -120, 150, -120)
+                                 : AddWall(model->itsCurLayer, 150, -120, -200, -120);
+        Poinz* start = typed->firstPoint;
+        Poinz* end = start->next;
+        float initial = 0;
+        const float angle = GetLineLengthAndAngle(start->position[0], start->position[2], end->position[0],
+                                                  end->position[2], &initial);
+        ASSERT_EQ(ResizeKeyEntrySegment(typed, start, end, initial, initial + change, angle, 1, true),
+                  SegmentResize::kMoved);
+        // Both ends moved half the change, the other wall's ends with them: it lies on it still.
+        const float west = -200 - change / 2, east = 150 + change / 2;
+        EXPECT_NEAR(std::min(start->position[0], end->position[0]), west, 1e-3);
+        EXPECT_NEAR(std::max(start->position[0], end->position[0]), east, 1e-3);
+        const Poinz* a = other->firstPoint;
+        const Poinz* b = a->next;
+        EXPECT_NEAR(std::min(a->position[0], b->position[0]), west, 1e-3);
+        EXPECT_NEAR(std::max(a->position[0], b->position[0]), east, 1e-3);
+        for (const Poinz* p : std::initializer_list<const Poinz*>{start, end, a, b}) EXPECT_NEAR(p->position[2], -120, 1e-3);
+      }
   }
 }
 
