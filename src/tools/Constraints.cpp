@@ -45,13 +45,15 @@ void AngleSteps(float originX, float originZ, float* x, float* z, bool acts, dou
   if (!x || !z || !gTrackingMouse || !acts || step <= 0) {
     float y = 0;
     if (x && z) Snap3DPointToGrid(ds, x, &y, z);
-    gTrackConstrainAngle = 0;
+    // No angle holds the pointer: no direction is constrained (an end met is not lined up with
+    // one).
+    gTrackConstrainAngle = kTrackUnset;
     return;
   }
   float d = std::hypot(*x - originX, *z - originZ);
   double degrees = 0;
   if (d != 0) {
-    if (gTrackModifiers & kTrackModCommand) {
+    if ((gTrackModifiers & kTrackModCommand) && gTrackConstrainAngle != kTrackUnset) {
       degrees = gTrackConstrainAngle * kDegreesPerRadian;
     } else {
       const double a = std::acos(std::clamp((*x - originX) / static_cast<double>(d), -1.0, 1.0));

@@ -41,6 +41,11 @@ namespace {
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 constexpr float kNoIntersection = 30000.0f;
 
+// The angle the drag shows: the step it is held to, 0 when no step holds it.
+float ConstrainedDegrees() {
+  return gTrackConstrainAngle == kTrackUnset ? 0.0f : static_cast<float>(gTrackConstrainAngle * kDegreesPerRadian);
+}
+
 uint8_t sResizeWall = 0;       // one point follows the mouse
 uint8_t sTrackLength = 0;      // that point is an end of an open outline
 uint8_t sResizeFromStart = 0;  // the end is the first point
@@ -268,7 +273,7 @@ void DrawPointEditReadouts(Objex* object, float x, float z, float dx, float dz) 
                          sDimensionNextPt->position[2], 1, 30.0f);
     }
     if (gTrackingObject)
-      DrawAngle(shift ? 32000.0f : static_cast<float>(gTrackConstrainAngle * kDegreesPerRadian));
+      DrawAngle(shift ? 32000.0f : ConstrainedDegrees());
     return;
   }
   // The segments on both sides of the dragged point, with it moved by the offset.
@@ -286,7 +291,7 @@ void DrawPointEditReadouts(Objex* object, float x, float z, float dx, float dz) 
   if (!gTrackingObject) return;
   if (object->type == kObjWall && sTrackLength) {
     if (!shift) {
-      DrawAngle(static_cast<float>(gTrackConstrainAngle * kDegreesPerRadian));
+      DrawAngle(ConstrainedDegrees());
     } else if (!object->closed && sTrackLengthOppPt) {
       float length = 0;
       const float a = GetLineLengthAndAngle(sTrackLengthOppPt->position[0], sTrackLengthOppPt->position[2], x, z,
@@ -298,7 +303,7 @@ void DrawPointEditReadouts(Objex* object, float x, float z, float dx, float dz) 
     return;
   }
   if (object->pointCount <= 2 || switchConnector) return;
-  DrawAngle(shift ? 32000.0f : static_cast<float>(gTrackConstrainAngle * kDegreesPerRadian));
+  DrawAngle(shift ? 32000.0f : ConstrainedDegrees());
 }
 
 void LimitEndDragOffset(float* dx, float* dz) {

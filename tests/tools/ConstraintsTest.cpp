@@ -67,7 +67,7 @@ TEST_F(Constraints, CommandKeepsTheAngleAndShiftLeavesOnlyTheGrid) {
   SnapCursorToAngleConstraint(0, 0, &x, &z, 0);
   EXPECT_FLOAT_EQ(x, 36);
   EXPECT_FLOAT_EQ(z, -12);
-  EXPECT_FLOAT_EQ(gTrackConstrainAngle, 0);
+  EXPECT_EQ(gTrackConstrainAngle, kTrackUnset);  // no direction constrained
   x = 31, z = -1;
   SnapCursorToAngleConstraint(0, 0, &x, &z, 1);  // forced
   EXPECT_NEAR(z, 0, 1e-4);
@@ -77,6 +77,16 @@ TEST_F(Constraints, CommandKeepsTheAngleAndShiftLeavesOnlyTheGrid) {
   x = 31, z = -7;
   SnapCursorToAngleConstraint(0, 0, &x, &z, 0);
   EXPECT_FLOAT_EQ(z, -12);
+  EXPECT_EQ(gTrackConstrainAngle, kTrackUnset);
+
+  // Command with no angle kept yet takes the pointer's own, in steps.
+  gTrackingMouse = 1;
+  gTrackModifiers = kTrackModCommand;
+  x = 1, z = -48;
+  SnapCursorToAngleConstraint(0, 0, &x, &z, 0);
+  EXPECT_NEAR(x, 0, 1e-3);
+  EXPECT_NEAR(z, -48, 1e-3);
+  EXPECT_NEAR(gTrackConstrainAngle, M_PI / 2, 1e-6);
 }
 
 TEST_F(Constraints, PolyAndCustomAngles) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "plandraw/GuiTestSupport.h"
@@ -334,6 +335,47 @@ TEST_F(WallTool, ADragAlongTheCentreLineOfTheWallItStartsOnDrawsNothing) {
         gClickInfo = ClickInfo{};
         ResetTrackingState();
       }
+}
+
+// A drag from a wall's side runs free of any angle step. Let go beside the free end of another
+// wall, it extends that wall from the end, which stays where it stood: the same whether the
+// walls lie across or down the plan and whichever way the met wall was drawn. (The press's own
+// step once stood for a constrained direction, across the plan, and the end was lined up with
+// it: a wall lying down the plan had its end moved to the pointer.)
+TEST_F(WallTool, ADragFromAWallsSideToBesideAnotherWallsFreeEndLeavesThatEndWhereItStood) {
+  for (const bool down : {false, true})
+    for (const bool drawnBack : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (down ? "walls down the plan" : "walls across the plan")
+                                      << (drawnBack ? ", met wall drawn back" : ""));
+      // (across, along) as window and plan (x, z), swapped for the walls down the plan.
+      const auto at = [down](int32_t across, int32_t along) {
+        return down ? POINT{along, across} : POINT{across, along};
+      };
+      const auto plan = [](POINT p) { return std::pair<float, float>{float(p.x), float(p.y)}; };
+      AddTestWall(doc, {plan(at(0, 0)), plan(at(400, 0))});
+      const POINT end = at(50, 100), far = at(250, 100);
+      Objex* met = drawnBack ? AddTestWall(doc, {plan(far), plan(end)}) : AddTestWall(doc, {plan(end), plan(far)});
+      gCurTool = kToolInteriorWall;
+      // Pressed on the first wall's side, let go on the met wall a little way from its end.
+      drag({at(300, 6), at(150, 50), at(56, 100)});
+      ASSERT_EQ(CountObjects(doc.first), 2);
+      ASSERT_EQ(met->pointCount, 3);
+      const Poinz* added = drawnBack ? TestLastPoint(met) : met->firstPoint;
+      const Poinz* kept = drawnBack ? added->prev : added->next;
+      EXPECT_FLOAT_EQ(kept->position[0], float(end.x));
+      EXPECT_FLOAT_EQ(kept->position[2], float(end.y));
+      // The new point stands on the first wall's face (half its thickness from the centre line),
+      // at the foot of where the drag was let go.
+      const POINT face = at(56, 4);
+      EXPECT_NEAR(added->position[0], float(face.x), 0.01f);
+      EXPECT_NEAR(added->position[2], float(face.y), 0.01f);
+      while (Objex* o = doc.first->firstObject) {
+        UnlinkObject(o);
+        DeleteObj(o);
+      }
+      gClickInfo = ClickInfo{};
+      ResetTrackingState();
+    }
 }
 
 TEST_F(WallTool, KeyEntryWallToolsOpenTheSheetOnTheNewSegment) {
