@@ -15,6 +15,7 @@
 #include "model/Services.h"
 #include "model/PlanarTransforms.h"
 #include "model/Selection.h"
+#include "model/TextureFace.h"
 
 uint64_t gDesignEditCount = 0;
 
@@ -543,6 +544,10 @@ void AdjustEnhancedTextObjectSize(Objex* object) {
   object->bounds3D = EmptyFloat3DRect();
   GetObject3DBounds(object, 0, &object->bounds3D, 0);
   TakeTextSizeFromBox(object);
+  // The texture frame and the segments' lengths follow the points, as a read of the text works
+  // them out: a box grown back here is the box Undo and Redo give back.
+  SetTextureFaceUV(object);
+  SetObjectPointLengths(object);
 }
 
 void TakeTextSizeFromBox(Objex* object) {

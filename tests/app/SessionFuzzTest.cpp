@@ -1081,3 +1081,13 @@ TEST_F(SessionFuzzTest, AStepWidthTheDecksSideCannotHoldStoresNoStep) {
   expectSoundAtEachScale(setup, {{Op::kInsertSteps, 2, 0, 0}, {Op::kInspect, 100, 2, 3}}, 0, {9, 10});
 }
 
+
+// Found by the fuzz target on the every-kind design: a text placed with words, then a drag of its
+// box's corner. The box shrank with the drag and grew back to the size of its words, but its
+// texture frame kept the size the drag gave it, so Redo (which works the frame out from the box
+// as it reads the text) gave back another design.
+TEST_F(SessionFuzzTest, ATextsBoxDraggedAtACornerGrowsBackAsRedoGivesItBack) {
+  sessionfuzz::Setup setup;
+  setup.design = 1;
+  expectSoundAtEachScale(setup, {{Op::kTool, 152, 46, 27}, {Op::kDrag, 93, 52, 33}}, 0, {8, 11});
+}

@@ -3,9 +3,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "TestDocument.h"
 #include "model/Globals.h"
+#include "model/TextureFace.h"
 
 TEST(Records, IdsStartAtOneAndCountersAreIndependent) {
   TestDocument doc;
@@ -220,4 +222,33 @@ TEST(Records, EnhancedTextGrowsToMinimumSize) {
   AdjustEnhancedTextObjectSize(t);
   EXPECT_FLOAT_EQ(t->firstPoint->next->position[0], 40);
   EXPECT_FLOAT_EQ(t->firstPoint->next->next->position[2], 5);
+}
+
+// A box grown back to its text's size keeps what a read of it works out from its points (its
+// texture frame and its segments' lengths): Undo and Redo give back the text as it stood.
+TEST(Records, AGrownTextBoxKeepsWhatAReadWorksOutFromItsPoints) {
+  for (const bool wider : {false, true}) {
+    SCOPED_TRACE(wider ? "grown across" : "grown down");
+    TestDocument doc;
+    Objex* t = doc.addObject(kObjText, true, {{250, 120}, {295, 120}, {295, 139}, {250, 139}});
+    SetTextureFaceUV(t);
+    SetObjectPointLengths(t);
+    t->params[1] = wider ? 60 : 45;
+    t->params[2] = wider ? 19 : 28;
+    AdjustEnhancedTextObjectSize(t);
+    const FloatRect frame = t->textureRect;
+    std::vector<float> lengths;
+    for (const Poinz* p = t->firstPoint; p; p = p->next) lengths.insert(lengths.end(), {p->pathLength, p->ringLength});
+    SetTextureFaceUV(t);
+    SetObjectPointLengths(t);
+    EXPECT_FLOAT_EQ(frame.floatLeft, t->textureRect.floatLeft);
+    EXPECT_FLOAT_EQ(frame.floatTop, t->textureRect.floatTop);
+    EXPECT_FLOAT_EQ(frame.floatRight, t->textureRect.floatRight);
+    EXPECT_FLOAT_EQ(frame.floatBottom, t->textureRect.floatBottom);
+    size_t i = 0;
+    for (const Poinz* p = t->firstPoint; p; p = p->next, i += 2) {
+      EXPECT_FLOAT_EQ(lengths[i], p->pathLength);
+      EXPECT_FLOAT_EQ(lengths[i + 1], p->ringLength);
+    }
+  }
 }
