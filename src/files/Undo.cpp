@@ -326,13 +326,14 @@ int SaveState(const char* path) {
 namespace {
 
 // TopLevelObjectAllLayers(firstLayer, kCmdUpdateSelectionState40, arg), noting in design order
-// the objects it sums up: on shown floors, those holding any selection.
+// the objects it sums up: on shown floors, those holding any selection at any depth (a door
+// selected in a wall of a user's group is held by the group).
 void FoldSelectionStateNoting(Layer* firstLayer, const CommandArg& arg, KnownSelection* known) {
   for (Layer* l = firstLayer; l; l = l->next) {
     if (!l->visible) continue;
     for (Objex* obj = l->firstObject; obj;) {
       Objex* next = obj->next;
-      if (IsAnyObjectSelected(obj)) {
+      if (HasSelectedPointInTree(obj)) {
         known->tops.push_back({obj, l});
         TopLevelObject(obj, kCmdUpdateSelectionState40, arg);
       }

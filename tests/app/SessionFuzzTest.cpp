@@ -1091,3 +1091,17 @@ TEST_F(SessionFuzzTest, ATextsBoxDraggedAtACornerGrowsBackAsRedoGivesItBack) {
   setup.design = 1;
   expectSoundAtEachScale(setup, {{Op::kTool, 152, 46, 27}, {Op::kDrag, 93, 52, 33}}, 0, {8, 11});
 }
+
+// Found by the fuzz target on the every-kind design, metric: a door in a wall of a user's group
+// shift-clicked with a group of shapes, then the plan scale changed. Redo of the change gave
+// back the selection, but the summing up of what it reads back noted only the objects holding a
+// selected point or member one level down: the user's group round the door's wall was left out,
+// and the inspector showed the shapes' pane where the selection (a door and shapes) shares none.
+TEST_F(SessionFuzzTest, RedoOfAScaleChangeWithADoorOfAGroupSelected) {
+  sessionfuzz::Setup setup;
+  setup.design = 1;
+  expectSoundAtEachScale(setup,
+                         {{Op::kCeilingBuilder, 37, 7, 1}, {Op::kScale, 50, 40, 1}, {Op::kClick, 0, 7, 39},
+                          {Op::kShiftClick, 121, 112, 101}, {Op::kScale, 49, 0, 20}},
+                         0, {9});
+}

@@ -22,6 +22,7 @@ class KnownSelectionTest : public InspectorTest {
  public:
   using InspectorTest::add;
   using InspectorTest::addSquare;
+  using InspectorTest::groupAround;
 
  protected:
   Shown look(const KnownSelection* known) {
@@ -69,6 +70,13 @@ TEST_F(KnownSelectionTest, TheKnownObjectsShowWhatEveryObjectShows) {
        [](KnownSelectionTest& t) {
          Objex* wall = t.add(kObjWall, {{0, 0}, {200, 0}}, false, false);
          t.add(kObjDoor, {{20, 0}, {60, 0}}, false, true, wall);
+       }},
+      {"a door selected in a wall of a user's group, and a shape: panes that cannot be shared",
+       [](KnownSelectionTest& t) {
+         Objex* wall = t.add(kObjWall, {{0, 0}, {200, 0}}, false, false);
+         t.add(kObjDoor, {{20, 0}, {60, 0}}, false, true, wall)->baseElevation = 30;
+         t.groupAround({wall});
+         t.add(kObjClosedPoly, {{0, 50}, {50, 50}, {50, 90}}, true, true)->baseElevation = 10;
        }},
       {"nothing selected: the tool's pane", [](KnownSelectionTest&) {}},
   };
