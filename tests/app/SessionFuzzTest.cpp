@@ -1105,3 +1105,12 @@ TEST_F(SessionFuzzTest, RedoOfAScaleChangeWithADoorOfAGroupSelected) {
                           {Op::kShiftClick, 121, 112, 101}, {Op::kScale, 49, 0, 20}},
                          0, {9});
 }
+
+// Found by the fuzz target on the drawn design, metric: with everything selected, a wall's end
+// dragged back along the wall to leave a stub. The drop put the end back, but the wall had stood
+// as the stub on the way, and the flood light on it was removed as wider than its segment.
+TEST_F(SessionFuzzTest, AWallEndDraggedBackToAStubKeepsWhatTheWallHolds) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup, {{Op::kSelectAll, 5, 0, 0}, {Op::kDrawFrom, 25, 27, 25}}, 0, {8, 10});
+}

@@ -14,6 +14,7 @@
 #include "WallAttachmentKinds.h"
 #include "WallTestSupport.h"
 #include "model/Attachments.h"
+#include "model/Delete.h"
 #include "model/HitTest.h"
 #include "model/Records.h"
 #include "model/Types.h"
@@ -134,15 +135,24 @@ TEST_F(WallEndEditing, DraggingTheFirstPointOntoTheLastClosesTheWallOnTheLastSeg
   EXPECT_NEAR(first->position[2], 150.0f, 1e-3);
 }
 
-TEST_F(WallEndEditing, AnEndSegmentLeft19LongIsRestoredAnd21Stays) {
-  Objex* wall = AddTestWall(doc, {{0, 0}, {200, 0}});
-  Objex* door = AddTestDoor(wall, TestPointAt(wall, 0), TestPointAt(wall, 1), 40, 10);
-  dragPoint(wall, wall->firstPoint, 181, 0);  // 19 left
-  EXPECT_FLOAT_EQ(wall->firstPoint->position[0], 0.0f);
-  EXPECT_FLOAT_EQ(TestPointAt(wall, 1)->position[0], 200.0f);
-  (void)door;
-  dragPoint(wall, TestPointAt(wall, 1), 21, 0);
-  EXPECT_FLOAT_EQ(TestPointAt(wall, 1)->position[0], 21.0f);
+// The wall is put back with everything it held: the door, wider than the stub, never stood on
+// it (it was once refitted away on the stub and did not come back with the end).
+TEST_F(WallEndEditing, AnEndSegmentLeft19LongIsRestoredWithWhatItHeldAnd21Stays) {
+  for (const bool lastEnd : {false, true}) {
+    SCOPED_TRACE(lastEnd ? "the last end dragged" : "the first end dragged");
+    Objex* wall = AddTestWall(doc, {{0, 0}, {200, 0}});
+    Objex* door = AddTestDoor(wall, TestPointAt(wall, 0), TestPointAt(wall, 1), 40, 10);
+    const float start = AttachmentData(door)->startDistance;
+    if (lastEnd) dragPoint(wall, TestPointAt(wall, 1), 19, 0);  // 19 left
+    else dragPoint(wall, wall->firstPoint, 181, 0);
+    EXPECT_FLOAT_EQ(wall->firstPoint->position[0], 0.0f);
+    EXPECT_FLOAT_EQ(TestPointAt(wall, 1)->position[0], 200.0f);
+    ASSERT_EQ(wall->firstChild, door);
+    EXPECT_FLOAT_EQ(AttachmentData(door)->startDistance, start);
+    dragPoint(wall, TestPointAt(wall, 1), 21, 0);
+    EXPECT_FLOAT_EQ(TestPointAt(wall, 1)->position[0], 21.0f);
+    while (Objex* o = doc.model.itsCurLayer->firstObject) DeleteObj(o);
+  }
 }
 
 TEST_F(WallEndEditing, ADraggedPointShowsTheLengthsOfItsTwoSegments) {
