@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 
 #include "model/Bounds.h"
 #include "model/CommandWalkers.h"
@@ -268,6 +269,11 @@ void DrawMovedState(const TrackState& t, float x, float z, Objex* hit, int16_t p
 
 void EndDrag(DocState* ds, Layer* layers, Objex* hit, ZLKDynamicDrawEngine* overlay) {
   const bool moved = !(gUpX == gDownX && gUpY == gDownY && gUpZ == gDownZ);
+  // A wall end's drop may put the end back (a stub): what the wall holds is fitted to where the
+  // drop leaves it, after it, and never to the end as the drag took it.
+  Objex* const endDragged = hit && IsWallEndDrag(hit) ? hit : nullptr;
+  std::optional<HeldWallRefit> held;
+  if (endDragged) held.emplace(endDragged);
   if (moved) {
     // The walls the move rebuilds (twice for the hit wall) refit their attachments; the floor's
     // attached dimensions are measured once, against the walls as the move leaves them.
@@ -302,7 +308,9 @@ void EndDrag(DocState* ds, Layer* layers, Objex* hit, ZLKDynamicDrawEngine* over
     ds->viewPlane = sSaveActivePlane;
     sForcedVertical = 0;
   }
+  held.reset();
   hit = FinishPointEditing(hit, moved);
+  if (endDragged && hit && hit->type == kObjWall) UpdateAllWallAttachments(hit);
   if (!hit) return;
   if (OneOf(hit->type, {kObjEntireLot, kObjSlopeLotSection, kObjTopography})) {
     SetLotElevation();

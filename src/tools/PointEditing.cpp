@@ -185,6 +185,7 @@ void ResetPointEditing() {
 
 bool IsPointDrag() { return sResizeWall != 0; }
 bool IsWallSegmentMove() { return sTranslateWallSegment != 0; }
+bool IsWallEndDrag(const Objex* wall) { return sTrackLength && wall && sTrackLengthObj == wall && wall->type == kObjWall; }
 
 void BeginPointDrag(Layer* layers, Objex* object, Poinz* point) {
   if (!object || !point) return;
@@ -306,17 +307,10 @@ void DrawPointEditReadouts(Objex* object, float x, float z, float dx, float dz) 
   DrawAngle(shift ? 32000.0f : ConstrainedDegrees());
 }
 
-// A wall end dragged to leave its end segment shorter than this is put back where it stood.
-constexpr float kShortestEndSegment = 20.0f;
-
-// The drop puts back an end that leaves a stub: such an end does not move at all, so that the
-// wall never stands short on the way, where what it holds (a door, a component wider than the
-// stub) would be refitted away and not come back with the end.
 void LimitEndDragOffset(float* dx, float* dz) {
   if (!sTrackLength || !sTrackLengthPt || !sTrackLengthOppPt) return;
   const float nx = sTrackLengthPt->position[0] + *dx, nz = sTrackLengthPt->position[2] + *dz;
-  if (GetLineLength(nx, nz, sTrackLengthOppPt->position[0], sTrackLengthOppPt->position[2]) < kShortestEndSegment)
-    *dx = *dz = 0;
+  if (GetLineLength(nx, nz, sTrackLengthOppPt->position[0], sTrackLengthOppPt->position[2]) < 10.0f) *dx = *dz = 0;
 }
 
 void ApplyWallSegmentMove(Objex* wall, float dx, float dz) {
@@ -482,7 +476,7 @@ Objex* DropWallEnd(Objex* wall) {
   if (!wall->closed && sTrackLengthOppPt) {
     LimitWall(wall, sTrackLengthOppPt, pt, layer);
     if (GetLineLength(pt->position[0], pt->position[2], sTrackLengthOppPt->position[0],
-                      sTrackLengthOppPt->position[2]) < kShortestEndSegment) {
+                      sTrackLengthOppPt->position[2]) < 20.0f) {
       CopyPosition(sSaveStart, sTrackLengthOppPt->position);
       CopyPosition(sSaveEnd, pt->position);
     }

@@ -26,6 +26,8 @@ void BeginWallSegmentHit(Objex* wall);
 void BeginSegmentReadouts(Objex* object, Poinz* start, Poinz* end);
 bool IsPointDrag();
 bool IsWallSegmentMove();
+// Whether the drag is an end drag of that wall (its drop is FinishPointEditing's).
+bool IsWallEndDrag(const Objex* wall);
 // Readouts while the mouse is away from the mouse-down point: the distances of a moved wall
 // segment to the crossing walls and its joining segments; the segments beside a dragged
 // point or segment, moved by the drag offset (dx, dz); the angle of a point or end drag.

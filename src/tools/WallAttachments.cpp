@@ -298,10 +298,17 @@ int UpdateWallAttachment(Objex* attachment) {
   return gone;
 }
 
+namespace {
+const Objex* sHeldRefitWall = nullptr;
+}  // namespace
+
+HeldWallRefit::HeldWallRefit(const Objex* wall) : saved_(sHeldRefitWall) { sHeldRefitWall = wall; }
+HeldWallRefit::~HeldWallRefit() { sHeldRefitWall = saved_; }
+
 namespace tools {
 int UpdateAllWallAttachments(Objex* wall) {
   NoteServiceCall("UpdateAllWallAttachments", wall);
-  if (!gCurDocument || !CurDocState() || !wall) return 0;
+  if (!gCurDocument || !CurDocState() || !wall || wall == sHeldRefitWall) return 0;
   if (!DeferWallDimensionRefresh(wall) && !AppendedWallDimensionRefresh::MeasureCurrentFloor())
     UpdateAttachedDimLayer(gCurDocument->itsCurLayer);
   if (wall->type != kObjWall) return 0;

@@ -59,6 +59,19 @@ void PlaceAttachmentByRecord(Objex* attachment, float width, float startDistance
 // stores the wall's box anew (it takes in its attachments where they now stand); the count
 // removed, with one alert naming every one that went. Reached through model/Services.h.
 namespace tools { int UpdateAllWallAttachments(Objex* wall); }
+// While one lives, the re-fit of that wall's attachments waits (does nothing): a wall end drag
+// moves the end before its drop decides where the end stays (a stub is put back), and what the
+// wall holds is fitted once the drop has decided, not to a stub on the way.
+class HeldWallRefit {
+ public:
+  explicit HeldWallRefit(const Objex* wall);
+  ~HeldWallRefit();
+  HeldWallRefit(const HeldWallRefit&) = delete;
+  HeldWallRefit& operator=(const HeldWallRefit&) = delete;
+
+ private:
+  const Objex* saved_;
+};
 // The same for every object of a visible layer / of every visible layer of a list.
 void UpdateAllWallAttachmentsLayer(Layer* layer);
 void UpdateAllWallAttachmentsAllLayers(Layer* firstLayer);

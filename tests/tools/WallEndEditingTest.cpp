@@ -155,6 +155,21 @@ TEST_F(WallEndEditing, AnEndSegmentLeft19LongIsRestoredWithWhatItHeldAnd21Stays)
   }
 }
 
+// An end let go 52 from the other end, beyond the reach of a wall crossing at 24.5: the drop stops
+// it at that wall's face, 19.5 from the other end, and puts it back. The door, 40 wide at 40,
+// never stood on the 52 the drag took.
+TEST_F(WallEndEditing, AnEndStoppedShortAtACrossingWallIsRestoredWithWhatItHeld) {
+  Objex* wall = AddTestWall(doc, {{0, 0}, {200, 0}});
+  Objex* door = AddTestDoor(wall, TestPointAt(wall, 0), TestPointAt(wall, 1), 40, 40);
+  Objex* crossing = AddTestWall(doc, {{24.5f, -60}, {24.5f, 60}});
+  crossing->width = 10;
+  dragPoint(wall, TestPointAt(wall, 1), 52, 0);
+  EXPECT_FLOAT_EQ(wall->firstPoint->position[0], 0.0f);
+  EXPECT_FLOAT_EQ(TestPointAt(wall, 1)->position[0], 200.0f);
+  ASSERT_EQ(wall->firstChild, door);
+  EXPECT_FLOAT_EQ(AttachmentData(door)->startDistance, 40.0f);
+}
+
 TEST_F(WallEndEditing, ADraggedPointShowsTheLengthsOfItsTwoSegments) {
   Objex* shape = addShape({{0, 0}, {200, 0}, {200, 150}, {0, 150}});
   clickPoint(shape, TestPointAt(shape, 2));
