@@ -310,7 +310,7 @@ void EndDrag(DocState* ds, Layer* layers, Objex* hit, ZLKDynamicDrawEngine* over
   }
   held.reset();
   hit = FinishPointEditing(hit, moved);
-  if (endDragged && hit && hit->type == kObjWall) UpdateAllWallAttachments(hit);
+  if (endDragged && moved && hit && hit->type == kObjWall) UpdateAllWallAttachments(hit);
   if (!hit) return;
   if (OneOf(hit->type, {kObjEntireLot, kObjSlopeLotSection, kObjTopography})) {
     SetLotElevation();
