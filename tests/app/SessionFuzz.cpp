@@ -105,6 +105,19 @@ const char* const kOpNames[] = {"kSelectAll", "kClick",  "kShiftClick", "kClickN
                                 "kFile",      "kInspect",  "kCeilingBuilder", "kInsertSteps", "kClose"};
 static_assert(sizeof(kOpNames) / sizeof(kOpNames[0]) == static_cast<size_t>(Op::kCount));
 
+// Told before (true) and after (false) a check the sampling chose, where one is told.
+struct HiddenChecks {
+  void (*tell)(bool);
+  explicit HiddenChecks(void (*t)(bool)) : tell(t) {
+    if (tell) tell(true);
+  }
+  ~HiddenChecks() {
+    if (tell) tell(false);
+  }
+  HiddenChecks(const HiddenChecks&) = delete;
+  HiddenChecks& operator=(const HiddenChecks&) = delete;
+};
+
 // The every-kind designs of the test data a session may start from.
 const char* const kDesigns[] = {"every-kind-grouped-before-copy.pro", "every-kind-third-floor-floated.pro"};
 
@@ -570,6 +583,7 @@ class Session {
           at_ = states_.size() - 1;
           // Undo gives back the design before, Redo the one after.
           if (!checkUndoOfEach || (commands_ + undoEachPhase) % undoEachOneIn != 0) break;
+          const HiddenChecks hidden(hideChecks);
           trigger(window_->undoAction());
           if (CurrentDesignBytes() != before)
             fault(kUndoBefore, "Undo of it gave back another design");
@@ -898,6 +912,7 @@ class Session {
   bool checkUndoOfEach = true;
   // With it, the steps of one command in `undoEachOneIn` (counted from `undoEachPhase`).
   size_t undoEachOneIn = 1, undoEachPhase = 0;
+  void (*hideChecks)(bool) = nullptr;
   size_t changed() const { return changed_; }
   std::vector<Fault> faults;
   size_t commands() const { return commands_; }
@@ -2336,6 +2351,7 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
     s.noAngles = (pairs & kMirrored) != 0;
     s.undoEachOneIn = std::max<size_t>(1, sampling.undoEachOneIn);
     s.undoEachPhase = sampling.undoEachPhase;
+    s.hideChecks = sampling.hideChecks;
     s.onCommand = std::move(onCommand);
     if (variant == Variant::kBase && !wholeOnly && reversedRuns) s.ties = &baseTies;
     if (tally) ++tally->sessions;
@@ -2359,7 +2375,10 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
       if (resolve) resolved->assign(list.size(), {});
       for (size_t i = 0; i < list.size() && i < resolved->size(); ++i) s.run(list[i], &(*resolved)[i], resolve);
       if (end) *end = s.end();
-      if (sampling.paint) s.paint();
+      if (sampling.paint) {
+        const HiddenChecks hidden(sampling.hideChecks);
+        s.paint();
+      }
     }
     if (tally) {
       tally->commands += s.commands();

@@ -124,6 +124,11 @@ class Runner {
   struct Sampling {
     size_t undoEachOneIn = 1, undoEachPhase = 0;
     bool paint = true;
+    // Told true before and false after each of those checks: the fuzz target hides what they
+    // reach from the coverage that steers it, so that an input is kept for what its commands
+    // reach, not for the checks its bytes chose (which reach more, and would make nearly every
+    // kept input pay for them).
+    void (*hideChecks)(bool) = nullptr;
   };
   Sampling sampling;
 

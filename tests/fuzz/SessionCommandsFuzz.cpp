@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -28,6 +29,26 @@ struct Program {
   ZLKWindowController* window = nullptr;
   std::string folder;
 };
+
+// The coverage counters of the instrumented code, which the linker bounds (none where the
+// build has no coverage).
+extern "C" __attribute__((weak)) uint8_t __start___sancov_cntrs[];
+extern "C" __attribute__((weak)) uint8_t __stop___sancov_cntrs[];
+
+// The counters as they stood before a sampled check, put back after it: what the check reached
+// steers nothing. A crash within it is still reported with its input.
+std::vector<uint8_t> gCountersBefore;
+void HideChecks(bool begin) {
+  uint8_t* first = __start___sancov_cntrs;
+  uint8_t* last = __stop___sancov_cntrs;
+  if (!first || !last || last <= first) return;
+  const auto size = static_cast<size_t>(last - first);
+  if (begin) {
+    gCountersBefore.assign(first, last);
+  } else if (gCountersBefore.size() == size) {
+    memcpy(first, gCountersBefore.data(), size);
+  }
+}
 
 // The sessions and commands run, told when the process ends.
 sessionfuzz::Tally gTally;
@@ -117,18 +138,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sessionfuzz::Setup setup;
   std::vector<sessionfuzz::Command> commands;
   sessionfuzz::Decode(data, size, &setup, &commands);
-  // One pair at most a run, on one input in four: the second byte's high bits choose it. Every
-  // step stored is undone and redone at once on one input in four (its top bits); the session's
-  // own Undo and Redo are checked on every input.
+  // One pair at most a run, on one input in four: the second byte's high bits choose it (the
+  // suite's replay of the seeds decodes it so). The session's own Undo and Redo are checked on
+  // every input.
   const int pair = size >= 2 && data[1] / 4 % 4 == 0 ? 1 + data[1] / 16 % 4 % 3 : 0;
   const uint8_t pairs = pair == 0 ? 0 : static_cast<uint8_t>(1 << (pair - 1));
-  const bool undoEach = size >= 2 && data[1] / 64 == 0;
+  // The costly checks are drawn from a hash of the whole input, so that an input mutated from
+  // one that ran them draws afresh (the seeds, kept sessions, all run them): every stored step
+  // undone and redone at once on one input in four, the steps of one command in four of it; the
+  // plan drawn at a session's end on one input in three. The same input always draws the same,
+  // and neither check steers the fuzzing (HideChecks).
+  uint64_t hash = 14695981039346656037ull;
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
+  hash ^= hash >> 29;
+  const bool undoEach = hash % 4 == 0;
   sessionfuzz::Runner& runner = TheRunner();
-  // Of those, one command in four has its step undone and redone, the first byte's high bits
-  // choosing which; the plan is drawn at a session's end on about one input in three.
   runner.sampling.undoEachOneIn = 4;
-  runner.sampling.undoEachPhase = size >= 1 ? data[0] / 12 % 4 : 0;
-  runner.sampling.paint = size >= 1 && data[0] / 48 % 4 == 0;
+  runner.sampling.undoEachPhase = hash / 4 % 4;
+  runner.sampling.paint = hash / 16 % 3 == 0;
+  runner.sampling.hideChecks = HideChecks;
   bool failed = false;
   for (const sessionfuzz::Fault& f : runner.run(setup, commands, pairs, &gTally, undoEach)) {
     if (sessionfuzz::IsKnown(f)) continue;
@@ -137,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (failed) {
     fprintf(stderr, "design %d %s scale %d, pairs %d%s\n  %s\n", setup.design, setup.metric ? "metric" : "imperial",
-            setup.scale, pairs, undoEach ? ", every step undone and redone" : "",
+            setup.scale, pairs, undoEach ? ", the steps of every fourth command undone and redone" : "",
             sessionfuzz::Describe(commands).c_str());
     // Measuring runs go on past a fault.
     if (!getenv("CASA_SESSION_FUZZ_GO_ON")) abort();
