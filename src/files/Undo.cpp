@@ -279,6 +279,17 @@ bool SettingsAsSaved(ZLKDocumentModel* doc) {
 
 Digest128 SavedDesignDigest(bool withViewState) { return DigestAsSaved(withViewState, WriteDesignToOutputBuffer); }
 
+std::optional<Digest128> CurrentSettingsDigest() { return SavedSettingsDigest(gCurDocument); }
+
+void MarkEditedIfSettingsChanged(const std::optional<Digest128>& before) {
+  ZLKDocumentModel* doc = gCurDocument;
+  // Already edited, the design stays so; Undo and Redo compare these settings with the saved
+  // ones where they come back to the step that was saved.
+  if (!before || !doc || doc->itsEdited) return;
+  const std::optional<Digest128> now = SavedSettingsDigest(doc);
+  if (now && *now != *before) doc->itsEdited = true;
+}
+
 namespace {
 
 // Writes the current design as a snapshot without telling the user; false when it was not

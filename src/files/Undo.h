@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "files/OutputDigest.h"
@@ -61,6 +62,13 @@ void NoteEditWithinStandingStep(ZLKDocumentModel* doc);
 // for. A design whose digest without the view state is that of the design last saved or opened
 // is, to the user, the design saved.
 Digest128 SavedDesignDigest(bool withViewState);
+// The settings Save writes that Undo and Redo leave as they stand (the tools' defaults among
+// them) of the current design, as a digest; nothing while a write is under way. Taken before an
+// edit that may set them, and handed after it to MarkEditedIfSettingsChanged, which marks the
+// design edited when they differ: a default set alone stores no step, and closing the design
+// asks all the same.
+std::optional<Digest128> CurrentSettingsDigest();
+void MarkEditedIfSettingsChanged(const std::optional<Digest128>& before);
 void DoUndo();
 void DoRedo();
 

@@ -50,8 +50,8 @@ AccessoryInspectorController::AccessoryInspectorController() : InspectorPane("Ac
   transparencySlider->setObjectName(QStringLiteral("transparencySlider"));
   addRow("Transparency (%)", transparencySlider);
   transPercentLabel = addLabel("0", "transPercentLabel");
-  connect(transparencySlider, &QSlider::valueChanged, this, [this] { transparencySliderChanged(false); });
-  connect(transparencySlider, &ReleaseSlider::released, this, [this] { transparencySliderChanged(true); });
+  connect(transparencySlider, &QSlider::valueChanged, this, [this] { asEdit([this] { transparencySliderChanged(false); }); });
+  connect(transparencySlider, &ReleaseSlider::released, this, [this] { asEdit([this] { transparencySliderChanged(true); }); });
 }
 
 AccessoryInspectorController* AccessoryInspectorController::sharedInspectorController() {

@@ -34,7 +34,7 @@ DoorInspectorController::DoorInspectorController()
     : OpeningInspectorBase("DoorInspector"), doorStyleImageArray(DoorStyleImages()) {
   doorStyleTableView = makeStyleTable("doorStyleTableView", doorStyleImageArray, DoorImageNames());
   connect(doorStyleTableView, &QListWidget::itemSelectionChanged, this, [this] {
-    if (!filling_) tableViewSelectionDidChange();
+    if (!filling_) asEdit([this] { tableViewSelectionDidChange(); });
   });
   doorWidthText = addField("Width", "doorWidthText");
   doorHeightText = addField("Height", "doorHeightText");

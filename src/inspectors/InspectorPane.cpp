@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 
 #include "files/Undo.h"
 #include "inspectors/ValueFields.h"
@@ -94,12 +95,18 @@ void InspectorPane::updatePropertiesForObject(Objex*, bool) {}
 void InspectorPane::updateToolProperties() {}
 void InspectorPane::controlTextDidEndEditing(QLineEdit*) {}
 
+void InspectorPane::asEdit(const std::function<void()>& edit) {
+  const std::optional<Digest128> before = CurrentSettingsDigest();
+  edit();
+  MarkEditedIfSettingsChanged(before);
+}
+
 QLineEdit* InspectorPane::addField(const char* label, const char* name) {
   auto* field = new QLineEdit(view_);
   field->setObjectName(QString::fromLatin1(name));
   form_->addRow(Text(label), field);
   connect(field, &QLineEdit::editingFinished, this, [this, field] {
-    if (!filling_) controlTextDidEndEditing(field);
+    if (!filling_) asEdit([this, field] { controlTextDidEndEditing(field); });
   });
   return field;
 }
@@ -109,7 +116,7 @@ QCheckBox* InspectorPane::addCheck(const char* title, const char* name, std::fun
   box->setObjectName(QString::fromLatin1(name));
   form_->addRow(box);
   connect(box, &QCheckBox::clicked, this, [this, action] {
-    if (!filling_ && action) action();
+    if (!filling_ && action) asEdit(action);
   });
   return box;
 }
@@ -119,7 +126,7 @@ QPushButton* InspectorPane::addButton(const char* title, const char* name, std::
   button->setObjectName(QString::fromLatin1(name));
   form_->addRow(button);
   connect(button, &QPushButton::clicked, this, [this, action] {
-    if (!filling_ && action) action();
+    if (!filling_ && action) asEdit(action);
   });
   return button;
 }
@@ -130,7 +137,7 @@ QComboBox* InspectorPane::addPopUp(const char* label, const char* name, std::fun
   if (label) form_->addRow(Text(label), popUp);
   else form_->addRow(popUp);
   connect(popUp, &QComboBox::activated, this, [this, action] {
-    if (!filling_ && action) action();
+    if (!filling_ && action) asEdit(action);
   });
   return popUp;
 }
@@ -143,7 +150,7 @@ InspectorMatrix* InspectorPane::addMatrix(const char* label, const char* name,
   if (label) form_->addRow(Text(label), matrix);
   else form_->addRow(matrix);
   connect(matrix, &InspectorMatrix::cellChosen, this, [this, action] {
-    if (!filling_ && action) action();
+    if (!filling_ && action) asEdit(action);
   });
   return matrix;
 }
@@ -163,7 +170,7 @@ QDoubleSpinBox* InspectorPane::addStepper(const char* label, const char* name, d
   if (label) form_->addRow(Text(label), stepper);
   else if (!besideLastField(stepper)) form_->addRow(stepper);
   connect(stepper, &QDoubleSpinBox::valueChanged, this, [this, action] {
-    if (!filling_ && action) action();
+    if (!filling_ && action) asEdit(action);
   });
   return stepper;
 }

@@ -91,6 +91,10 @@ class InspectorPane : public QObject {
   // Adds an arbitrary widget as a row.
   void addRow(const char* label, QWidget* widget);
   QFormLayout* form() const { return form_; }
+  // Runs a control's edit. A tool default it sets that Save writes, with no step of its own (a
+  // default set alone, or along with objects that already had the value), marks the design
+  // edited as any other edit does.
+  void asEdit(const std::function<void()>& edit);
 
   // Filling: every control of the pane has its signals blocked while a Fill lives, and the
   // texts shown afterwards are what a refused entry puts back.

@@ -62,10 +62,10 @@ void LightPane::buildLightControls() {
     *out = s;
     *valueLabel = addLabel("", labelName);
     connect(s, &QSlider::valueChanged, this, [this, setting] {
-      if (!filling_) settingChanged(setting, false);
+      if (!filling_) asEdit([this, setting] { settingChanged(setting, false); });
     });
     connect(s, &ReleaseSlider::released, this, [this, setting] {
-      if (!filling_) settingChanged(setting, true);
+      if (!filling_) asEdit([this, setting] { settingChanged(setting, true); });
     });
   };
   slider("Dimmer (%)", "dimmerSlider", 0, 100, Setting::kDimmer, &dimmerSlider, &dimmerPercentLabel, "dimmerPercentLabel");

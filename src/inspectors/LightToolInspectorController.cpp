@@ -68,7 +68,7 @@ LightToolInspectorController::LightToolInspectorController() : LightPane("LightT
   }
   addRow("Style", lightStyleTableView);
   connect(lightStyleTableView, &QListWidget::itemSelectionChanged, this, [this] {
-    if (!filling_) tableViewSelectionDidChange();
+    if (!filling_) asEdit([this] { tableViewSelectionDidChange(); });
   });
   buildLightControls();
 }

@@ -100,7 +100,7 @@ SkylightInspectorController::SkylightInspectorController()
     : OpeningInspectorBase("SkylightInspector"), skylightStyleImageArray(SkylightStyleImages()) {
   skylightStyleTableView = makeStyleTable("skylightStyleTableView", skylightStyleImageArray, SkylightImageNames());
   connect(skylightStyleTableView, &QListWidget::itemSelectionChanged, this, [this] {
-    if (!filling_) tableViewSelectionDidChange();
+    if (!filling_) asEdit([this] { tableViewSelectionDidChange(); });
   });
   skylightWidthText = addField("Width", "skylightWidthText");
   skylightHeightText = addField("Height", "skylightHeightText");

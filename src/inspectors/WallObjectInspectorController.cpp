@@ -91,7 +91,7 @@ void WallInspectorBase::buildCommonControls() {
   for (const QIcon& image : wallStyleImageArray) wallStyleTableView->addItem(new QListWidgetItem(image, QString()));
   addRow("Wall Style", wallStyleTableView);
   connect(wallStyleTableView, &QListWidget::itemSelectionChanged, this, [this] {
-    if (!filling_) tableViewSelectionDidChange();
+    if (!filling_) asEdit([this] { tableViewSelectionDidChange(); });
   });
   wallHeightText = addField("Base Height", "wallHeightText");
   wallPitchAText = addField("Pitch A", "wallPitchAText");

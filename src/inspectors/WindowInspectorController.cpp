@@ -38,7 +38,7 @@ WindowInspectorController::WindowInspectorController()
     : OpeningInspectorBase("WindowInspector"), windowStyleImageArray(WindowStyleImages()) {
   windowStyleTableView = makeStyleTable("windowStyleTableView", windowStyleImageArray, WindowImageNames());
   connect(windowStyleTableView, &QListWidget::itemSelectionChanged, this, [this] {
-    if (!filling_) tableViewSelectionDidChange();
+    if (!filling_) asEdit([this] { tableViewSelectionDidChange(); });
   });
   windowWidthText = addField("Width", "windowWidthText");
   windowHeightText = addField("Height", "windowHeightText");

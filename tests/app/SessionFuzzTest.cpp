@@ -1114,3 +1114,23 @@ TEST_F(SessionFuzzTest, AWallEndDraggedBackToAStubKeepsWhatTheWallHolds) {
   setup.plain = true;
   expectSoundAtEachScale(setup, {{Op::kSelectAll, 5, 0, 0}, {Op::kDrawFrom, 25, 27, 25}}, 0, {8, 10});
 }
+
+// Found by the fuzz target on the drawn design: a window's horizontal dividers typed as the
+// window already had them. The window stayed, so no step was stored, but the window tool's
+// default took the count, which Save writes: the design was left unmarked, and closing it would
+// not have asked.
+TEST_F(SessionFuzzTest, AWindowsDividersTypedAsTheWindowHasThemMarkTheDesign) {
+  sessionfuzz::Setup setup;
+  expectSoundAtEachScale(setup, {{Op::kInspect, 247, 1, 0}}, 0, {9, 11});
+}
+
+// Found by the fuzz target on the every-kind design, metric: steps inserted on a deck, the design
+// saved, then a length of the deck's pane typed as the deck has it, in millimetres. The deck
+// stayed as it was, the deck tool's default took the length: the same fault as the window's
+// dividers above, on another pane.
+TEST_F(SessionFuzzTest, ADecksLengthTypedAsTheDeckHasItAfterASaveMarksTheDesign) {
+  sessionfuzz::Setup setup;
+  setup.design = 1;
+  expectSoundAtEachScale(setup, {{Op::kInsertSteps, 2, 0, 105}, {Op::kSaveReopen, 105, 105, 0}, {Op::kInspect, 100, 2, 3}},
+                         0, {9});
+}

@@ -15,9 +15,11 @@
 
 #include "InspectorTestSupport.h"
 #include "content/ContentPaletteController.h"
+#include "files/Undo.h"
 #include "inspectors/OpeningInspectorBase.h"
 #include "inspectors/ValueFields.h"
 #include "model/Delete.h"
+#include "model/DocumentModel.h"
 #include "model/Services.h"
 #include "platform/Alerts.h"
 
@@ -346,6 +348,43 @@ TEST_F(OpeningInspectorTest, StyleRowsSetDividersAndHeights) {
   update();
   EXPECT_EQ(selectedRow("windowStyleTableView"), 4);
   EXPECT_EQ(stepsSinceMark(), Steps{});
+}
+
+// Save writes the tools' defaults, which no step puts back: a default the pane sets alone (the
+// selected window already had the value) marks the design changed with no step; one left as it
+// was, or a refused entry, marks nothing.
+TEST_F(OpeningInspectorTest, ADefaultSetAloneMarksTheDesignChanged) {
+  Objex* wall = addWall();
+  Objex* window = addOpening(wall, kObjWindow, 600, 1000);
+  ds->windowDividers.y = 3;
+  ds->windowWidth = 30;
+  update();
+  InitializeUndo();
+  MarkDesignEdited(model, false);
+  mark();
+  type("horDivsText", "1");  // the window's own count
+  EXPECT_EQ(rec(window)->horizontalDividers(), 1);
+  EXPECT_EQ(ds->windowDividers.y, 1);
+  EXPECT_TRUE(model->itsEdited);
+  EXPECT_EQ(stepsSinceMark(), Steps{});
+
+  MarkDesignEdited(model, false);
+  type("horDivsText", "1");  // default and window alike already
+  type("horDivsText", "two");
+  type("windowWidthText", "-4");
+  EXPECT_FALSE(model->itsEdited);
+  type("windowWidthText", QString::fromStdString(shownLength(36)));  // the window's own width
+  EXPECT_FLOAT_EQ(ds->windowWidth, 36);
+  EXPECT_EQ(rec(window)->width, plan(36));
+  EXPECT_TRUE(model->itsEdited);
+  EXPECT_EQ(stepsSinceMark(), Steps{});
+
+  // With the default and the window changed together, the step marks it as before.
+  MarkDesignEdited(model, false);
+  type("verDivsText", "2");
+  EXPECT_EQ(rec(window)->verticalDividers(), 2);
+  EXPECT_TRUE(model->itsEdited);
+  EXPECT_EQ(stepsSinceMark(), Steps{"Vertical Window Dividers"});
 }
 
 TEST_F(OpeningInspectorTest, DividerCountsAndTheirBounds) {
