@@ -1387,8 +1387,10 @@ class Session {
       }
       case Op::kTool: {
         r.p = c.a % kToolCount;
-        // Words typed into the text tool's sheet, or none.
-        r.q = c.a / kToolCount % 2;
+        // Words typed into the text tool's sheet, or none. A text's box grows along the plan's
+        // x axis to hold its words however the design is mirrored, and a transform of the whole
+        // floor turns about the box that holds it too: the mirrored pair's texts take none.
+        r.q = noWords ? 0 : c.a / kToolCount % 2;
         r.x1 = -240.0f + 40.0f * (c.b % 12);
         r.z1 = -200.0f + 40.0f * (c.c % 10);
         r.x2 = r.x1 + 50.0f + 20.0f * (c.c / 10 % 4);
@@ -2063,6 +2065,8 @@ class Session {
   // Whether angle fields are left alone (a session compared with its mirror image, where an
   // angle typed is not the mirror of the one typed in the other).
   bool noAngles = false;
+  // Whether the text tool types no words (the same session).
+  bool noWords = false;
 
  private:
   // ---- The checks after a command ----
@@ -2349,6 +2353,7 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
     s.aimTransforms = variant != Variant::kGrouped && !wholeOnly;
     s.checkUndoOfEach = undoEach;
     s.noAngles = (pairs & kMirrored) != 0;
+    s.noWords = (pairs & kMirrored) != 0;
     s.undoEachOneIn = std::max<size_t>(1, sampling.undoEachOneIn);
     s.undoEachPhase = sampling.undoEachPhase;
     s.hideChecks = sampling.hideChecks;

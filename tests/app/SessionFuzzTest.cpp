@@ -1134,3 +1134,14 @@ TEST_F(SessionFuzzTest, ADecksLengthTypedAsTheDeckHasItAfterASaveMarksTheDesign)
   expectSoundAtEachScale(setup, {{Op::kInsertSteps, 2, 0, 105}, {Op::kSaveReopen, 105, 105, 0}, {Op::kInspect, 100, 2, 3}},
                          0, {9});
 }
+
+// Found by the fuzz target on the drawn design: a text with words drawn, then the plan rotated,
+// with the mirrored pair. The text's box grows along the plan's x axis to hold its words in
+// either design, and the plan turns about the box of everything on it: the two runs turned
+// about other centres, and every wall parted. The mirrored pair's texts now take no words.
+TEST_F(SessionFuzzTest, ATextWithWordsThenThePlanRotatedWithTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup, {{Op::kTool, 48, 107, 87}, {Op::kRotatePlan, 111, 110, 100}}, sessionfuzz::kMirrored,
+                         {8, 10});
+}
