@@ -410,10 +410,23 @@ Objex* BuildNewWall(DocState* ds, Layer* layer, float endX, float endZ, bool* jo
     const Poinz* a = sWall.startSegPoint2;
     const Poinz* b = sWall.endSegPoint2;
     float x = 0, z = 0;
+    // Let go on the segment it starts from, the wall runs back into that segment: it comes to no
+    // length, as one let go on its centre line does, whichever way the slope of the short run
+    // back to it rounds.
+    const bool sameSegment = sWall.startSegmentObject == sWall.endSegmentObject &&
+                             ((a == sWall.startSegPoint && b == sWall.endSegPoint) ||
+                              (a == sWall.endSegPoint && b == sWall.startSegPoint));
+    if (sameSegment) return nullptr;
+    // Another wall's segment stops the wall only where their lines cross ahead of its start (one
+    // behind it, met only by the reach of the pointer, is run away from). One whose end, stopped
+    // at the near face, would come back to or behind its start comes to no length.
+    const float dirX = endX - gDownX, dirZ = endZ - gDownZ;
     if (Crossing(gDownX, gDownZ, endX, endZ, a->position[0], a->position[2], b->position[0], b->position[2], &x,
-                 &z)) {
+                 &z) &&
+        (x - gDownX) * dirX + (z - gDownZ) * dirZ > 0) {
       const float half = ConvertWorldToScreen(sWall.endSegmentObject->width, ds, 0) / 2;
       const FloatPoint back = Polar(FloatPoint{x, z}, AngleOf(x, z, gDownX, gDownZ), half);
+      if ((back.floatH - gDownX) * dirX + (back.floatV - gDownZ) * dirZ <= 0) return nullptr;
       endX = back.floatH;
       endZ = back.floatV;
     }

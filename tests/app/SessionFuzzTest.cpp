@@ -1145,3 +1145,17 @@ TEST_F(SessionFuzzTest, ATextWithWordsThenThePlanRotatedWithTheMirroredPair) {
   expectSoundAtEachScale(setup, {{Op::kTool, 48, 107, 87}, {Op::kRotatePlan, 111, 110, 100}}, sessionfuzz::kMirrored,
                          {8, 10});
 }
+
+// Found by the fuzz target: after the plan's turn, a wall drawn from the side of a wall that then
+// ran fifteen degrees off the plan's x axis, along it and across its centre line, let go a little
+// past its other face and still on it. The design drew a wall a seventh of a unit long, its mirror
+// image none: the short run back to the wall it started on rounded to a vertical slope in one of
+// the two. A wall let go on the segment it starts from draws nothing in either.
+TEST_F(SessionFuzzTest, AWallDrawnAlongATurnedWallLetGoOnItsOtherSide) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup,
+                         {{Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 115, 97, 65}, {Op::kRotatePlan, 104, 157, 157},
+                          {Op::kDrawFrom, 25, 12, 230}, {Op::kDrawFrom, 230, 17, 0}},
+                         sessionfuzz::kMirrored, {8, 9, 10, 11});
+}

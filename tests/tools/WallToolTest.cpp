@@ -337,6 +337,33 @@ TEST_F(WallTool, ADragAlongTheCentreLineOfTheWallItStartsOnDrawsNothing) {
       }
 }
 
+// A drag from the side of a slanted wall, along it and across its centre line, let go a little
+// past its other face: the start slides to the foot of the end on that face, and the end, still
+// within reach of the same segment, runs back into it. Nothing is drawn, as for a drag let go on
+// the centre line, in the design and in its mirror image about x = z, whichever way the wall was
+// drawn. (The short run back to the segment rounds to a vertical slope in one of the two: its
+// crossing was taken off the line, and a wall a seventh of a unit long was drawn there.)
+TEST_F(WallTool, ADragAlongASlantedWallLetGoOnItsOtherSideDrawsNothing) {
+  for (const bool mirrored : {false, true})
+    for (const bool drawnBack : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (mirrored ? "mirrored" : "as drawn") << (drawnBack ? ", wall drawn back" : ""));
+      const auto at = [mirrored](float x, float z) { return mirrored ? std::pair{z, x} : std::pair{x, z}; };
+      const auto window = [mirrored](int32_t x, int32_t z) { return mirrored ? POINT{z, x} : POINT{x, z}; };
+      const std::pair<float, float> a = at(-182.83f, 90.40f), b = at(29.67f, 33.46f);
+      Objex* wall = drawnBack ? AddTestWall(doc, {b, a}) : AddTestWall(doc, {a, b});
+      gCurTool = kToolInteriorWall;
+      drag({window(-77, 62), window(-92, 62), window(-107, 62)});
+      EXPECT_EQ(CountObjects(doc.first), 1);
+      EXPECT_EQ(wall->pointCount, 2);
+      while (Objex* o = doc.first->firstObject) {
+        UnlinkObject(o);
+        DeleteObj(o);
+      }
+      gClickInfo = ClickInfo{};
+      ResetTrackingState();
+    }
+}
+
 // A drag from a wall's side runs free of any angle step. Let go beside the free end of another
 // wall, it extends that wall from the end, which stays where it stood: the same whether the
 // walls lie across or down the plan and whichever way the met wall was drawn. (The press's own
