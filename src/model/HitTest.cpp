@@ -255,6 +255,21 @@ bool SearchObjectSpline(const Poinz* p0, const Poinz* p1, ClickInfo* click, int3
   return false;
 }
 
+namespace {
+
+// Whether point a stands nearer the click than point b, as the view shows them.
+bool NearerToClick(const Poinz* a, const Poinz* b, const ClickInfo* click) {
+  const auto distance = [click](const Poinz* p) {
+    float x = p->position[0], y = p->position[1], z = p->position[2];
+    Project(&x, &y, &z);
+    const double across = static_cast<double>(x) - click->where.x, down = static_cast<double>(y) - click->where.y;
+    return across * across + down * down;
+  };
+  return distance(a) < distance(b);
+}
+
+}  // namespace
+
 bool SearchOnASpline(Objex* obj, Poinz* p0, Poinz* p1, ClickInfo* click, int32_t dx, int32_t dy) {
   if (!click || !p0 || !p1) return false;
   const bool hit = SearchObjectSpline(p0, p1, click, dx, dy);
@@ -265,8 +280,13 @@ bool SearchOnASpline(Objex* obj, Poinz* p0, Poinz* p1, ClickInfo* click, int32_t
       click->hitPoint = p0;
       click->segmentEnd = p1;
       click->hitObject = obj;
-    } else if (SearchPoint(p0, click, dx, dy) || SearchPoint(p1, click, dx, dy)) {
-      Poinz* p = SearchPoint(p0, click, dx, dy) ? p0 : p1;
+    } else if (const bool at0 = SearchPoint(p0, click, dx, dy), at1 = SearchPoint(p1, click, dx, dy); at0 || at1) {
+      // Both ends within reach (a short segment): the nearer is the one clicked, and so is any
+      // other point of the outline within reach and nearer still (the far end of the next short
+      // segment), whichever way the outline runs; the first found at equal distances.
+      Poinz* p = at0 && (!at1 || !NearerToClick(p1, p0, click)) ? p0 : p1;
+      for (Poinz* q = obj->firstPoint; q; q = q->next)
+        if (q != p && q->detectable && SearchPoint(q, click, dx, dy) && NearerToClick(q, p, click)) p = q;
       if (!p->detectable) return false;
       click->pointHit = 1;
       click->hitPoint = p;

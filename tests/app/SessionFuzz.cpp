@@ -69,6 +69,7 @@
 #include "model/DocumentModel.h"
 #include "model/Globals.h"
 #include "model/Grouping.h"
+#include "model/HitTest.h"
 #include "model/PlanarTransforms.h"
 #include "model/Plants.h"
 #include "model/DimensionRecords.h"
@@ -1982,6 +1983,28 @@ class Session {
               [](const QLineEdit* a, const QLineEdit* b) { return a->objectName() < b->objectName(); });
     return fields;
   }
+  // The segment of a wall of the current floor (a group's member too) through (x, z), mirrored as
+  // the run's clicks are: its first point, null when there is none.
+  Poinz* wallSegmentThrough(float x, float z) const {
+    if (mirrored()) std::swap(x, z);
+    Poinz* found = nullptr;
+    std::function<void(Objex*)> search = [&](Objex* o) {
+      for (; o && !found; o = o->next) {
+        if (o->type == kObjGroup) search(o->firstChild);
+        if (o->type != kObjWall) continue;
+        for (Poinz* p = o->firstPoint; p && p->next && !found; p = p->next) {
+          const float ax = p->position[0], az = p->position[2], bx = p->next->position[0], bz = p->next->position[2];
+          const float length = std::hypot(bx - ax, bz - az);
+          if (length > 0 && std::fabs((bx - ax) * (z - az) - (bz - az) * (x - ax)) / length < 0.05f &&
+              std::min(ax, bx) - 0.05f <= x && x <= std::max(ax, bx) + 0.05f && std::min(az, bz) - 0.05f <= z &&
+              z <= std::max(az, bz) + 0.05f)
+            found = p;
+        }
+      }
+    };
+    search(model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr);
+    return found;
+  }
   void performObjectCommand(const Resolved& r) {
     if (r.op == Op::kClose) {
       close(r.p, r.q);
@@ -1990,6 +2013,15 @@ class Session {
     // The object selected alone, as the user clicks it.
     SelectAllLayers(model_->itsLayers, kSelectOff, 0);
     click(r.x1, r.z1);
+    // The ceiling builder's wall: a ceiling built along the wall's face lies half the wall's
+    // thickness from the point clicked, where the pen's reach, which hangs to one side of the
+    // plan, takes its edge before the wall in one of two mirrored designs and not in the other.
+    // The user then picks the wall's segment itself, as a click on it picks it.
+    if (r.op == Op::kCeilingBuilder)
+      if (Poinz* p = wallSegmentThrough(r.x1, r.z1); p && !IsObjectSelected(p->owner)) {
+        SelectAllLayers(model_->itsLayers, kSelectOff, 0);
+        SelectObjectSpline(p, p->next, p->owner, kSelectOn, 1);
+      }
     inspectors::UpdateInspectorPropertiesState(true);
     switch (r.op) {
       case Op::kInspect: {

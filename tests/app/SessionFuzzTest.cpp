@@ -1159,3 +1159,31 @@ TEST_F(SessionFuzzTest, AWallDrawnAlongATurnedWallLetGoOnItsOtherSide) {
                           {Op::kDrawFrom, 25, 12, 230}, {Op::kDrawFrom, 230, 17, 0}},
                          sessionfuzz::kMirrored, {8, 9, 10, 11});
 }
+
+// Found by the fuzz target: a wall drawn from a free end doubling back beside itself, then a drag
+// from the point where it turns, a short segment's length from its new end. The click took the
+// first end of the first segment within reach: the new end in the design, the corner under the
+// pointer in the one drawn the other way, so one extended the wall and the other began a new
+// one. The nearer point within reach is the one clicked.
+TEST_F(SessionFuzzTest, ADragFromAWallsCornerBesideItsShortEndSegment) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup,
+                         {{Op::kDraw, 0, 0, 25}, {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 116, 0},
+                          {Op::kDraw, 0, 0, 25}},
+                         sessionfuzz::kReversed, {8, 9, 10, 11});
+}
+
+// Found by the fuzz target (a false alarm of the mirrored pair): the ceiling builder run twice on
+// a wall. The ceiling the first run built along the wall's face lies half the wall's thickness
+// from the point the second run clicks, and the pen's reach, which hangs to one side of the plan,
+// took the ceiling's edge in the mirrored design only. The session picks the wall's segment
+// itself when the click took something else.
+TEST_F(SessionFuzzTest, TheCeilingBuilderTwiceOnAWallWithTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup,
+                         {{Op::kDrawFrom, 25, 255, 255}, {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 255, 255},
+                          {Op::kCeilingBuilder, 120, 120, 120}, {Op::kCeilingBuilder, 120, 120, 255}},
+                         sessionfuzz::kMirrored, {8, 10});
+}

@@ -167,8 +167,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fprintf(stderr, "design %d %s scale %d, pairs %d%s\n  %s\n", setup.design, setup.metric ? "metric" : "imperial",
             setup.scale, pairs, undoEach ? ", the steps of every fourth command undone and redone" : "",
             sessionfuzz::Describe(commands).c_str());
-    // Measuring runs go on past a fault.
+    // Measuring runs go on past a fault, keeping its input where they are told to.
     if (!getenv("CASA_SESSION_FUZZ_GO_ON")) abort();
+    if (const char* folder = getenv("CASA_SESSION_FUZZ_KEEP")) {
+      char name[40];
+      snprintf(name, sizeof name, "/fault-%016llx", static_cast<unsigned long long>(hash));
+      if (FILE* f = fopen((std::string(folder) + name).c_str(), "wb")) {
+        fwrite(data, 1, size, f);
+        fclose(f);
+      }
+    }
   }
   return 0;
 }

@@ -324,6 +324,35 @@ TEST_F(HitFixture, AnOpenOutlineHasNoClosingSegment) {
   EXPECT_EQ(c.segmentEnd, closed->firstPoint);
 }
 
+// A segment shorter than the reach about each point: a click takes the end nearer it, whichever
+// way the outline runs, and the first at the middle. (It took the first end whenever both were
+// within reach: a click right on the second end took the first, 4 pixels away, and a wall drawn
+// the other way was picked at its other end.)
+TEST_F(HitFixture, ASegmentWithBothEndsWithinReachGivesTheNearerEnd) {
+  gCurTool = kToolSelection;
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "drawn from the right" : "drawn from the left");
+    Objex* line = reversed ? add(kObjOpenPoly, false, {{104, 20}, {100, 20}, {100, 60}})
+                           : add(kObjOpenPoly, false, {{100, 60}, {100, 20}, {104, 20}});
+    const Poinz* corner = line->firstPoint->next;
+    const Poinz* end = reversed ? line->firstPoint : corner->next;
+    for (const int32_t x : {100, 101, 103, 104}) {
+      SCOPED_TRACE(x);
+      ClickInfo c = Click(x, 20);
+      ASSERT_TRUE(SearchSplinesInObject(line, &c));
+      EXPECT_EQ(c.pointHit, 1);
+      EXPECT_EQ(c.hitPoint, x <= 101 ? corner : end);
+    }
+    // Halfway, the end the segment starts from.
+    ClickInfo c = Click(102, 20);
+    ASSERT_TRUE(SearchSplinesInObject(line, &c));
+    EXPECT_EQ(c.hitPoint, reversed ? end : corner);
+    UnlinkObject(line);
+    DeleteObj(line);
+  }
+  gCurTool = kToolNone;
+}
+
 namespace {
 
 // What the selection tool asked before the passes shared one walk: each pass alone, the
