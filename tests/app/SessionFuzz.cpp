@@ -242,12 +242,29 @@ Canon CanonOf(const ZLKDocumentModel* model, bool mirrored, bool withoutPlants =
 }
 
 bool SamePoints(const Item& a, const Item& b) {
-  if (a.points.size() != b.points.size()) return false;
-  for (size_t i = 0; i < a.points.size(); ++i)
+  const size_t n = a.points.size();
+  if (b.points.size() != n) return false;
+  const auto near = [](const std::array<float, 3>& p, const std::array<float, 3>& q) {
     for (int k = 0; k < 3; ++k) {
-      const float tolerance = 0.05f + 1e-4f * std::fabs(a.points[i][k]);
-      if (!(std::fabs(a.points[i][k] - b.points[i][k]) <= tolerance)) return false;
+      const float tolerance = 0.05f + 1e-4f * std::fabs(p[k]);
+      if (!(std::fabs(p[k] - q[k]) <= tolerance)) return false;
     }
+    return true;
+  };
+  // Sorted alike, the points pair up in order, but for one whose twin's coordinate stands at the
+  // half of a quarter unit, where float noise rounds it the other way for the sort: that point is
+  // looked for among the others.
+  std::vector<bool> used(n, false);
+  for (size_t i = 0; i < n; ++i) {
+    if (!used[i] && near(a.points[i], b.points[i])) {
+      used[i] = true;
+      continue;
+    }
+    bool found = false;
+    for (size_t j = 0; j < n && !found; ++j)
+      if (!used[j] && near(a.points[i], b.points[j])) used[j] = found = true;
+    if (!found) return false;
+  }
   return true;
 }
 

@@ -1187,3 +1187,18 @@ TEST_F(SessionFuzzTest, TheCeilingBuilderTwiceOnAWallWithTheMirroredPair) {
                           {Op::kCeilingBuilder, 120, 120, 120}, {Op::kCeilingBuilder, 120, 120, 255}},
                          sessionfuzz::kMirrored, {8, 10});
 }
+
+// Found by the fuzz target (a false alarm of the mirrored pair): everything selected and turned a
+// quarter, in metric units. Walls came to stand at the half of a quarter unit across, where the
+// pairs' comparison, which sorts each object's points by their places rounded to quarters, took
+// a point and its mirrored twin, a float's noise apart, in other orders. Points are now matched
+// within the comparison's tolerance, whatever order the rounding gave them.
+TEST_F(SessionFuzzTest, AQuarterTurnOfEverythingWithTheMirroredPairInMetric) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup,
+                         {{Op::kSelectAll, 5, 25, 25}, {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 25, 25},
+                          {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 25, 25}, {Op::kSelectAll, 0, 0, 255},
+                          {Op::kRotateFour, 71, 71, 116}},
+                         sessionfuzz::kMirrored, {8, 11});
+}
