@@ -282,10 +282,23 @@ bool SameSelection(const Canon& a, const Canon& b) {
   };
   const std::vector<Selected> x = list(a), y = list(b);
   if (x.size() != y.size()) return false;
-  for (size_t i = 0; i < x.size(); ++i) {
-    if (x[i].first != y[i].first) return false;
+  const auto near = [](const Selected& p, const Selected& q) {
+    if (p.first != q.first) return false;
     for (int k = 0; k < 3; ++k)
-      if (std::abs(x[i].second[k] - y[i].second[k]) > 1) return false;
+      if (std::abs(p.second[k] - q.second[k]) > 1) return false;
+    return true;
+  };
+  // In order, but for a point whose rounding put it elsewhere in the sort than its twin's.
+  std::vector<bool> used(y.size(), false);
+  for (size_t i = 0; i < x.size(); ++i) {
+    if (!used[i] && near(x[i], y[i])) {
+      used[i] = true;
+      continue;
+    }
+    bool found = false;
+    for (size_t j = 0; j < y.size() && !found; ++j)
+      if (!used[j] && near(x[i], y[j])) used[j] = found = true;
+    if (!found) return false;
   }
   return true;
 }

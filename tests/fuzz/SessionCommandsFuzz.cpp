@@ -164,8 +164,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     failed = true;
   }
   if (failed) {
-    fprintf(stderr, "design %d %s scale %d, pairs %d%s\n  %s\n", setup.design, setup.metric ? "metric" : "imperial",
-            setup.scale, pairs, undoEach ? ", the steps of every fourth command undone and redone" : "",
+    fprintf(stderr, "design %d%s %s scale %d, pairs %d%s\n  %s\n", setup.design, setup.plain ? " plain" : "",
+            setup.metric ? "metric" : "imperial", setup.scale, pairs,
+            undoEach ? ", the steps of every fourth command undone and redone" : "",
             sessionfuzz::Describe(commands).c_str());
     // Measuring runs go on past a fault, keeping its input where they are told to.
     if (!getenv("CASA_SESSION_FUZZ_GO_ON")) abort();
