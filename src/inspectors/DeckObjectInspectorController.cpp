@@ -139,7 +139,9 @@ void DeckObjectInspectorController::controlTextDidEndEditing(QLineEdit* field) {
   } else if (field == railHeightText) {
     ForEachSelectedDeck([&](Objex* deck) {
       bool any = false;
+      // A segment already at the height is left as it is: typed again, the value stores no step.
       ForEachSelectedDeckSegment(deck, [&](Poinz* p, Poinz*) {
+        if (RailingHeightOf(p) == v) return;
         RailingHeightOf(p) = v;
         any = true;
       });
@@ -171,8 +173,9 @@ void DeckObjectInspectorController::segmentBitChanged(QCheckBox* button, int32_t
   ForEachSelectedDeck([&](Objex* deck) {
     bool any = false;
     ForEachSelectedDeckSegment(deck, [&](Poinz* p, Poinz*) {
-      if (on) p->segmentFlags |= bit;
-      else p->segmentFlags &= ~bit;
+      const int32_t flags = on ? p->segmentFlags | bit : p->segmentFlags & ~bit;
+      if (flags == p->segmentFlags) return;
+      p->segmentFlags = flags;
       any = true;
     });
     if (!any) return;
@@ -202,8 +205,9 @@ void DeckObjectInspectorController::includePostButtonChanged() {
     bool any = false;
     for (Poinz* p = deck->firstPoint; p; p = p->next) {
       if (!p->selected) continue;
-      if (on) p->segmentFlags |= kDeckSegmentPost;
-      else p->segmentFlags &= ~kDeckSegmentPost;
+      const int32_t flags = on ? p->segmentFlags | kDeckSegmentPost : p->segmentFlags & ~kDeckSegmentPost;
+      if (flags == p->segmentFlags) continue;
+      p->segmentFlags = flags;
       any = true;
     }
     if (!any) return;
@@ -219,6 +223,7 @@ void DeckObjectInspectorController::displayDimsButtonChanged() {
   const bool on = displayDimsButton->isChecked();
   bool changed = false;
   ForEachSelectedDeck([&](Objex* deck) {
+    if (((DeckOptionFlagsOf(deck) & 1) != 0) == on) return;
     if (on) DeckOptionFlagsOf(deck) |= 1;
     else DeckOptionFlagsOf(deck) &= ~1;
     changed = true;

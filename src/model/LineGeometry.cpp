@@ -175,10 +175,11 @@ float GetLineLengthAndAngle(float x1, float y1, float x2, float y2, float* lengt
   float len = GetLineLength(x1, y1, x2, y2);
   *length = len;
   if (len == 0) return 0;
-  // Keeps acos within its domain whatever the rounding of the length.
-  double cosine = std::clamp(static_cast<double>(dx) / len, -1.0, 1.0);
-  double angle = std::acos(cosine);
-  if (y2 > y1) angle = kTwoPi - angle;
+  // The angle from both offsets: one taken from the cosine alone (dx over the length) loses a
+  // small offset across a long one, whose length rounds to the long offset, and a point turned
+  // about a centre nearly level with it moved off its circle by as much as that small offset.
+  double angle = std::atan2(static_cast<double>(y1) - static_cast<double>(y2), static_cast<double>(dx));
+  if (angle < 0) angle += kTwoPi;
   return static_cast<float>(angle);
 }
 

@@ -1202,3 +1202,23 @@ TEST_F(SessionFuzzTest, AQuarterTurnOfEverythingWithTheMirroredPairInMetric) {
                           {Op::kRotateFour, 71, 71, 116}},
                          sessionfuzz::kMirrored, {8, 11});
 }
+
+// Found by the fuzz target: a rectangle drawn, then the whole plan turned by 30 degrees. The
+// end of the drawn detail line stood a twelfth of a unit off level with the plan's centre in the
+// mirrored design (and off plumb in the other): its angle about the centre, taken from the cosine
+// alone, lost that offset, and the turned line came out 100.07 long instead of 100.
+TEST_F(SessionFuzzTest, ThePlanTurnedWithAPointNearlyLevelWithItsCentre) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup, {{Op::kDrawFrom, 46, 4, 222}, {Op::kRotatePlan, 222, 222, 222}}, sessionfuzz::kMirrored,
+                         {8, 9, 10, 11});
+}
+
+// Found by the fuzz target: the same handrail height typed twice into a deck's pane (the
+// every-kind design). The second typing stored a step that changed nothing: the pane set every
+// selected segment's height and stored a step whatever the segments held.
+TEST_F(SessionFuzzTest, TheSameHandrailHeightTypedTwiceIntoADecksPane) {
+  sessionfuzz::Setup setup;
+  setup.design = 1;
+  expectSoundAtEachScale(setup, {{Op::kInspect, 160, 96, 95}, {Op::kInspect, 160, 96, 95}}, 0, {8, 9});
+}

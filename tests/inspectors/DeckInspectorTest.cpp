@@ -10,6 +10,7 @@
 #include "model/StairFields.h"
 
 #include "InspectorTestSupport.h"
+#include "inspectors/DeckObjectInspectorController.h"
 #include "inspectors/ValueFields.h"
 #include "platform/Alerts.h"
 
@@ -111,6 +112,34 @@ TEST_F(DeckInspectorTest, FieldBoundsAndTheHeightMovesEveryPoint) {
   EXPECT_EQ(RailingHeightOf(PointAt(deck, 1)), 36);
   EXPECT_EQ(DeckRailingHeightOf(ds), 40);
   EXPECT_EQ(stepsSinceMark(), (Steps{"Deck Handrail Height", "Deck Height"}));
+}
+
+// A handrail height the selected segments already have, typed, changes nothing and stores no
+// step, typed first or again after a change; so does a segment option or a post switched to
+// what every selected segment or point already has. (Every selected segment was set and a step
+// stored whatever it held.)
+TEST_F(DeckInspectorTest, AValueTheSelectionAlreadyHasStoresNoStep) {
+  Objex* deck = addDeck();
+  update();
+  mark();
+  type("railHeightText", "36");
+  EXPECT_EQ(stepsSinceMark(), Steps{});
+  type("railHeightText", "40");
+  type("railHeightText", "40");
+  for (Poinz* p = deck->firstPoint; p; p = p->next) EXPECT_EQ(RailingHeightOf(p), 40);
+  EXPECT_EQ(stepsSinceMark(), (Steps{"Deck Handrail Height"}));
+  // The pane shows the switches on: set on again through the pane's handlers, nothing changes.
+  mark();
+  update();
+  for (const char* name : {"skirtingButton", "includeRailsButton", "includePostButton"}) {
+    ASSERT_TRUE(checked(name)) << name;
+    control<QCheckBox>(name)->setChecked(true);
+  }
+  auto* deckPane = DeckObjectInspectorController::sharedInspectorController();
+  deckPane->skirtingButtonChanged();
+  deckPane->includeRailsButtonChanged();
+  deckPane->includePostButtonChanged();
+  EXPECT_EQ(stepsSinceMark(), Steps{});
 }
 
 TEST_F(DeckInspectorTest, SegmentOptionsReachEverySelectedSegmentTheClosingOneIncluded) {

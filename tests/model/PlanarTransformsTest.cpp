@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "TestDocument.h"
+#include "model/LineGeometry.h"
 #include "model/PlanarTransforms.h"
 
 namespace {
@@ -81,6 +82,34 @@ TEST(PlanarTransforms, QuarterTurnsTypedInDegreesOrRadians) {
   Rotate(&x, &y, -25, -120, static_cast<float>(45 * 0.017453292519943295));
   EXPECT_NEAR(x, -25 + 175 / std::sqrt(2.0f), 1e-3);
   EXPECT_NEAR(y, -120 - 175 / std::sqrt(2.0f), 1e-3);
+}
+
+// A turn moves each point where the exact turn puts it, wherever it stands: level with the
+// centre, just off level or just off plumb, on either side, turned either way. (The angle of a
+// point taken from its cosine alone lost an offset of a tenth of a unit across one of 355: the
+// point nearly level with the centre landed that far along its circle from where it belonged,
+// and its mirror image, nearly plumb, did not.)
+TEST(PlanarTransforms, ATurnMovesEveryPointWhereTheExactTurnPutsIt) {
+  const float cx = -148, cz = 122;
+  const float offsets[][2] = {{355.3576f, -0.0848f}, {355.3576f, 0.0848f}, {-355.3576f, -0.0848f},
+                              {-355.3576f, 0.0848f}, {-0.0848f, 355.3576f}, {0.0848f, -355.3576f},
+                              {355.3576f, 0}, {0, 355.3576f}, {20, 1e-3f}};
+  for (const auto& o : offsets)
+    for (const float angle : {0.5235988f, -0.5235988f, 1.0f, -2.5f}) {
+      SCOPED_TRACE(testing::Message() << "offset (" << o[0] << ", " << o[1] << ") angle " << angle);
+      float x = cx + o[0], z = cz + o[1];
+      Rotate(&x, &z, cx, cz, angle);
+      const double radius = std::hypot(double(o[0]), double(o[1]));
+      EXPECT_NEAR(std::hypot(double(x) - cx, double(z) - cz), radius, 1e-3);
+      // Where the exact turn puts it (the plan's y runs down the screen: a positive angle turns
+      // a point from +x toward -z).
+      const double c = std::cos(double(angle)), s = std::sin(double(angle));
+      EXPECT_NEAR(x, cx + o[0] * c + o[1] * s, 2e-3);
+      EXPECT_NEAR(z, cz - o[0] * s + o[1] * c, 2e-3);
+    }
+  float length = 0;
+  EXPECT_NEAR(GetLineLengthAndAngle(0, 0, 355.3576f, -0.0848f, &length), std::atan2(0.0848, 355.3576), 1e-7);
+  EXPECT_NEAR(GetLineLengthAndAngle(0, 0, 355.3576f, 0.0848f, &length), 2 * std::numbers::pi - std::atan2(0.0848, 355.3576), 1e-6);
 }
 
 TEST(PlanarTransforms, ElementaryTransforms) {
