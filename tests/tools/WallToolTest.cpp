@@ -38,6 +38,15 @@ struct WallTool : ToolTest {
     EXPECT_EQ(CountObjects(doc.first), 1);
     return doc.first->firstObject;
   }
+  // Every object of the floor gone, and the tracking state as the next drag finds it.
+  void clearFloor() {
+    while (Objex* o = doc.first->firstObject) {
+      UnlinkObject(o);
+      DeleteObj(o);
+    }
+    gClickInfo = ClickInfo{};
+    ResetTrackingState();
+  }
 };
 
 const WallSideData* Side(const Poinz* p, int side) {
@@ -328,12 +337,7 @@ TEST_F(WallTool, ADragAlongTheCentreLineOfTheWallItStartsOnDrawsNothing) {
         drag({from, {(from.x + to.x) / 2, (from.y + to.y) / 2}, to});
         EXPECT_EQ(CountObjects(doc.first), 1);
         EXPECT_EQ(wall->pointCount, 2);
-        while (Objex* o = doc.first->firstObject) {
-          UnlinkObject(o);
-          DeleteObj(o);
-        }
-        gClickInfo = ClickInfo{};
-        ResetTrackingState();
+        clearFloor();
       }
 }
 
@@ -355,12 +359,7 @@ TEST_F(WallTool, ADragAlongASlantedWallLetGoOnItsOtherSideDrawsNothing) {
       drag({window(-77, 62), window(-92, 62), window(-107, 62)});
       EXPECT_EQ(CountObjects(doc.first), 1);
       EXPECT_EQ(wall->pointCount, 2);
-      while (Objex* o = doc.first->firstObject) {
-        UnlinkObject(o);
-        DeleteObj(o);
-      }
-      gClickInfo = ClickInfo{};
-      ResetTrackingState();
+      clearFloor();
     }
 }
 
@@ -396,12 +395,7 @@ TEST_F(WallTool, ADragFromAWallsSideToBesideAnotherWallsFreeEndLeavesThatEndWher
       const POINT face = at(56, 4);
       EXPECT_NEAR(added->position[0], float(face.x), 0.01f);
       EXPECT_NEAR(added->position[2], float(face.y), 0.01f);
-      while (Objex* o = doc.first->firstObject) {
-        UnlinkObject(o);
-        DeleteObj(o);
-      }
-      gClickInfo = ClickInfo{};
-      ResetTrackingState();
+      clearFloor();
     }
 }
 
