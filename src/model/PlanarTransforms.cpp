@@ -113,10 +113,14 @@ void RotateVector(float* x, float* y, float angle) {
 }
 
 void TransformCentre(const void* design, const Float3DRect& box, const HeldTransformCentre& held, float centre[3]) {
-  if (design && held.design == design && box.floatLeft == held.after.floatLeft &&
-      box.floatRight == held.after.floatRight && box.floatTop == held.after.floatTop &&
-      box.floatBottom == held.after.floatBottom && box.floatBack == held.after.floatBack &&
-      box.floatFront == held.after.floatFront) {
+  // The box the last transform left, within the float noise of a transform given back (two flips
+  // about one centre give a coordinate back only to its last bits): the selection is the one it
+  // left, and the turn keeps its centre, whatever way that noise fell.
+  const auto same = [](float a, float b) { return std::fabs(a - b) <= 1e-3f + 1e-6f * std::fabs(a); };
+  if (design && held.design == design && same(box.floatLeft, held.after.floatLeft) &&
+      same(box.floatRight, held.after.floatRight) && same(box.floatTop, held.after.floatTop) &&
+      same(box.floatBottom, held.after.floatBottom) && same(box.floatBack, held.after.floatBack) &&
+      same(box.floatFront, held.after.floatFront)) {
     for (int k = 0; k < 3; ++k) centre[k] = held.centre[k];
     return;
   }

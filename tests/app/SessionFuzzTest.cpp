@@ -1222,3 +1222,16 @@ TEST_F(SessionFuzzTest, TheSameHandrailHeightTypedTwiceIntoADecksPane) {
   setup.design = 1;
   expectSoundAtEachScale(setup, {{Op::kInspect, 160, 96, 95}, {Op::kInspect, 160, 96, 95}}, 0, {8, 9});
 }
+
+// Found by the fuzz target: everything turned by 30 degrees, flipped twice, then turned a quarter
+// (metric). The quarter turn takes the centre of the turn before while the selection's box is the
+// one that turn left: two flips gave that box back exactly in one of the mirrored designs and a
+// hundred-thousandth off in the other, where a centre 20 units away was taken afresh.
+TEST_F(SessionFuzzTest, ATurnAfterTwoFlipsKeepsTheCentreOfTheTurnBefore) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup,
+                         {{Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 25, 25}, {Op::kSelectAll, 25, 0, 0},
+                          {Op::kRotate, 82, 73, 71}, {Op::kFlipTwice, 255, 255, 255}, {Op::kRotateFour, 71, 71, 116}},
+                         sessionfuzz::kMirrored, {8, 10, 11});
+}

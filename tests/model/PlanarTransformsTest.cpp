@@ -112,6 +112,45 @@ TEST(PlanarTransforms, ATurnMovesEveryPointWhereTheExactTurnPutsIt) {
   EXPECT_NEAR(GetLineLengthAndAngle(0, 0, 355.3576f, 0.0848f, &length), 2 * std::numbers::pi - std::atan2(0.0848, 355.3576), 1e-6);
 }
 
+// A transform takes the centre the last one held while the selection's box is the one it left,
+// within the float noise of a flip flipped back: left by a few of its last bits either way, the
+// box keeps the centre; moved by a visible amount, or in another design, a centre is taken
+// afresh. (An exact comparison took a fresh centre 20 units away when two flips gave a box back
+// a hundred-thousandth off, and kept the held one when they gave it back exactly.)
+TEST(PlanarTransforms, AHeldCentreOutlivesTheNoiseOfABoxGivenBack) {
+  int design = 0, other = 0;
+  HeldTransformCentre held;
+  Float3DRect box{};
+  box.floatLeft = -176.478897f;
+  box.floatRight = 271.388275f;
+  box.floatTop = -1.574807f;
+  box.floatBottom = 0.000009f;
+  box.floatBack = -120;
+  box.floatFront = 200;
+  const float kept[3] = {41.71f, 0, -50.53f};
+  HoldTransformCentre(&design, box, kept, &held);
+  for (const float noise : {0.0f, 1.5e-5f, -3e-5f}) {
+    Float3DRect again = box;
+    again.floatLeft += noise;
+    again.floatFront -= noise;
+    float centre[3] = {};
+    TransformCentre(&design, again, held, centre);
+    EXPECT_FLOAT_EQ(centre[0], kept[0]) << noise;
+    EXPECT_FLOAT_EQ(centre[2], kept[2]) << noise;
+  }
+  for (const float moved : {0.5f, -0.01f}) {
+    Float3DRect again = box;
+    again.floatLeft += moved;
+    float centre[3] = {};
+    TransformCentre(&design, again, held, centre);
+    EXPECT_NEAR(centre[0], (again.floatLeft + again.floatRight) / 2, 1e-3) << moved;
+    EXPECT_NEAR(centre[2], 40, 1e-3) << moved;
+  }
+  float centre[3] = {};
+  TransformCentre(&other, box, held, centre);
+  EXPECT_NEAR(centre[2], 40, 1e-3);
+}
+
 TEST(PlanarTransforms, ElementaryTransforms) {
   EXPECT_FLOAT_EQ(GetScale(5, 5, 5), 1);
   EXPECT_FLOAT_EQ(GetScale(10, 20, 0), 2);
