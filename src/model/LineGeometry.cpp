@@ -177,7 +177,8 @@ float GetLineLengthAndAngle(float x1, float y1, float x2, float y2, float* lengt
   if (len == 0) return 0;
   // The angle from both offsets: one taken from the cosine alone (dx over the length) loses a
   // small offset across a long one, whose length rounds to the long offset, and a point turned
-  // about a centre nearly level with it moved off its circle by as much as that small offset.
+  // about a centre nearly level with it landed as far along its circle from where the turn puts it
+  // as that small offset.
   double angle = std::atan2(static_cast<double>(y1) - static_cast<double>(y2), static_cast<double>(dx));
   if (angle < 0) angle += kTwoPi;
   return static_cast<float>(angle);
