@@ -336,10 +336,33 @@ enum class Variant { kBase, kReversed, kMirrored, kGrouped };
 // tools' defaults, the view), which reading its snapshot back leaves as they stand: a session
 // that reads it back puts them in place first, so that it starts as the session that made it
 // did, whatever the sessions before it left.
+// The ceiling builder's sizes, which the program keeps for the process rather than the design
+// (the last thicknesses built with): a session starts from the ones the process started with,
+// or the ones its start design was made with, not the ones a session before it typed (a pair's
+// base run, whose typed thickness the mirrored run would have typed over again).
+struct BuilderSizes {
+  float values[9] = {};
+  int16_t join = 0;
+  static BuilderSizes Now() {
+    return {{gFlooringThickness, gFlooringElevation, gFlooringExtension, gCeilingThickness, gCeilingElevation,
+             gCeilingExtension, gSoffitThickness, gSoffitElevation, gSoffitExtension},
+            gSoffitConfig};
+  }
+  void put() const {
+    float* const to[9] = {&gFlooringThickness, &gFlooringElevation, &gFlooringExtension,
+                          &gCeilingThickness,  &gCeilingElevation,  &gCeilingExtension,
+                          &gSoffitThickness,   &gSoffitElevation,   &gSoffitExtension};
+    for (int i = 0; i < 9; ++i) *to[i] = values[i];
+    gSoffitConfig = join;
+  }
+};
+const BuilderSizes kProcessBuilderSizes = BuilderSizes::Now();
+
 struct StartSettings {
   bool known = false;
   DocState docState{};
   int16_t maximumPlantAge = 0;
+  BuilderSizes builder;
 };
 
 class Session {
@@ -369,6 +392,7 @@ class Session {
       if (settings && settings->known) {
         *model_->itsDocState = settings->docState;
         model_->itsMaximumPlantAge = settings->maximumPlantAge;
+        settings->builder.put();
       }
       // A restored design is measured at the zoom the window shows: the one the start design
       // was kept at (zoom 1), whatever the session before left.
@@ -386,8 +410,9 @@ class Session {
       }
       // One design serves every plan scale: drawn at zoom 1, its points are the same at each.
       chooseScale(setup.scale);
-    } else if (!make(setup)) {
-      return false;
+    } else {
+      kProcessBuilderSizes.put();
+      if (!make(setup)) return false;
     }
     DocState* ds = model_->itsDocState;
     PlanZoom(ds) = TopViewZoom(ds) = 1.0f;
@@ -399,7 +424,7 @@ class Session {
       const std::string path = savePath_ + ".start-" + std::to_string(reinterpret_cast<uintptr_t>(cache));
       if (SaveState(path.c_str())) {
         *cache = path;
-        if (settings) *settings = {true, *ds, model_->itsMaximumPlantAge};
+        if (settings) *settings = {true, *ds, model_->itsMaximumPlantAge, BuilderSizes::Now()};
       }
     }
     InitializeUndo();

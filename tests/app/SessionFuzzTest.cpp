@@ -1235,3 +1235,17 @@ TEST_F(SessionFuzzTest, ATurnAfterTwoFlipsKeepsTheCentreOfTheTurnBefore) {
                           {Op::kRotate, 82, 73, 71}, {Op::kFlipTwice, 255, 255, 255}, {Op::kRotateFour, 71, 71, 116}},
                          sessionfuzz::kMirrored, {8, 10, 11});
 }
+
+// Found by the fuzz target (a false alarm of the mirrored pair): the ceiling builder with a
+// thickness typed a thousand times the one it shows. The builder keeps its thicknesses for the
+// process, not the design: the mirrored run showed the thickness the base run had typed, typed a
+// thousand times that, and built nothing. Each session now starts from the builder's sizes its
+// start design was made with.
+TEST_F(SessionFuzzTest, TheCeilingBuilderWithATypedThicknessWithTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup,
+                         {{Op::kDrawFrom, 25, 255, 255}, {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 255, 255},
+                          {Op::kCeilingBuilder, 255, 255, 255}},
+                         sessionfuzz::kMirrored, {8, 10});
+}
