@@ -96,6 +96,7 @@ void FloorInspectorController::displayDimsButtonChanged() {
   const bool on = displayDimsButton->isChecked();
   bool any = false;
   ForEachSelectedFloor([&](Objex* o) {
+    if (((OptionFlagsOf(o) & 1) != 0) == on) return;
     if (on) OptionFlagsOf(o) |= 1;
     else OptionFlagsOf(o) &= ~1;
     any = true;

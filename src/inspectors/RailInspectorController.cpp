@@ -76,8 +76,10 @@ void RailInspectorController::includePostButtonChanged() {
     bool any = false;
     for (Poinz* p = rail->firstPoint; p; p = p->next) {
       if (!p->selected) continue;
-      if (on) p->segmentFlags |= kDeckSegmentPost;
-      else p->segmentFlags &= ~kDeckSegmentPost;
+      // A point that already has its post as asked is left as it is: no step for no change.
+      const int32_t flags = on ? p->segmentFlags | kDeckSegmentPost : p->segmentFlags & ~kDeckSegmentPost;
+      if (flags == p->segmentFlags) continue;
+      p->segmentFlags = flags;
       any = true;
     }
     if (!any) return;

@@ -1,6 +1,7 @@
 // The floor and roof panes: thickness, pitch by ratio, angle and stepper, the soffit
 // options of the roof panel tools, and the title kept after the cut-out tool.
 #include "InspectorTestSupport.h"
+#include "inspectors/FloorInspectorController.h"
 #include "inspectors/Roof2InspectorController.h"
 #include "inspectors/ValueFields.h"
 
@@ -206,6 +207,14 @@ TEST_F(FloorRoofInspectorTest, FloorTitleAndThickness) {
   click("displayDimsButton");
   EXPECT_EQ(floor->extraLong & 1, 1);
   EXPECT_EQ(stepsSinceMark(), (Steps{"Floor Auto-Dimensions"}));
+  // Set on again through the pane's handler while the floor has them: nothing changes, no step.
+  mark();
+  update();
+  ASSERT_TRUE(control<QCheckBox>("displayDimsButton")->isChecked());
+  control<QCheckBox>("displayDimsButton")->setChecked(true);
+  FloorInspectorController::sharedInspectorController()->displayDimsButtonChanged();
+  EXPECT_EQ(floor->extraLong & 1, 1);
+  EXPECT_EQ(stepsSinceMark(), Steps{});
 }
 
 TEST_F(FloorRoofInspectorTest, ValueEveryFloorHasStoresNothingButBecomesTheDefault) {

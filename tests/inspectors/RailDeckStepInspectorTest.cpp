@@ -9,6 +9,7 @@
 
 #include "InspectorTestSupport.h"
 #include "inspectors/DeckStepInspectorController.h"
+#include "inspectors/RailInspectorController.h"
 #include "inspectors/ValueFields.h"
 
 namespace {
@@ -99,6 +100,14 @@ TEST_F(RailDeckStepInspectorTest, PostBitOnTheSelectedPointsAndTheSizes) {
   type("railHeightText", "0.01");  // refused
   EXPECT_EQ(RailHeightOf(rail), 36);
   EXPECT_EQ(stepsSinceMark(), (Steps{"Baluster Spacing", "Handrail Posts", "Handrail Posts"}));
+  // Set on again through the pane's handler while both points have their posts: no step.
+  mark();
+  update();
+  ASSERT_TRUE(checked("includePostButton"));
+  control<QCheckBox>("includePostButton")->setChecked(true);
+  RailInspectorController::sharedInspectorController()->includePostButtonChanged();
+  EXPECT_EQ(PointAt(rail, 2)->segmentFlags, kDeckSegmentPost);
+  EXPECT_EQ(stepsSinceMark(), Steps{});
 }
 
 // Two selected railings: the box shows a post only when both have one at their selected
