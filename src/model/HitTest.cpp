@@ -365,6 +365,66 @@ bool SearchRoofSymbol(Objex* roof, ClickInfo* click) {
 
 }  // namespace
 
+namespace {
+
+bool StraightBetween(const Poinz* p0, const Poinz* p1) {
+  for (int k = 0; k < 3; ++k)
+    if (p0->outHandle[k] != 0 || p1->inHandle[k] != 0) return false;
+  return true;
+}
+
+// How far the click stands from a segment's line as the view shows it: a straight segment's
+// whole line, a curved one's chord the hit was found on.
+double SegmentDistance(const Poinz* p0, const Poinz* p1, const ClickInfo& click) {
+  double ax = click.chordStart.floatH, ay = click.chordStart.floatV;
+  double bx = click.chordEnd.floatH, by = click.chordEnd.floatV;
+  if (StraightBetween(p0, p1)) {
+    float x0 = p0->position[0], y0 = p0->position[1], z0 = p0->position[2];
+    float x1 = p1->position[0], y1 = p1->position[1], z1 = p1->position[2];
+    Project(&x0, &y0, &z0);
+    Project(&x1, &y1, &z1);
+    ax = x0, ay = y0, bx = x1, by = y1;
+  }
+  const double px = click.where.x, py = click.where.y;
+  const double vx = bx - ax, vy = by - ay, length2 = vx * vx + vy * vy;
+  double t = length2 > 0 ? ((px - ax) * vx + (py - ay) * vy) / length2 : 0;
+  t = t < 0 ? 0 : t > 1 ? 1 : t;
+  const double cx = ax + t * vx - px, cy = ay + t * vy - py;
+  return std::sqrt(cx * cx + cy * cy);
+}
+
+// The segments of a one-ring outline tried in order. A click on an end is taken as the first
+// segment that reaches it finds it (the nearest point within reach). A click on a segment's line
+// is taken by the segment whose line runs nearest to it: where two segments of a sharp corner
+// both reach the click, the one it was made on, whichever way the outline runs.
+bool NearestSegmentHit(Objex* obj, const std::vector<Poinz*>& pts, ClickInfo* click, int32_t dx, int32_t dy) {
+  const int n = static_cast<int>(pts.size());
+  const int segments = obj->closed && n > 1 ? n : n - 1;
+  bool found = false;
+  ClickInfo best{};
+  double bestDistance = 0;
+  const ClickInfo before = *click;
+  for (int i = 0; i < segments; ++i) {
+    ClickInfo trial = before;
+    if (!SearchOnASpline(obj, pts[i], pts[(i + 1) % n], &trial, dx, dy)) continue;
+    if (!found && !trial.segmentHit) {
+      *click = trial;
+      return true;
+    }
+    if (!trial.segmentHit) continue;
+    const double distance = SegmentDistance(pts[i], pts[(i + 1) % n], trial);
+    if (!found || distance < bestDistance) {
+      best = trial;
+      bestDistance = distance;
+      found = true;
+    }
+  }
+  if (found) *click = best;
+  return found;
+}
+
+}  // namespace
+
 bool SearchSplinesInObject(Objex* obj, ClickInfo* click) {
   if (!obj || !click || !obj->firstPoint) return false;
   int16_t dx = 0, dy = 0;
@@ -383,7 +443,7 @@ bool SearchSplinesInObject(Objex* obj, ClickInfo* click) {
       return true;
     return false;
   };
-  if (levels <= 1 || perRing <= 0) return ring(0);
+  if (levels <= 1 || perRing <= 0) return NearestSegmentHit(obj, pts, click, dx, dy);
   if (ring(0)) return true;
   for (int r = 1; r < levels && r * perRing < n; ++r) {
     const int start = r * perRing;

@@ -244,9 +244,12 @@ Canon CanonOf(const ZLKDocumentModel* model, bool mirrored, bool withoutPlants =
 bool SamePoints(const Item& a, const Item& b) {
   const size_t n = a.points.size();
   if (b.points.size() != n) return false;
+  // The noise of float work grows with the point's distance from the origin in every coordinate
+  // alike: a level wall typed ever longer drifts off its line by the float error of its length.
   const auto near = [](const std::array<float, 3>& p, const std::array<float, 3>& q) {
+    const float far = std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
+    const float tolerance = 0.05f + 1e-4f * far;
     for (int k = 0; k < 3; ++k) {
-      const float tolerance = 0.05f + 1e-4f * std::fabs(p[k]);
       if (!(std::fabs(p[k] - q[k]) <= tolerance)) return false;
     }
     return true;
@@ -772,11 +775,12 @@ class Session {
     return startMoves == (mark > 0) ? 2 : 3;
   }
   // Each wall attachment by ID: its wall's ID, the place of its segment's first point among the
-  // wall's points, and its width.
+  // wall's points, that point, and its width.
   struct HeldAttachment {
     uint32_t wall;
     int segment;
     float width;
+    const Poinz* start;
   };
   std::map<uint32_t, HeldAttachment> wallAttachments() const {
     std::map<uint32_t, HeldAttachment> held;
@@ -790,7 +794,7 @@ class Session {
           int segment = 0;
           const Poinz* p = o->firstPoint;
           for (; p && p != d->anchorStart; p = p->next) ++segment;
-          if (p) held[c->objectID] = {o->objectID, segment, d->width};
+          if (p) held[c->objectID] = {o->objectID, segment, d->width, p};
         }
       }
     };
@@ -836,9 +840,20 @@ class Session {
           return true;
       return false;
     }
+    // The segment its first point still starts (a wall extended from its first end has a point
+    // before it now). That point gone (a wall joined to one end of it folded back over it, and the
+    // fold's point was taken out), which segment held it is unknown: one of them is narrower.
     const Poinz* a = wall->firstPoint;
-    for (int i = 0; a && i < held->second.segment; ++i) a = a->next;
-    const Poinz* b = a ? (a->next ? a->next : wall->closed ? wall->firstPoint : nullptr) : nullptr;
+    while (a && a != held->second.start) a = a->next;
+    if (!a) {
+      for (const Poinz* p = wall->firstPoint; p; p = p->next) {
+        const Poinz* q = p->next ? p->next : wall->closed ? wall->firstPoint : nullptr;
+        if (q && held->second.width > std::hypot(q->position[0] - p->position[0], q->position[2] - p->position[2]) - 0.01f)
+          return true;
+      }
+      return false;
+    }
+    const Poinz* b = a->next ? a->next : wall->closed ? wall->firstPoint : nullptr;
     if (!b) return false;
     const float length = std::hypot(b->position[0] - a->position[0], b->position[2] - a->position[2]);
     return held->second.width > length - 0.01f;

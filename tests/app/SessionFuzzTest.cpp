@@ -26,10 +26,12 @@ using sessionfuzz::Op;
 class SessionFuzzTest : public DesignWindowTest {
  protected:
   // Runs the session; every fault not known fails the test with the session written out.
+  // Without `undoEach`, the steps are not undone and redone after each command, as on most of the
+  // fuzz target's inputs.
   void expectSound(const sessionfuzz::Setup& setup, const std::vector<Command>& commands, uint8_t pairs,
-                   const std::string& name) {
+                   const std::string& name, bool undoEach = true) {
     sessionfuzz::Runner runner(doc, window, folder, std::string(CASA_SOURCE_DIR) + "/tests/app/data/regressions");
-    for (const sessionfuzz::Fault& f : runner.run(setup, commands, pairs, &tally)) {
+    for (const sessionfuzz::Fault& f : runner.run(setup, commands, pairs, &tally, undoEach)) {
       if (sessionfuzz::IsKnown(f)) {
         ++known[f.known];
         continue;
@@ -42,13 +44,13 @@ class SessionFuzzTest : public DesignWindowTest {
   // The session in both unit systems at each plan scale given (the set-up's other choices as
   // they stand), each run named by its units and scale.
   void expectSoundAtEachScale(sessionfuzz::Setup setup, const std::vector<Command>& commands, uint8_t pairs,
-                              std::initializer_list<int16_t> scales) {
+                              std::initializer_list<int16_t> scales, bool undoEach = true) {
     for (const bool metric : {false, true})
       for (const int16_t scale : scales) {
         setup.metric = metric;
         setup.scale = scale;
         expectSound(setup, commands, pairs,
-                    std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale));
+                    std::string(metric ? "metric" : "imperial") + " scale " + std::to_string(scale), undoEach);
       }
   }
   sessionfuzz::Tally tally;
@@ -1248,4 +1250,70 @@ TEST_F(SessionFuzzTest, TheCeilingBuilderWithATypedThicknessWithTheMirroredPair)
                          {{Op::kDrawFrom, 25, 255, 255}, {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 255, 255},
                           {Op::kCeilingBuilder, 255, 255, 255}},
                          sessionfuzz::kMirrored, {8, 10});
+}
+
+// Found by the fuzz target (a false alarm of the reversed pair): a level wall typed sixteen times
+// longer by half again, to some 400,000 units (imperial, scale 8). Drawn westward, its direction's
+// float sine is not quite zero, so its ends drift 0.06 off its line, where the wall drawn eastward
+// stays on it: float noise of the wall's length, which the pair's comparison measured against
+// the ends' own small offset from the x axis.
+TEST_F(SessionFuzzTest, ALevelWallTypedFarLongerWithTheReversedPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  std::vector<Command> commands = {{Op::kMirror, 5, 37, 0}, {Op::kDraw, 0, 0, 19}};
+  commands.insert(commands.end(), 16, Command{Op::kKeyEntry, 101, 101, 101});
+  expectSoundAtEachScale(setup, commands, sessionfuzz::kReversed, {8});
+}
+
+// Found by the fuzz target: key entry at the middle of a wall's short slanted segment where the
+// next segment turns sharply back past it (the plain design, imperial, scale 9). The click on
+// the slanted segment's line lay within reach of both segments, and each run took the first in
+// its wall's order: the wall drawn the other way resized the other segment. (Met where the steps
+// are not undone after each command: an undo and redo rebuilds the wall in its other order.)
+TEST_F(SessionFuzzTest, KeyEntryOnASegmentBesideASharpTurnOfItsWallWithTheReversedPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  for (const uint8_t entry : {29, 11, 17})
+    expectSoundAtEachScale(setup,
+                           {{Op::kDraw, 0, 0, 25}, {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 116, 0},
+                            {Op::kDraw, 0, 84, 121}, {Op::kKeyEntry, 147, 185, entry}},
+                           sessionfuzz::kReversed, {9, 11}, /*undoEach=*/false);
+}
+
+// Found by the fuzz target: a wall nudged a unit out of line, then a wall drawn from its side
+// (the plain design, imperial, scale 10). The new wall starts at the foot of its end on that side;
+// the foot was taken with a slope rounded to vertical for a wall lying down the plan whose x
+// changes by a unit one way, so in the mirrored design the new wall stood 0.7 degrees off square.
+TEST_F(SessionFuzzTest, AWallDrawnFromTheSideOfANudgedWallWithTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup,
+                         {{Op::kDraw, 3, 251, 36}, {Op::kDrawFrom, 87, 119, 41}, {Op::kNudge, 29, 48, 5},
+                          {Op::kTool, 127, 200, 96}, {Op::kDrawFrom, 87, 17, 111}},
+                         sessionfuzz::kMirrored, {10, 8}, /*undoEach=*/false);
+}
+
+// Found by the fuzz target (a false alarm of the rule on removed objects): after the plan was
+// flipped, a drag from the free end of a wall holding a sink back along that wall to the end of
+// another (plain design, metric). The two walls joined there, the first folded back over itself;
+// the fold's point was taken out, and the sink, now on a segment too short for it, was removed with
+// an alert that told so. The check measured the segment at the sink's old place among the wall's
+// points, where the joined wall now has the other wall's segment.
+TEST_F(SessionFuzzTest, AWallDrawnToTheEndOfAWallHoldingASinkAfterAFlip) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup,
+                         {{Op::kDraw, 255, 255, 255}, {Op::kFlipPlan, 46, 113, 116}, {Op::kDrawFrom, 230, 25, 25}},
+                         sessionfuzz::kMirrored, {10, 9}, /*undoEach=*/false);
+}
+
+// Found by the fuzz target: a wall drawn from another's side across the plan at 45 degrees,
+// passing a unit inside the end of a third wall (plain design, metric, scale 10). The new wall
+// stops at a wall it crosses more than a unit from that wall's ends; the crossing, taken with
+// slopes, fell a hair inside that bound in the mirrored design and a hair outside in the design.
+TEST_F(SessionFuzzTest, AWallPassingAUnitInsideAnotherWallsEndWithTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup, {{Op::kDrawFrom, 25, 255, 255}, {Op::kDrawFrom, 35, 25, 206}}, sessionfuzz::kMirrored,
+                         {10, 8}, /*undoEach=*/false);
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "ModelInvariants.h"
@@ -377,6 +378,32 @@ TEST_F(Walls, NewWallStopsAtTheNearFaceOfTheWallItCrosses) {
   AddTestWall(doc, {{85, -100}, {85, -20}}, false, 40.0f);
   LimitWall(d, d->firstPoint, d->firstPoint->next, doc.model.itsCurLayer);
   EXPECT_FLOAT_EQ(d->firstPoint->next->position[0], 70.0f);
+}
+
+// A crossed wall that leans a unit over its length stops the new wall at its own near face, the
+// same whichever way it was drawn and however the plan is mirrored. (The crossing was taken with a
+// slope rounded to vertical for a wall whose x changes by a unit one way and not the other: the
+// new wall stopped half a unit off, and a crossing a unit from the crossed wall's end counted in
+// the design and not in its mirror image.)
+TEST_F(Walls, NewWallStopsAtTheFaceOfALeaningWallWhicheverWayItRuns) {
+  for (const bool mirrored : {false, true})
+    for (const bool drawnBack : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (mirrored ? "mirrored" : "as drawn") << (drawnBack ? ", drawn back" : ""));
+      const auto at = [mirrored](float x, float z) { return mirrored ? std::pair{z, x} : std::pair{x, z}; };
+      const std::pair<float, float> top = at(100, -100), bottom = at(99, 100);
+      if (drawnBack) AddTestWall(doc, {bottom, top});
+      else AddTestWall(doc, {top, bottom});
+      Objex* made = AddTestWall(doc, {at(0, 0), at(200, 0)});
+      LimitWall(made, made->firstPoint, made->firstPoint->next, doc.model.itsCurLayer);
+      const std::pair<float, float> end = at(99.5f - 4, 0);
+      EXPECT_NEAR(made->firstPoint->next->position[0], end.first, 1e-3f);
+      EXPECT_NEAR(made->firstPoint->next->position[2], end.second, 1e-3f);
+      for (Objex* o = doc.model.itsCurLayer->firstObject; o;) {
+        Objex* next = o->next;
+        DeleteObj(o);
+        o = next;
+      }
+    }
 }
 
 // The near face of the crossed wall is half its thickness (inches, at the plan scale) short

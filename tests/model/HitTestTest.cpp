@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "ChildBuilders.h"
@@ -350,6 +351,34 @@ TEST_F(HitFixture, ASegmentWithBothEndsWithinReachGivesTheNearerEnd) {
     UnlinkObject(line);
     DeleteObj(line);
   }
+  gCurTool = kToolNone;
+}
+
+// Two segments meeting at a sharp corner both reach a click made on one of them, away from the
+// corner: the click takes the segment it was made on, whichever way the outline runs, with the
+// key entry tool and the selection tool alike. (It took the first segment in the outline's order,
+// so the key entry of a wall drawn the other way resized the other segment.)
+TEST_F(HitFixture, AClickWhereTwoSegmentsOfASharpCornerReachTakesTheOneItIsOn) {
+  for (const uint16_t tool : {kToolKeyEntry, kToolSelection})
+    for (const bool reversed : {false, true}) {
+      SCOPED_TRACE(std::string(tool == kToolKeyEntry ? "key entry, " : "selection, ") +
+                   (reversed ? "drawn from the slanted end" : "drawn from the level end"));
+      gCurTool = tool;
+      Objex* line = reversed ? add(kObjOpenPoly, false, {{40, 94}, {100, 100}, {40, 100}})
+                             : add(kObjOpenPoly, false, {{40, 100}, {100, 100}, {40, 94}});
+      const Poinz* corner = line->firstPoint->next;
+      const Poinz* level = reversed ? corner->next : line->firstPoint;
+      for (const int32_t x : {60, 70, 80}) {
+        SCOPED_TRACE(x);
+        ClickInfo c = Click(x, 100);
+        ASSERT_TRUE(SearchSplinesInObject(line, &c));
+        EXPECT_EQ(c.segmentHit, 1);
+        EXPECT_EQ(c.pointHit, 0);
+        EXPECT_TRUE((c.hitPoint == corner && c.segmentEnd == level) || (c.hitPoint == level && c.segmentEnd == corner));
+      }
+      UnlinkObject(line);
+      DeleteObj(line);
+    }
   gCurTool = kToolNone;
 }
 

@@ -363,6 +363,34 @@ TEST_F(WallTool, ADragAlongASlantedWallLetGoOnItsOtherSideDrawsNothing) {
     }
 }
 
+// A drag from the side of a wall that leans a unit in 80 off the plan's axis draws a wall square to
+// that side, in the design and in its mirror image about x = z, whichever way the wall was drawn.
+// (The foot of the drag's end on the side was taken with a slope rounded to vertical where the
+// wall's x changed by less than a unit and a half one way and half a unit the other: a wall lying
+// down the plan and drawn one way got a new wall standing 0.7 degrees off square.)
+TEST_F(WallTool, AWallDrawnFromTheSideOfALeaningWallStandsSquareToIt) {
+  for (const bool mirrored : {false, true})
+    for (const bool drawnBack : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (mirrored ? "down the plan" : "across the plan") << (drawnBack ? ", drawn back" : ""));
+      const auto at = [mirrored](float x, float z) { return mirrored ? std::pair{z, x} : std::pair{x, z}; };
+      const auto window = [mirrored](int32_t x, int32_t z) { return mirrored ? POINT{z, x} : POINT{x, z}; };
+      const std::pair<float, float> a = at(-95, 185), b = at(-15, 186);
+      Objex* wall = drawnBack ? AddTestWall(doc, {b, a}) : AddTestWall(doc, {a, b});
+      gCurTool = kToolInteriorWall;
+      drag({window(-60, 184), window(-60, 120), window(-60, 60)});
+      ASSERT_EQ(CountObjects(doc.first), 2);
+      const Objex* made = doc.first->firstObject == wall ? wall->next : doc.first->firstObject;
+      ASSERT_EQ(made->pointCount, 2);
+      const float* p = made->firstPoint->position;
+      const float* q = made->firstPoint->next->position;
+      // Square: the new wall's run has no part along the leaning wall's.
+      const float along = (q[0] - p[0]) * (b.first - a.first) + (q[2] - p[2]) * (b.second - a.second);
+      const float run = std::hypot(q[0] - p[0], q[2] - p[2]) * std::hypot(b.first - a.first, b.second - a.second);
+      EXPECT_NEAR(along / run, 0.0f, 1e-4f);
+      clearFloor();
+    }
+}
+
 // A drag from a wall's side runs free of any angle step. Let go beside the free end of another
 // wall, it extends that wall from the end, which stays where it stood: the same whether the
 // walls lie across or down the plan and whichever way the met wall was drawn. (The press's own
