@@ -185,6 +185,8 @@ struct Resolved {
   // Where the end a key entry moved stood in the base run (noted as the base run answers).
   mutable std::array<float, 2> movedEnd{};
   mutable bool movedEndKnown = false;
+  // The base run found the segment's ends unmarked and took both ends.
+  mutable bool bothEnds = false;
 };
 
 // ---- The canonical form of a design ----
@@ -756,8 +758,16 @@ class Session {
   // where that end stands; a pair moves the end standing there (mirrored, for the mirrored run),
   // whichever colour it was drawn in.
   int endButton(const Resolved& r, const KeyEntryController& sheet) const {
+    if (r.bothEnds) return 1;
     if (r.p == 1 || !sheet.segmentStart() || !sheet.segmentEnd()) return r.p;
     const int16_t mark = sheet.segmentStart()->keyEntryMark;
+    // Ends the plan drew no red and green handles for (an outline whose frame it draws instead):
+    // either button moves the segment's end point, which in a design drawn or mirrored the other
+    // way is the other end. The user, shown no colours, takes both ends.
+    if (mark == 0 && variant_ == Variant::kBase) {
+      r.bothEnds = true;
+      return 1;
+    }
     auto movesStart = [mark](int button) { return (mark > 0 && button == 2) || (mark < 0 && button == 3); };
     auto basePlace = [this](const Poinz* p) {
       return mirrored() ? std::array<float, 2>{p->position[2], p->position[0]}
@@ -768,7 +778,7 @@ class Session {
       r.movedEndKnown = true;
       return r.p;
     }
-    if (!r.movedEndKnown || mark == 0) return r.p;
+    if (!r.movedEndKnown) return r.p;
     const auto start = basePlace(sheet.segmentStart()), end = basePlace(sheet.segmentEnd());
     const bool startMoves = std::hypot(start[0] - r.movedEnd[0], start[1] - r.movedEnd[1]) <
                             std::hypot(end[0] - r.movedEnd[0], end[1] - r.movedEnd[1]);

@@ -1317,3 +1317,16 @@ TEST_F(SessionFuzzTest, AWallPassingAUnitInsideAnotherWallsEndWithTheMirroredPai
   expectSoundAtEachScale(setup, {{Op::kDrawFrom, 25, 255, 255}, {Op::kDrawFrom, 35, 25, 206}}, sessionfuzz::kMirrored,
                          {10, 8}, /*undoEach=*/false);
 }
+
+// Found by the fuzz target (a false alarm of the mirrored pair): key entry on a side of a drawn
+// rectangle, its green end halved with linked points (plain design, metric). The plan draws a
+// detail's frame, not red and green handles at its points, so the ends are unmarked and either
+// button moves the side's end point; the mirrored rectangle runs round the other way, so that is
+// the other end there. A session now takes both ends where the ends are unmarked.
+TEST_F(SessionFuzzTest, KeyEntryOnTheUnmarkedEndsOfARectanglesSideWithTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  const Command halve{Op::kKeyEntry, 142, 142, 142};
+  expectSoundAtEachScale(setup, {{Op::kDraw, 255, 255, 255}, {Op::kDrawFrom, 230, 25, 142}, halve, halve},
+                         sessionfuzz::kMirrored, {10, 11}, /*undoEach=*/false);
+}
