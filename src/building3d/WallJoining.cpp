@@ -45,21 +45,6 @@ Poinz* Neighbour(Poinz* end) { return end->prev ? end->prev : end->next; }
 float Distance(const float* a, const float* b) { return GetLineLength(a[0], a[2], b[0], b[2]); }
 float Distance(const float* a, float x, float z) { return GetLineLength(a[0], a[2], x, z); }
 
-// Where the line through p1 and p2 crosses the line through a and b, in the plan; false for
-// lines that run side by side. Taken along p1-p2 in doubles, so it is the same crossing however the
-// plan is mirrored or turned, and exact for lines within a unit of square to the plan's axes.
-bool LineCrossing(const float* p1, const float* p2, const float* a, const float* b, float* x, float* z) {
-  const double ux = double(p2[0]) - p1[0], uz = double(p2[2]) - p1[2];
-  const double vx = double(b[0]) - a[0], vz = double(b[2]) - a[2];
-  const double across = ux * vz - uz * vx;
-  if (!(std::fabs(across) > 1e-9 * std::hypot(ux, uz) * std::hypot(vx, vz))) return false;
-  const double wx = double(a[0]) - p1[0], wz = double(a[2]) - p1[2];
-  const double t = (wx * vz - wz * vx) / across;
-  *x = static_cast<float>(p1[0] + t * ux);
-  *z = static_cast<float>(p1[2] + t * uz);
-  return std::isfinite(*x) && std::isfinite(*z);
-}
-
 // Moves two free ends onto the crossing of their segments' lines, when there is one in reach.
 void MeetAtCrossing(Poinz* a, Poinz* b) {
   Poinz* na = Neighbour(a);
@@ -220,8 +205,12 @@ void LimitWall(Objex* wall, Poinz* p1, Poinz* p2, Layer* layer) {
     for (Poinz* a = w->firstPoint; a; a = a->next) {
       Poinz* b = a->next ? a->next : (w->closed && a != w->firstPoint ? w->firstPoint : nullptr);
       if (!b) break;
+      // The crossing exact, without slopes: a wall a unit or so off square to the plan's axes is
+      // met where it stands, the same whichever way it was drawn or the plan mirrored.
       float x = 32000, z = 32000;
-      if (!LineCrossing(p1->position, p2->position, a->position, b->position, &x, &z)) continue;
+      if (!LineCrossing(p1->position[0], p1->position[2], p2->position[0], p2->position[2], a->position[0],
+                        a->position[2], b->position[0], b->position[2], &x, &z))
+        continue;
       const float ab = Distance(a->position, b->position);
       const float d1 = Distance(p1->position, x, z);
       if (d1 <= reach && Distance(p2->position, x, z) <= length && Distance(a->position, x, z) < ab - 1 &&

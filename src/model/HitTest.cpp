@@ -373,9 +373,20 @@ bool StraightBetween(const Poinz* p0, const Poinz* p1) {
   return true;
 }
 
-// How far the click stands from a segment's line as the view shows it: a straight segment's
-// whole line, a curved one's chord the hit was found on.
-double SegmentDistance(const Poinz* p0, const Poinz* p1, const ClickInfo& click) {
+// How far the click stands from a segment as the view shows it (a straight segment whole, a
+// curved one by the chord the hit was found on), and from the line it runs along.
+struct SegmentReach {
+  double segment = 0, line = 0;
+  // Nearer: by the segment, and where two stand as near (a click beside the corner they share)
+  // by the line, which the click stands beside.
+  bool nearerThan(const SegmentReach& other) const {
+    constexpr double kSame = 1e-3;  // of a pixel
+    if (segment < other.segment - kSame) return true;
+    if (segment > other.segment + kSame) return false;
+    return line < other.line - kSame;
+  }
+};
+SegmentReach SegmentDistance(const Poinz* p0, const Poinz* p1, const ClickInfo& click) {
   double ax = click.chordStart.floatH, ay = click.chordStart.floatV;
   double bx = click.chordEnd.floatH, by = click.chordEnd.floatV;
   if (StraightBetween(p0, p1)) {
@@ -387,22 +398,24 @@ double SegmentDistance(const Poinz* p0, const Poinz* p1, const ClickInfo& click)
   }
   const double px = click.where.x, py = click.where.y;
   const double vx = bx - ax, vy = by - ay, length2 = vx * vx + vy * vy;
-  double t = length2 > 0 ? ((px - ax) * vx + (py - ay) * vy) / length2 : 0;
-  t = t < 0 ? 0 : t > 1 ? 1 : t;
+  const double along = length2 > 0 ? ((px - ax) * vx + (py - ay) * vy) / length2 : 0;
+  const double t = along < 0 ? 0 : along > 1 ? 1 : along;
   const double cx = ax + t * vx - px, cy = ay + t * vy - py;
-  return std::sqrt(cx * cx + cy * cy);
+  const double lx = ax + along * vx - px, ly = ay + along * vy - py;
+  return {std::sqrt(cx * cx + cy * cy), std::sqrt(lx * lx + ly * ly)};
 }
 
 // The segments of a one-ring outline tried in order. A click on an end is taken as the first
 // segment that reaches it finds it (the nearest point within reach). A click on a segment's line
-// is taken by the segment whose line runs nearest to it: where two segments of a sharp corner
-// both reach the click, the one it was made on, whichever way the outline runs.
+// is taken by the segment that runs nearest to it: where two segments of a sharp corner both
+// reach the click, the one it was made on; beside a corner, the one whose line it stands beside;
+// whichever way the outline runs.
 bool NearestSegmentHit(Objex* obj, const std::vector<Poinz*>& pts, ClickInfo* click, int32_t dx, int32_t dy) {
   const int n = static_cast<int>(pts.size());
   const int segments = obj->closed && n > 1 ? n : n - 1;
   bool found = false;
   ClickInfo best{};
-  double bestDistance = 0;
+  SegmentReach bestDistance;
   const ClickInfo before = *click;
   for (int i = 0; i < segments; ++i) {
     ClickInfo trial = before;
@@ -412,8 +425,8 @@ bool NearestSegmentHit(Objex* obj, const std::vector<Poinz*>& pts, ClickInfo* cl
       return true;
     }
     if (!trial.segmentHit) continue;
-    const double distance = SegmentDistance(pts[i], pts[(i + 1) % n], trial);
-    if (!found || distance < bestDistance) {
+    const SegmentReach distance = SegmentDistance(pts[i], pts[(i + 1) % n], trial);
+    if (!found || distance.nearerThan(bestDistance)) {
       best = trial;
       bestDistance = distance;
       found = true;

@@ -325,6 +325,20 @@ void GetIntersection(float x1, float y1, float x2, float y2, float x3, float y3,
   Intersect(m1, m2, diff > -0.001 && diff < 0.001, x1, y1, x3, y3, x, y);
 }
 
+bool LineCrossing(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* x, float* y) {
+  if (!x || !y) return false;
+  const double ux = double(x2) - x1, uy = double(y2) - y1;
+  const double vx = double(x4) - x3, vy = double(y4) - y3;
+  const double across = ux * vy - uy * vx;
+  if (!(std::fabs(across) > 1e-9 * std::hypot(ux, uy) * std::hypot(vx, vy))) return false;
+  const double t = ((double(x3) - x1) * vy - (double(y3) - y1) * vx) / across;
+  const float cx = static_cast<float>(x1 + t * ux), cy = static_cast<float>(y1 + t * uy);
+  if (!std::isfinite(cx) || !std::isfinite(cy)) return false;
+  *x = cx;
+  *y = cy;
+  return true;
+}
+
 void GetIntersectionWithSlope(float slope1, float x1, float y1, float x3, float y3, float x4, float y4, float* x,
                               float* y) {
   if (!x || !y) return;

@@ -88,17 +88,22 @@ bool Usable(float x, float z) { return std::fabs(x) < kNoIntersection && std::fa
 // past it, as it stood.
 bool FollowSegment(Poinz* e, const Poinz* n, const float a[2], const float b[2], const float na[2],
                    const float nb[2], float t) {
+  // The crossings exact: an end segment of a unit or less across the plan is not taken as
+  // running straight down it (the older slope routine rounds it so), which made the end of a
+  // short wall follow a segment its line never meets.
   float ix = 0, iz = 0;
-  GetIntersection(e->position[0], e->position[2], n->position[0], n->position[2], a[0], a[1], b[0], b[1], &ix, &iz);
-  if (!Usable(ix, iz)) return false;
+  if (!LineCrossing(e->position[0], e->position[2], n->position[0], n->position[2], a[0], a[1], b[0], b[1], &ix, &iz) ||
+      !Usable(ix, iz))
+    return false;
   if (ix < std::fmin(a[0], b[0]) - t || ix > std::fmax(a[0], b[0]) + t) return false;
   if (iz < std::fmin(a[1], b[1]) - t || iz > std::fmax(a[1], b[1]) + t) return false;
   const float d = GetLineLength(e->position[0], e->position[2], ix, iz);
   if (d >= t) return false;
   float nx = 0, nz = 0;
-  GetIntersection(e->position[0], e->position[2], n->position[0], n->position[2], na[0], na[1], nb[0], nb[1], &nx,
-                  &nz);
-  if (!Usable(nx, nz)) return false;
+  if (!LineCrossing(e->position[0], e->position[2], n->position[0], n->position[2], na[0], na[1], nb[0], nb[1], &nx,
+                    &nz) ||
+      !Usable(nx, nz))
+    return false;
   const float run = GetLineLength(n->position[0], n->position[2], nx, nz);
   if (run <= 0) return false;
   e->position[0] += nx - ix;

@@ -1330,3 +1330,30 @@ TEST_F(SessionFuzzTest, KeyEntryOnTheUnmarkedEndsOfARectanglesSideWithTheMirrore
   expectSoundAtEachScale(setup, {{Op::kDraw, 255, 255, 255}, {Op::kDrawFrom, 230, 25, 142}, halve, halve},
                          sessionfuzz::kMirrored, {10, 11}, /*undoEach=*/false);
 }
+
+// Found by the fuzz target: a wall's green end halved nine times by key entry with linked points
+// (plain design, metric, scale 10). The wall joined at its other end follows each time; on the
+// ninth the halved wall, under half a unit long across the plan, was taken as running down it by
+// the slope routine, so its start followed that wall's moved segment 19 units off its line and
+// slid 0.16 across it, in the design and not in its mirror image.
+TEST_F(SessionFuzzTest, AWallHalvedNineTimesWithLinkedPointsWithTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  std::vector<Command> commands = {{Op::kDraw, 255, 255, 255}};
+  commands.insert(commands.end(), 9, Command{Op::kKeyEntry, 142, 142, 142});
+  expectSoundAtEachScale(setup, commands, sessionfuzz::kMirrored, {10}, /*undoEach=*/false);
+}
+
+// Found by the fuzz target: key entry beside a corner of a drawn rectangle, after the rectangle's
+// side was halved down to that corner (plain design, metric, scale 10). The click stood as near
+// both sides that meet there; each run took the first in its outline's order, and the mirrored
+// rectangle runs round the other way. The side whose line it stands beside is taken now.
+TEST_F(SessionFuzzTest, KeyEntryBesideARectanglesCornerWithTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  const Command halve{Op::kKeyEntry, 142, 142, 142};
+  expectSoundAtEachScale(setup,
+                         {{Op::kDraw, 255, 255, 255}, {Op::kFlipPlan, 46, 113, 116}, {Op::kDrawFrom, 230, 25, 142},
+                          halve, {Op::kKeyEntry, 110, 115, 112}, halve, halve, halve, halve, halve},
+                         sessionfuzz::kMirrored, {10}, /*undoEach=*/false);
+}

@@ -382,6 +382,33 @@ TEST_F(HitFixture, AClickWhereTwoSegmentsOfASharpCornerReachTakesTheOneItIsOn) {
   gCurTool = kToolNone;
 }
 
+// A click beside a corner of a square, as near each of the two sides that meet there, takes the
+// side whose line it stands beside, whichever way the outline runs and on either side of the
+// corner's diagonal. (The first side in the outline's order was taken: the mirror image of a
+// square runs round the other way, so key entry there resized the other side.)
+TEST_F(HitFixture, AClickBesideACornerTakesTheSideWhoseLineItStandsBeside) {
+  gCurTool = kToolKeyEntry;
+  for (const bool clockwise : {false, true})
+    for (const bool belowTheDiagonal : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (clockwise ? "clockwise" : "anticlockwise")
+                                      << (belowTheDiagonal ? ", nearer the level side's line" : ", nearer the upright side's line"));
+      Objex* square = clockwise ? add(kObjOpenPoly, true, {{100, 100}, {200, 100}, {200, 200}, {100, 200}})
+                                : add(kObjOpenPoly, true, {{100, 100}, {100, 200}, {200, 200}, {200, 100}});
+      ClickInfo c = belowTheDiagonal ? Click(97, 98) : Click(98, 97);
+      ASSERT_TRUE(SearchSplinesInObject(square, &c));
+      ASSERT_EQ(c.segmentHit, 1);
+      ASSERT_NE(c.hitPoint, nullptr);
+      ASSERT_NE(c.segmentEnd, nullptr);
+      // The level side runs along y = 100, the upright one along x = 100.
+      const int k = belowTheDiagonal ? 2 : 0;
+      EXPECT_EQ(c.hitPoint->position[k], 100);
+      EXPECT_EQ(c.segmentEnd->position[k], 100);
+      UnlinkObject(square);
+      DeleteObj(square);
+    }
+  gCurTool = kToolNone;
+}
+
 namespace {
 
 // What the selection tool asked before the passes shared one walk: each pass alone, the

@@ -2,11 +2,15 @@
 // wall (with its rebuild and the undo of a too-short end), and a wall segment moved
 // parallel to itself with a meeting wall following.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ToolTestSupport.h"
+#include "model/Delete.h"
+#include "model/LineGeometry.h"
 #include "model/PlanarTransforms.h"
 #include "model/Selection.h"
+#include "tools/PointEditing.h"
 
 namespace {
 
@@ -242,6 +246,46 @@ TEST_F(PointEditing, AWallEndPastTheDraggedSegmentsCentreLineStaysPastIt) {
     EXPECT_NEAR(At(walls[i], 1)->position[2], 60 + tees[i].offset, 1e-3) << tees[i].name;
     EXPECT_NEAR(At(walls[i], 1)->position[0], tees[i].x, 1e-3) << tees[i].name;
     EXPECT_FLOAT_EQ(At(walls[i], 0)->position[2], tees[i].from) << tees[i].name;
+  }
+}
+
+// A wall less than a unit long lying across the plan, its end 7 units from a moved segment whose
+// line its own line meets 19 units away: it stays where it is, as its mirror image about x = z
+// does; a long wall leaning under a unit across the plan, its end within the thickness of the
+// segment, still follows it along its own line. (The older slope routine took any line that
+// changes x by under half a unit as running straight down the plan: the short wall's end slid
+// 0.16 across itself onto the moved line.)
+TEST_F(PointEditing, AMovedSegmentIsFollowedOnlyWhereAWallsOwnLineMeetsIt) {
+  for (const bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "as drawn");
+    const auto at = [mirrored](float x, float z) { return mirrored ? std::pair{z, x} : std::pair{x, z}; };
+    Objex* moved = addWall({at(-291.016f, 0), at(-200.273f, 33.0276f)});
+    Objex* shortWall = addWall({at(-200, 40), at(-199.575f, 40)});
+    Objex* slanted = addWall({at(-240.4f, -100), at(-240, 17)});
+    MovedWallSegment segment{};
+    const auto put = [](float* to, std::pair<float, float> p) { to[0] = p.first, to[1] = p.second; };
+    put(segment.oldA, at(-291.016f, 0));
+    put(segment.oldB, at(-200.273f, 33.0276f));
+    put(segment.newA, at(-291.449f, 0));
+    put(segment.newB, at(-200.707f, 33.0276f));
+    FollowMovedWallSegments(moved, &segment, 1);
+    const auto place = [mirrored](const Poinz* p) {
+      return mirrored ? std::pair{p->position[2], p->position[0]} : std::pair{p->position[0], p->position[2]};
+    };
+    EXPECT_EQ(place(At(shortWall, 0)), (std::pair{-200.0f, 40.0f}));
+    EXPECT_EQ(place(At(shortWall, 1)), (std::pair{-199.575f, 40.0f}));
+    // The slanted wall's line meets the old segment where its end stands within the thickness,
+    // and slides along that line onto the new one: 0.433 west along the moved wall's run.
+    const std::pair<float, float> end = place(At(slanted, 1));
+    float oldX = 0, oldZ = 0, newX = 0, newZ = 0;
+    ASSERT_TRUE(LineCrossing(-240.4f, -100, -240, 17, -291.016f, 0, -200.273f, 33.0276f, &oldX, &oldZ));
+    ASSERT_TRUE(LineCrossing(-240.4f, -100, -240, 17, -291.449f, 0, -200.707f, 33.0276f, &newX, &newZ));
+    EXPECT_NEAR(end.first, -240 + (newX - oldX), 1e-3);
+    EXPECT_NEAR(end.second, 17 + (newZ - oldZ), 1e-3);
+    for (Objex* o : {moved, shortWall, slanted}) {
+      UnlinkObject(o);
+      DeleteObj(o);
+    }
   }
 }
 
