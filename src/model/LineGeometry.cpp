@@ -330,7 +330,10 @@ bool LineCrossing(float x1, float y1, float x2, float y2, float x3, float y3, fl
   const double ux = double(x2) - x1, uy = double(y2) - y1;
   const double vx = double(x4) - x3, vy = double(y4) - y3;
   const double across = ux * vy - uy * vx;
-  if (!(std::fabs(across) > 1e-9 * std::hypot(ux, uy) * std::hypot(vx, vy))) return false;
+  // Lines within a thousandth of a radian of each other run side by side, as the slope routines
+  // take lines whose slopes differ by less than a thousandth: their crossing, if any, lies far off
+  // and moves by whole units with a float's noise.
+  if (!(std::fabs(across) > 1e-3 * std::hypot(ux, uy) * std::hypot(vx, vy))) return false;
   const double t = ((double(x3) - x1) * vy - (double(y3) - y1) * vx) / across;
   const float cx = static_cast<float>(x1 + t * ux), cy = static_cast<float>(y1 + t * uy);
   if (!std::isfinite(cx) || !std::isfinite(cy)) return false;

@@ -59,7 +59,7 @@ void GetIntersection(float x1, float y1, float x2, float y2, float x3, float y3,
 // Where the line through (x1, y1) and (x2, y2) crosses the line through (x3, y3) and (x4, y4),
 // taken in doubles along the first line, without slopes: exact for lines however near square to
 // the axes, and the same crossing however the plan is mirrored. False for lines that run side by
-// side (or a line of no length); the place is then left as it was.
+// side, within a thousandth of a radian (or a line of no length); the place is then left as it was.
 bool LineCrossing(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* x, float* y);
 // GetIntersection with the first line's slope already taken (GetSlope(x1, y1, x2, y2)), for
 // many lines met by one.
