@@ -197,6 +197,9 @@ void LimitWall(Objex* wall, Poinz* p1, Poinz* p2, Layer* layer) {
   if (!wall || !p1 || !p2 || !layer || !ds) return;
   const float length = Distance(p1->position, p2->position);
   const float reach = length + 20;
+  // The float noise of the sums below, at the plan's size here.
+  const float slack =
+      1e-4f + 1e-6f * (std::fabs(p1->position[0]) + std::fabs(p1->position[2]) + reach);
   float best = 32000;
   float bestX = 0, bestZ = 0;
   const Objex* crossed = nullptr;
@@ -211,10 +214,14 @@ void LimitWall(Objex* wall, Poinz* p1, Poinz* p2, Layer* layer) {
       if (!LineCrossing(p1->position[0], p1->position[2], p2->position[0], p2->position[2], a->position[0],
                         a->position[2], b->position[0], b->position[2], &x, &z))
         continue;
+      // Each bound is met as exact sums would meet it: a crossing at the reach's end counts,
+      // though the float noise of a wall drawn a hair off level puts it a hair beyond in a plan
+      // and not in its mirror image; one a unit from the crossed segment's end does not.
       const float ab = Distance(a->position, b->position);
       const float d1 = Distance(p1->position, x, z);
-      if (d1 <= reach && Distance(p2->position, x, z) <= length && Distance(a->position, x, z) < ab - 1 &&
-          Distance(b->position, x, z) < ab - 1 && d1 < best) {
+      if (d1 <= reach + slack && Distance(p2->position, x, z) <= length + slack &&
+          Distance(a->position, x, z) < ab - 1 - slack && Distance(b->position, x, z) < ab - 1 - slack &&
+          d1 < best) {
         best = d1;
         bestX = x;
         bestZ = z;
@@ -222,7 +229,7 @@ void LimitWall(Objex* wall, Poinz* p1, Poinz* p2, Layer* layer) {
       }
     }
   }
-  if (!crossed || best < 24) return;
+  if (!crossed || best < 24 - slack) return;
   float kept = best - ConvertWorldToScreen(crossed->width, ds, 0) / 2;
   if (kept < 10) kept = 10;
   float ignored = 0;
@@ -230,8 +237,11 @@ void LimitWall(Objex* wall, Poinz* p1, Poinz* p2, Layer* layer) {
   float dx = 0, dz = 0;
   GetPointFromLengthAndAngle(angle, kept, &dx, &dz);
   const float nx = p1->position[0] + dx, nz = p1->position[2] + dz;
-  p2->position[0] = std::fabs(nx - p1->position[0]) < 1 ? p1->position[0] : nx;
-  p2->position[2] = std::fabs(nz - p1->position[2]) < 1 ? p1->position[2] : nz;
+  // Within a unit of the start's line the end takes it. An end a unit off, give or take the
+  // float noise of the sums that placed it, is not within: the noise falls one way in a plan
+  // and the other in its mirror image, and must not decide.
+  p2->position[0] = std::fabs(nx - p1->position[0]) < 1 - slack ? p1->position[0] : nx;
+  p2->position[2] = std::fabs(nz - p1->position[2]) < 1 - slack ? p1->position[2] : nz;
 }
 
 namespace building3d {

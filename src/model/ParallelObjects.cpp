@@ -57,8 +57,10 @@ void OffsetPositions(const float* const* pts, size_t n, bool closed, int16_t sid
     if (prev && next) {
       OffsetSegment in = Offset(prev, p, side, distance);
       OffsetSegment o = Offset(p, next, side, distance);
+      // The crossing without slopes: a segment a unit off plumb meets its neighbour where its
+      // own line does, as the same segment a unit off level does.
       float cx = 32000, cz = 32000;
-      GetIntersection(in.sx, in.sz, in.ex, in.ez, o.sx, o.sz, o.ex, o.ez, &cx, &cz);
+      LineCrossing(in.sx, in.sz, in.ex, in.ez, o.sx, o.sz, o.ex, o.ez, &cx, &cz);
       bool inside = std::isfinite(cx) && std::isfinite(cz) && cx >= plan.floatLeft - 100 &&
                     cx <= plan.floatRight + 100 && cz >= plan.floatTop - 100 && cz <= plan.floatBottom + 100;
       x = inside ? cx : o.sx;

@@ -237,8 +237,9 @@ void ParallelContour(const XZ* pts, size_t n, bool closed, int16_t sideCode, flo
     const OffsetXZ outgoing = i + 1 < n ? OffsetSegmentXZ(p, pts[i + 1], side, distance) : closing;
     float x = p.x, z = p.z;
     if (hasPrev && hasNext) {
+      // Met as the parallel copies meet them (without slopes).
       float cx = 32000, cz = 32000;
-      GetIntersection(in.sx, in.sz, in.ex, in.ez, outgoing.sx, outgoing.sz, outgoing.ex, outgoing.ez, &cx, &cz);
+      LineCrossing(in.sx, in.sz, in.ex, in.ez, outgoing.sx, outgoing.sz, outgoing.ex, outgoing.ez, &cx, &cz);
       const bool inside = std::isfinite(cx) && std::isfinite(cz) && cx >= plan.floatLeft - 100 &&
                           cx <= plan.floatRight + 100 && cz >= plan.floatTop - 100 && cz <= plan.floatBottom + 100;
       x = inside ? cx : outgoing.sx;

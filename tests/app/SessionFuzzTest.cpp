@@ -1357,3 +1357,39 @@ TEST_F(SessionFuzzTest, KeyEntryBesideARectanglesCornerWithTheMirroredPair) {
                           halve, {Op::kKeyEntry, 110, 115, 112}, halve, halve, halve, halve, halve},
                          sessionfuzz::kMirrored, {10}, /*undoEach=*/false);
 }
+
+// Found by the fuzz target: the plan turned after a wall's far end was nudged a unit off level
+// (plain design, either units, every scale). The wall's corner in 3D was taken where its offset
+// faces cross, with the slope routine that takes a line whose x changes by a unit as plumb: the
+// mirrored wall, a unit off plumb, had its corner a unit off, and so its box and the turn's centre.
+TEST_F(SessionFuzzTest, PlanTurnedAfterAWallEndWasNudgedAUnitOffLevelWithTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup,
+                         {{Op::kDrawFrom, 46, 4, 0}, {Op::kNudge, 25, 46, 12}, {Op::kRotatePlan, 17, 53, 222}},
+                         sessionfuzz::kMirrored, {8, 11}, /*undoEach=*/false);
+}
+
+// Found by the fuzz target: a wall drawn from another's side, let go by the end of a wall that
+// stands inside an oval, a unit off the new wall's line (plain design, imperial, every scale). The
+// new wall is stopped at the face it starts from, its end a unit off its start's line within the
+// float noise: taken to the line in the mirrored design and not in the design.
+TEST_F(SessionFuzzTest, AWallStoppedAUnitOffItsStartsLineWithTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup,
+                         {{Op::kDraw, 3, 251, 255}, {Op::kDrawFrom, 3, 18, 25}, {Op::kDrawFrom, 255, 208, 255}},
+                         sessionfuzz::kMirrored, {9, 10}, /*undoEach=*/false);
+}
+
+// Found by the fuzz target: a wall drawn from a wall's end towards a wall that crosses its line
+// exactly 20 past its end, the reach of the stop (plain design, both units, every scale). The
+// crossed wall, drawn west, stands a float's hair off level: the crossing fell a hair beyond the
+// reach in the design and on it in the mirrored design.
+TEST_F(SessionFuzzTest, AWallCrossedAtTheEndOfTheReachWithTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup,
+                         {{Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 25, 71}},
+                         sessionfuzz::kMirrored, {8, 11}, /*undoEach=*/false);
+}

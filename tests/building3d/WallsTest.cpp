@@ -406,6 +406,52 @@ TEST_F(Walls, NewWallStopsAtTheFaceOfALeaningWallWhicheverWayItRuns) {
     }
 }
 
+// A new wall stopped at a crossed wall's face with its end a unit off its start's line keeps it
+// there, in a plan and in its mirror image alike (the float noise of the stop falls either side of
+// the unit); an end within the unit takes the start's line.
+TEST_F(Walls, AStoppedEndAUnitOffItsStartsLineStaysOffItInAPlanAndItsMirror) {
+  for (const bool mirrored : {false, true})
+    for (const float off : {1.0f, -1.0f, 0.5f}) {
+      SCOPED_TRACE(testing::Message() << (mirrored ? "mirrored" : "as drawn") << ", " << off << " off");
+      const auto at = [mirrored](float x, float z) { return mirrored ? std::pair{z, x} : std::pair{x, z}; };
+      AddTestWall(doc, {at(150, -60), at(150, 110)});
+      Objex* made = AddTestWall(doc, {at(245, 26), at(154, 26 - off)});
+      LimitWall(made, made->firstPoint, made->firstPoint->next, doc.model.itsCurLayer);
+      const float* end = made->firstPoint->next->position;
+      const float along = mirrored ? end[2] : end[0], across = mirrored ? end[0] : end[2];
+      EXPECT_NEAR(along, 154, 0.01f);
+      EXPECT_NEAR(across, std::fabs(off) < 1 ? 26 : 26 - off, 1e-3f);
+      for (Objex* o = doc.model.itsCurLayer->firstObject; o;) {
+        Objex* next = o->next;
+        DeleteObj(o);
+        o = next;
+      }
+    }
+}
+
+// A wall crossed exactly at the reach's end (20 past the new wall's end) stops it there, though
+// the crossed wall stands a float's hair off level and so the crossing a hair beyond the reach;
+// one crossed a unit past the reach does not.
+TEST_F(Walls, AWallCrossedAtTheEndOfTheReachStopsANewWallInAPlanAndItsMirror) {
+  for (const bool mirrored : {false, true})
+    for (const float past : {0.0f, 1.0f}) {
+      SCOPED_TRACE(testing::Message() << (mirrored ? "mirrored" : "as drawn") << ", " << past << " past the reach");
+      const auto at = [mirrored](float x, float z) { return mirrored ? std::pair{z, x} : std::pair{x, z}; };
+      AddTestWall(doc, {at(-100, 140 + past), at(-255, 140.000015f + past)});
+      Objex* made = AddTestWall(doc, {at(-200, 40), at(-200, 120)});
+      LimitWall(made, made->firstPoint, made->firstPoint->next, doc.model.itsCurLayer);
+      const float* end = made->firstPoint->next->position;
+      EXPECT_FLOAT_EQ(mirrored ? end[2] : end[0], -200);
+      // Stopped at the crossed wall's near face, half its thickness short of its line.
+      EXPECT_NEAR(mirrored ? end[0] : end[2], past == 0 ? 136 : 120, 0.1f);
+      for (Objex* o = doc.model.itsCurLayer->firstObject; o;) {
+        Objex* next = o->next;
+        DeleteObj(o);
+        o = next;
+      }
+    }
+}
+
 // The near face of the crossed wall is half its thickness (inches, at the plan scale) short
 // of its line, for a new wall across the plan and one down it.
 TEST_F(Walls, NewWallStopsAtTheNearFaceAtEveryPlanScale) {

@@ -1,6 +1,8 @@
 // Offset copies, bands, the inside test and the small object utilities.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "TestDocument.h"
@@ -61,6 +63,38 @@ TEST_F(ParallelObjectsTest, ParallelAndFarCornersFallBackToTheOffsetPoint) {
   auto v = points(s);
   EXPECT_LT(v[1]->position[0], 1100);
   EXPECT_GT(v[1]->position[0], 900);
+}
+
+// A segment a unit off plumb meets its neighbour where its own offset line does, as its mirror
+// image a unit off level does: the corner is no unit off because the segment stands near plumb.
+TEST_F(ParallelObjectsTest, ACornerOfASegmentNearPlumbIsTheMirrorOfTheSameCornerNearLevel) {
+  for (const float drift : {1.0f, -1.0f, 0.5f, -1.5f}) {
+    Objex* level = doc.addObject(kObjOpenPoly, false, {{-200, -120 + drift}, {150, -120}, {171, -99}});
+    Objex* plumb = doc.addObject(kObjOpenPoly, false, {{-120 + drift, -200}, {-120, 150}, {-99, 171}});
+    // Mirrored about x = z, the outline's sides change places.
+    for (const auto [sideLevel, sidePlumb] : {std::pair{kParallelSide8, kParallelSide7}, {kParallelSide7, kParallelSide8}}) {
+      Objex* a = CreateParallelObject(level, sideLevel, 3, 0);
+      Objex* b = CreateParallelObject(plumb, sidePlumb, 3, 0);
+      ASSERT_NE(a, nullptr);
+      ASSERT_NE(b, nullptr);
+      const auto pa = points(a), pb = points(b);
+      ASSERT_EQ(pa.size(), 3u);
+      ASSERT_EQ(pb.size(), 3u);
+      for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(pa[i]->position[0], pb[i]->position[2], 1e-3) << "drift " << drift << ", point " << i;
+        EXPECT_NEAR(pa[i]->position[2], pb[i]->position[0], 1e-3) << "drift " << drift << ", point " << i;
+      }
+      // The corner stands 3 from the slanted segment's line.
+      const float* p0 = points(level)[0]->position;
+      const float* p1 = points(level)[1]->position;
+      const float* c = pa[1]->position;
+      const float across = ((p1[0] - p0[0]) * (c[2] - p0[2]) - (p1[2] - p0[2]) * (c[0] - p0[0])) /
+                           std::hypot(p1[0] - p0[0], p1[2] - p0[2]);
+      EXPECT_NEAR(std::fabs(across), 3, 1e-3) << "drift " << drift;
+      DeleteObj(a);
+      DeleteObj(b);
+    }
+  }
 }
 
 TEST_F(ParallelObjectsTest, BandOfAnOpenLine) {
