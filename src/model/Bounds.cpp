@@ -150,12 +150,13 @@ void SampleSegment(const Poinz* p0, const Poinz* p1, Visit visit) {
   }
 }
 
-void BoxCorners(const Float3DRect& b, float dx, float dy, FloatRect* rect) {
+void BoxCorners(const Float3DRect& b, float dx, float dy, FloatRect* rect, float dz = 0) {
   float left = b.floatLeft + dx, right = b.floatRight - dx;
   float top = b.floatTop + dy, bottom = b.floatBottom - dy;
+  const float back = b.floatBack + dz, front = b.floatFront - dz;
   const PointProjection projection;
   if (projection.general) {
-    for (float z : {b.floatBack, b.floatFront}) {
+    for (float z : {back, front}) {
       projection.Grow(left, top, z, rect);
       projection.Grow(right, top, z, rect);
       projection.Grow(right, bottom, z, rect);
@@ -166,7 +167,7 @@ void BoxCorners(const Float3DRect& b, float dx, float dy, FloatRect* rect) {
   // The corners share their coordinates two by two: each product PointProjection::Grow forms
   // is formed once here, with the same operands in the same order, and the corners go into the
   // rect in the same order, so that the rect is the same to the last bit.
-  float x[2] = {left, right}, y[2] = {top, bottom}, z[2] = {b.floatBack, b.floatFront};
+  float x[2] = {left, right}, y[2] = {top, bottom}, z[2] = {back, front};
   const float zoom = projection.zoom;
   if (zoom != 1.0f)
     for (int i = 0; i < 2; ++i) {
@@ -465,7 +466,11 @@ void GetAllSpecialLayers3DBounds(Layer* firstLayer, uint8_t selectedOnly, Float3
   for (Layer* l = firstLayer; l; l = l->next) GetSpecialLayers3DBounds(l, selectedOnly, box, pointsOnly);
 }
 
-void GetObjectObjBounds(Objex* obj, uint8_t selectedOnly, FloatRect* rect, uint8_t pointsOnly, uint8_t withPen) {
+namespace {
+
+// The stored boxes of an object's tree; with `penDown`, the pen widens each down the plan (along
+// z) as well as across and in height.
+void StoredBounds(Objex* obj, uint8_t selectedOnly, FloatRect* rect, uint8_t withPen, bool penDown) {
   if (!obj || !rect) return;
   Objex* measured = obj;
   if (obj->type == kObjWall) {
@@ -480,12 +485,20 @@ void GetObjectObjBounds(Objex* obj, uint8_t selectedOnly, FloatRect* rect, uint8
   if (measured->type != kObjGroup && (!selectedOnly || IsObjectSelected(obj))) {
     if (measured->type >= 100 && measured->type <= 107) gDimensionSelected = 1;
     // A box still at the empty marker holds no measurement: its corners would span the plan.
-    if (!IsEmptyBounds(measured->bounds3D)) BoxCorners(measured->bounds3D, dx, dy, rect);
+    if (!IsEmptyBounds(measured->bounds3D)) BoxCorners(measured->bounds3D, dx, dy, rect, penDown ? dy : 0);
     if (IsRoofLike(measured)) return;
   }
   for (Objex* child = measured->firstChild; child; child = child->next)
-    GetObjectObjBounds(child, selectedOnly, rect, pointsOnly, withPen);
+    StoredBounds(child, selectedOnly, rect, withPen, penDown);
 }
+
+}  // namespace
+
+void GetObjectObjBounds(Objex* obj, uint8_t selectedOnly, FloatRect* rect, uint8_t, uint8_t withPen) {
+  StoredBounds(obj, selectedOnly, rect, withPen, false);
+}
+
+void GetObjectPickBounds(Objex* obj, FloatRect* rect) { StoredBounds(obj, 0, rect, 1, true); }
 
 void GetLayerObjBounds(Layer* layer, uint8_t selectedOnly, FloatRect* rect, uint8_t pointsOnly,
                        uint8_t withPen) {

@@ -55,6 +55,10 @@ void GetAllSpecialLayers3DBounds(Layer* firstLayer, uint8_t selectedOnly, Float3
 
 // Stored family: combine the objects' stored boxes.
 void GetObjectObjBounds(Objex* obj, uint8_t selectedOnly, FloatRect* rect, uint8_t pointsOnly, uint8_t withPen);
+// The quick box a click is tried against: GetObjectObjBounds(obj, 0, rect, 0, 1) with the pen
+// widening each stored box down the plan too, so that seen from above a thick line is reached as
+// far above and below as to either side.
+void GetObjectPickBounds(Objex* obj, FloatRect* rect);
 void GetLayerObjBounds(Layer* layer, uint8_t selectedOnly, FloatRect* rect, uint8_t pointsOnly,
                        uint8_t withPen);
 void GetAllLayersObjBounds(Layer* firstLayer, uint8_t selectedOnly, FloatRect* rect, uint8_t pointsOnly,

@@ -512,7 +512,7 @@ struct PickViewScope {
   PickViewScope& operator=(const PickViewScope&) = delete;
 };
 
-// The extent, in model units, of every corner GetObjectObjBounds(obj, 0, rect, 0, 1) projects
+// The extent, in model units, of every corner GetObjectPickBounds projects
 // for an object's tree, walked as it walks it: a wall through its outline, each measured box
 // widened by at most its pen (GetLineWeight's width halved), no children below a roof.
 struct CornerExtent {
@@ -550,7 +550,7 @@ void TakeCornersOf(const Objex* obj, const PickView& view, CornerExtent* e) {
       }
       const double ends[3][2] = {{b.floatLeft, b.floatRight}, {b.floatTop, b.floatBottom}, {b.floatBack, b.floatFront}};
       for (int k = 0; k < 3; ++k) {
-        const double widen = k < 2 ? pen : 0;
+        const double widen = pen;
         const bool ordered = ends[k][0] <= ends[k][1];
         const double lo = (ordered ? ends[k][0] : ends[k][1]) - widen;
         const double hi = (ordered ? ends[k][1] : ends[k][0]) + widen;
@@ -676,7 +676,7 @@ bool PickBox(Objex* obj, const ClickInfo* click, int32_t grow, FloatRect* rect) 
     }
   FloatRect fr = EmptyFloatRect();
   const bool misses = !PickBoxMayHold(obj, click, grow);
-  if (!misses) GetObjectObjBounds(obj, 0, &fr, 0, 1);
+  if (!misses) GetObjectPickBounds(obj, &fr);
   if (kept) kept->add(obj, misses, fr);
   *rect = fr;
   return !misses;

@@ -1393,3 +1393,25 @@ TEST_F(SessionFuzzTest, AWallCrossedAtTheEndOfTheReachWithTheMirroredPair) {
                          {{Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 25, 71}},
                          sessionfuzz::kMirrored, {8, 11}, /*undoEach=*/false);
 }
+
+// Found by the fuzz target: key entry beside a wall whose ceiling the ceiling builder made, after a
+// flip (plain design, metric, every scale), and a turn given with nothing selected, which clicks
+// by a wall and its ceiling first (both units). The ceiling's heavy line was reached by a click two
+// units nearer to the left of it than above it: its quick box took the pen across the plan and
+// not down it, so the click took the ceiling in the design and the wall in its mirror image.
+TEST_F(SessionFuzzTest, ClicksBesideAWallAndItsCeilingWithTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.metric = true;
+  for (const int16_t scale : {8, 10}) {
+    setup.scale = scale;
+    expectSound(setup,
+                {{Op::kDrawFrom, 25, 1, 0}, {Op::kCeilingBuilder, 96, 188, 53}, {Op::kFlip, 108, 101, 53},
+                 {Op::kKeyEntry, 32, 49, 25}},
+                sessionfuzz::kMirrored, "key entry, scale " + std::to_string(scale), /*undoEach=*/false);
+  }
+  expectSoundAtEachScale(setup,
+                         {{Op::kDrawFrom, 25, 255, 255}, {Op::kDrawFrom, 255, 25, 25}, {Op::kDrawFrom, 25, 255, 255},
+                          {Op::kCeilingBuilder, 120, 120, 136}, {Op::kKeyEntry, 255, 255, 255}, {Op::kRotate, 76, 69, 70}},
+                         sessionfuzz::kMirrored, {9}, /*undoEach=*/false);
+}

@@ -146,6 +146,29 @@ TEST_F(HitFixture, HeavyLinesAreHitFurtherOut) {
   EXPECT_FALSE(SearchSplinesInObject(line, &c));
 }
 
+// A heavy line is picked from its floor as far above and below as to either side: its quick box
+// is widened by its pen down the plan as well as across.
+TEST_F(HitFixture, HeavyLinesArePickedAsFarAboveAndBelowAsToEitherSide) {
+  for (const bool down : {false, true}) {
+    SCOPED_TRACE(down ? "a line down the plan" : "a line across the plan");
+    Objex* line = down ? add(kObjLine, false, {{0, 0}, {0, 100}}) : add(kObjLine, false, {{0, 0}, {100, 0}});
+    line->width = 6;
+    UpdateObjectBounds(line);
+    const auto click = [down](int32_t along, int32_t off) { return down ? Click(off, along) : Click(along, off); };
+    for (const int32_t off : {6, -7}) {
+      ClickInfo c = click(50, off);
+      EXPECT_TRUE(SelectFromLayer(doc.first, &c, 0, nullptr, 0)) << off << " off";
+      EXPECT_EQ(c.hitObject, line) << off << " off";
+    }
+    for (const int32_t off : {9, -9}) {
+      ClickInfo c = click(50, off);
+      EXPECT_FALSE(SelectFromLayer(doc.first, &c, 0, nullptr, 0)) << off << " off";
+    }
+    UnlinkObject(line);
+    DeleteObj(line);
+  }
+}
+
 TEST_F(HitFixture, DoorOffTheCurrentPlansIsNotHit) {
   Objex* wall = add(kObjWall, false, {{0, 0}, {200, 0}});
   Objex* door = AddChild(wall, kObjDoor, {{50, 20}, {90, 20}});
