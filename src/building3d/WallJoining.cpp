@@ -39,21 +39,41 @@ bool IsFreeEnd(Objex* wall, Poinz* p) {
   return IsWall(wall) && p && !wall->closed && (p == wall->firstPoint || !p->next);
 }
 
-// The neighbour of a free end along its wall.
-Poinz* Neighbour(Poinz* end) { return end->prev ? end->prev : end->next; }
-
 float Distance(const float* a, const float* b) { return GetLineLength(a[0], a[2], b[0], b[2]); }
 float Distance(const float* a, float x, float z) { return GetLineLength(a[0], a[2], x, z); }
 
+}  // namespace
+
+bool AheadOfNeighbour(const Poinz* end, float x, float z) {
+  const Poinz* from = end ? (end->prev ? end->prev : end->next) : nullptr;
+  if (!from) return false;
+  return (double(x) - from->position[0]) * (double(end->position[0]) - from->position[0]) +
+             (double(z) - from->position[2]) * (double(end->position[2]) - from->position[2]) >
+         0;
+}
+
+bool EndsCrossing(const Poinz* a, const Poinz* b, float* x, float* z) {
+  // The neighbour of each free end along its wall.
+  const Poinz* na = a ? (a->prev ? a->prev : a->next) : nullptr;
+  const Poinz* nb = b ? (b->prev ? b->prev : b->next) : nullptr;
+  if (!na || !nb || !x || !z) return false;
+  float cx = 0, cz = 0;
+  if (!LineCrossing(a->position[0], a->position[2], na->position[0], na->position[2], b->position[0], b->position[2],
+                    nb->position[0], nb->position[2], &cx, &cz))
+    return false;
+  if (!(std::fabs(cx) < kFarAway && std::fabs(cz) < kFarAway)) return false;
+  if (!AheadOfNeighbour(a, cx, cz) || !AheadOfNeighbour(b, cx, cz)) return false;
+  *x = cx;
+  *z = cz;
+  return true;
+}
+
+namespace {
+
 // Moves two free ends onto the crossing of their segments' lines, when there is one in reach.
 void MeetAtCrossing(Poinz* a, Poinz* b) {
-  Poinz* na = Neighbour(a);
-  Poinz* nb = Neighbour(b);
-  if (!na || !nb) return;
-  float x = 32000, z = 32000;
-  GetIntersection(a->position[0], a->position[2], na->position[0], na->position[2], b->position[0], b->position[2],
-                  nb->position[0], nb->position[2], &x, &z);
-  if (!(std::fabs(x) < kFarAway && std::fabs(z) < kFarAway)) return;
+  float x = 0, z = 0;
+  if (!EndsCrossing(a, b, &x, &z)) return;
   a->position[0] = b->position[0] = x;
   a->position[2] = b->position[2] = z;
 }

@@ -12,6 +12,13 @@ struct Layer;
 // wall of the layer that the segment line runs into (when that lies 24 plan units or more
 // from p1). Changes only p2's position.
 void LimitWall(Objex* wall, Poinz* p1, Poinz* p2, Layer* layer);
+// Where two free wall ends meet, run on along their end segments' lines: the lines' crossing,
+// within the plan's reach and ahead of each end's neighbour (a crossing behind it would fold that
+// segment back over its wall). False for lines that run side by side, and for such a crossing.
+bool EndsCrossing(const Poinz* a, const Poinz* b, float* x, float* z);
+// Whether the plan point (x, z) lies ahead of a free end's neighbour along the end's segment, so
+// that the end moved there keeps its segment running the way it ran.
+bool AheadOfNeighbour(const Poinz* end, float x, float z);
 // Joins a free end of a wall to a free end under it: the other end of the same wall closes
 // it, the end of another wall of the current layer merges the two. Returns the wall that
 // survives (the wall itself when nothing was joined).

@@ -335,7 +335,10 @@ bool LineCrossing(float x1, float y1, float x2, float y2, float x3, float y3, fl
   // and moves by whole units with a float's noise.
   if (!(std::fabs(across) > 1e-3 * std::hypot(ux, uy) * std::hypot(vx, vy))) return false;
   const double t = ((double(x3) - x1) * vy - (double(y3) - y1) * vx) / across;
-  const float cx = static_cast<float>(x1 + t * ux), cy = static_cast<float>(y1 + t * uy);
+  float cx = static_cast<float>(x1 + t * ux), cy = static_cast<float>(y1 + t * uy);
+  // A line square to an axis gives its coordinate exactly, whichever line is the first.
+  if (vx == 0) cx = x3;
+  if (vy == 0) cy = y3;
   if (!std::isfinite(cx) || !std::isfinite(cy)) return false;
   *x = cx;
   *y = cy;

@@ -391,15 +391,11 @@ void RebuildWall(Objex* wall) {
   ReRenderObject(wall);
 }
 
-// Both free ends onto the crossing of their end segments' lines (none when parallel).
+// Both free ends onto the crossing of their end segments' lines (none when parallel, or where
+// it would fold an end segment back over its wall).
 void MeetAtCrossing(Poinz* a, Poinz* b) {
-  Poinz* na = a->prev ? a->prev : a->next;
-  Poinz* nb = b->prev ? b->prev : b->next;
-  if (!na || !nb) return;
-  float x = kTrackUnset, z = kTrackUnset;
-  GetIntersection(a->position[0], a->position[2], na->position[0], na->position[2], b->position[0], b->position[2],
-                  nb->position[0], nb->position[2], &x, &z);
-  if (!Usable(x, z)) return;
+  float x = 0, z = 0;
+  if (!EndsCrossing(a, b, &x, &z)) return;
   a->position[0] = b->position[0] = x;
   a->position[2] = b->position[2] = z;
 }

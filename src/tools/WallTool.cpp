@@ -200,9 +200,12 @@ void AlignEnd(Poinz* end, float fromX, float fromZ) {
   if (neighbour) {
     if (gTrackConstrainAngle == kTrackUnset) return;  // no constrained direction this drag
     const FloatPoint along = Polar(FloatPoint{fromX, fromZ}, gTrackConstrainAngle, 100);
+    // The crossing without slopes, and only where the end still runs on from its neighbour: a
+    // line of a wall nearly along the direction meets it far behind, folding the wall back.
     float x = 0, z = 0;
-    if (Crossing(fromX, fromZ, along.floatH, along.floatV, end->position[0], end->position[2],
-                 neighbour->position[0], neighbour->position[2], &x, &z)) {
+    if (LineCrossing(fromX, fromZ, along.floatH, along.floatV, end->position[0], end->position[2],
+                     neighbour->position[0], neighbour->position[2], &x, &z) &&
+        std::fabs(x) < kFar && std::fabs(z) < kFar && AheadOfNeighbour(end, x, z)) {
       end->position[0] = x;
       end->position[2] = z;
     }
@@ -464,12 +467,8 @@ Objex* BuildNewWall(DocState* ds, Layer* layer, float endX, float endZ, bool* jo
     LimitWall(wall, first, first->next, layer);
     Update3DWall(wall);
   }
-  Poinz* n1 = first->next;
-  Poinz* n2 = otherPoint->prev ? otherPoint->prev : otherPoint->next;
   float x = 0, z = 0;
-  if (gCurSnap == kSnapAnywhere && n1 && n2 &&
-      Crossing(first->position[0], first->position[2], n1->position[0], n1->position[2], otherPoint->position[0],
-               otherPoint->position[2], n2->position[0], n2->position[2], &x, &z)) {
+  if (gCurSnap == kSnapAnywhere && EndsCrossing(first, otherPoint, &x, &z)) {
     first->position[0] = otherPoint->position[0] = x;
     first->position[2] = otherPoint->position[2] = z;
   }

@@ -1415,3 +1415,38 @@ TEST_F(SessionFuzzTest, ClicksBesideAWallAndItsCeilingWithTheMirroredPair) {
                           {Op::kCeilingBuilder, 120, 120, 136}, {Op::kKeyEntry, 255, 255, 255}, {Op::kRotate, 76, 69, 70}},
                          sessionfuzz::kMirrored, {9}, /*undoEach=*/false);
 }
+
+// Found by the fuzz target: a wall drawn level to the free end of a wall a unit off level, whose
+// line the new wall's runs nearly along (plain design, both units, every scale). Lining that end
+// up with the new wall's direction moved it to where the lines cross, 1,200 units behind the
+// wall's other end, and straightening the fold removed the wall's end: in the design, and not in
+// its mirror image, where the older slope routine took the two lines as side by side.
+TEST_F(SessionFuzzTest, AWallDrawnToTheEndOfAWallNearlyAlongItWithTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup,
+                         {{Op::kDraw, 3, 251, 36}, {Op::kDrawFrom, 87, 119, 41}, {Op::kNudge, 29, 48, 5},
+                          {Op::kTool, 127, 3, 18}, {Op::kDrawFrom, 25, 25, 50}, {Op::kDrawFrom, 200, 96, 25}},
+                         sessionfuzz::kMirrored, {8, 10}, /*undoEach=*/false);
+}
+
+// Left open by earlier runs of the fuzz target, mended with the two sessions above: a wall drawn to
+// a pasted wall that crosses its line exactly at the reach's end (plain design, imperial, scale 10),
+// and a wall end dragged onto the end of its twin stacked on it by Mirror (plain design, imperial,
+// scale 8): the ends met where the two lines, side by side to a float's hair, crossed behind the
+// dragged end's neighbour, and the join left a wall of no length.
+TEST_F(SessionFuzzTest, TwoSessionsTheFuzzTargetLeftOpenEarlier) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 10;
+  expectSound(setup,
+              {{Op::kDrawFrom, 25, 255, 25}, {Op::kPaste, 45, 25, 25}, {Op::kDrawFrom, 34, 49, 116},
+               {Op::kDrawFrom, 230, 25, 255}},
+              sessionfuzz::kMirrored, "reach after a paste", /*undoEach=*/false);
+  setup.scale = 8;
+  const Command mirror{Op::kMirror, 67, 67, 67};
+  expectSound(setup,
+              {{Op::kMirror, 5, 0, 0}, mirror, mirror, {Op::kDrag, 93, 56, 33}, {Op::kRotatePlan, 1, 111, 195},
+               {Op::kSelectAll, 0, 0, 0}, {Op::kFlip, 179, 179, 179}},
+              sessionfuzz::kReversed, "stacked twins", /*undoEach=*/false);
+}

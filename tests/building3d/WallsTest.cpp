@@ -452,6 +452,31 @@ TEST_F(Walls, AWallCrossedAtTheEndOfTheReachStopsANewWallInAPlanAndItsMirror) {
     }
 }
 
+// Two free ends meet where their segments' lines cross: at a corner, in a plan and in its mirror
+// image alike; not where the lines, nearly side by side, cross far behind an end's neighbour,
+// which would fold that wall back over itself (a wall a unit off level, or off plumb).
+TEST_F(Walls, FreeEndsMeetAtTheirLinesCrossingUnlessItFoldsAWallBack) {
+  for (const bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "as drawn");
+    const auto at = [mirrored](float x, float z) { return mirrored ? std::pair{z, x} : std::pair{x, z}; };
+    Objex* a = AddTestWall(doc, {at(-180, 170), at(-25, 170)});
+    Objex* corner = AddTestWall(doc, {at(-15, 260), at(-15, 180)});
+    Objex* shallow = AddTestWall(doc, {at(-95, 185), at(-15, 186)});
+    Poinz* end = a->firstPoint->next;
+    float x = 0, z = 0;
+    ASSERT_TRUE(EndsCrossing(end, corner->firstPoint->next, &x, &z));
+    EXPECT_FLOAT_EQ(mirrored ? z : x, -15);
+    EXPECT_FLOAT_EQ(mirrored ? x : z, 170);
+    EXPECT_FALSE(EndsCrossing(end, shallow->firstPoint->next, &x, &z));
+    EXPECT_FALSE(EndsCrossing(shallow->firstPoint->next, end, &x, &z));
+    for (Objex* o = doc.model.itsCurLayer->firstObject; o;) {
+      Objex* next = o->next;
+      DeleteObj(o);
+      o = next;
+    }
+  }
+}
+
 // The near face of the crossed wall is half its thickness (inches, at the plan scale) short
 // of its line, for a new wall across the plan and one down it.
 TEST_F(Walls, NewWallStopsAtTheNearFaceAtEveryPlanScale) {
