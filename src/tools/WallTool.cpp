@@ -183,10 +183,12 @@ void SetNewWallFields(Objex* wall, DocState* ds) {
   if (exterior) FoundationWidthOf(wall) = DefaultFoundationWidthOf(ds);
 }
 
-// The crossing of the lines a-b and c-d, false when they are parallel or it lies too far.
+// The crossing of the lines a-b and c-d, false when they are parallel or it lies too far. Taken
+// without slopes: a new wall a hair off plumb meets a wall where its own line does, as the same
+// wall a hair off level does.
 bool Crossing(float ax, float az, float bx, float bz, float cx, float cz, float dx, float dz, float* x, float* z) {
   float ix = 32000, iz = 32000;
-  GetIntersection(ax, az, bx, bz, cx, cz, dx, dz, &ix, &iz);
+  if (!LineCrossing(ax, az, bx, bz, cx, cz, dx, dz, &ix, &iz)) return false;
   if (!(std::fabs(ix) < kFar && std::fabs(iz) < kFar)) return false;
   *x = ix;
   *z = iz;
@@ -200,12 +202,12 @@ void AlignEnd(Poinz* end, float fromX, float fromZ) {
   if (neighbour) {
     if (gTrackConstrainAngle == kTrackUnset) return;  // no constrained direction this drag
     const FloatPoint along = Polar(FloatPoint{fromX, fromZ}, gTrackConstrainAngle, 100);
-    // The crossing without slopes, and only where the end still runs on from its neighbour: a
-    // line of a wall nearly along the direction meets it far behind, folding the wall back.
+    // Only where the end still runs on from its neighbour: the line of a wall nearly along the
+    // direction meets it far behind, folding the wall back.
     float x = 0, z = 0;
-    if (LineCrossing(fromX, fromZ, along.floatH, along.floatV, end->position[0], end->position[2],
-                     neighbour->position[0], neighbour->position[2], &x, &z) &&
-        std::fabs(x) < kFar && std::fabs(z) < kFar && AheadOfNeighbour(end, x, z)) {
+    if (Crossing(fromX, fromZ, along.floatH, along.floatV, end->position[0], end->position[2],
+                 neighbour->position[0], neighbour->position[2], &x, &z) &&
+        AheadOfNeighbour(end, x, z)) {
       end->position[0] = x;
       end->position[2] = z;
     }

@@ -1450,3 +1450,17 @@ TEST_F(SessionFuzzTest, TwoSessionsTheFuzzTargetLeftOpenEarlier) {
                {Op::kSelectAll, 0, 0, 0}, {Op::kFlip, 179, 179, 179}},
               sessionfuzz::kReversed, "stacked twins", /*undoEach=*/false);
 }
+
+// Found by the fuzz target: a short wall drawn square from the side of a wall's segment slanted 5
+// degrees, let go past the segment's end and stopped at the face of the wall's other segment (plain
+// design, both units, every scale). The stop was taken with the slope routine, which took the new
+// wall's run, whose x changed by less than a unit, as plumb: the wall stood plumb in the design and
+// square to the slanted segment in its mirror image.
+TEST_F(SessionFuzzTest, AShortWallDrawnSquareFromASlantedSegmentWithTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup,
+                         {{Op::kDrawFrom, 25, 25, 223}, {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 46, 25, 25},
+                          {Op::kDrawFrom, 25, 25, 25}},
+                         sessionfuzz::kMirrored, {9, 10}, /*undoEach=*/false);
+}
