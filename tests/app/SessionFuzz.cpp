@@ -555,6 +555,11 @@ class Session {
       ties->resize(commands_, false);
       (*ties)[commands_ - 1] = DrawsFromOrTo(r.op) && (nearTwoPointsOfOne(r.x1, r.z1) || nearTwoPointsOfOne(r.x2, r.z2));
     }
+    if (halfwayTies) {
+      halfwayTies->resize(commands_, false);
+      (*halfwayTies)[commands_ - 1] =
+          DrawsFromOrTo(r.op) && (halfwayBetweenTwoPointsOfOne(r.x1, r.z1) || halfwayBetweenTwoPointsOfOne(r.x2, r.z2));
+    }
     perform(r);
     settle();
     check();
@@ -687,25 +692,46 @@ class Session {
   }
 
   // Whether two points of one object of the working floor (or of a group's member) lie within
-  // the wall tools' pick box of the plan point: 20 window units at the session's zoom of 1, and
-  // a unit more for the press's truncation to the pixel.
+  // the wall tools' pick box of the plan point.
   bool nearTwoPointsOfOne(float x, float z) const {
+    return anyObjectsPointsNear(x, z, [](const std::vector<float>& distances) { return distances.size() >= 2; });
+  }
+  // Whether the plan point stands as far from two points of one object of the working floor, both
+  // within the wall tools' reach: the middle of a short segment. Which of them a press or a drop
+  // there takes is decided where the click lies on the edge of one's pick box, and a pick box is
+  // half-open (its right and bottom edges out), which a mirror turns about: the mirrored run may
+  // take the other.
+  bool halfwayBetweenTwoPointsOfOne(float x, float z) const {
+    return anyObjectsPointsNear(x, z, [](const std::vector<float>& distances) {
+      for (size_t i = 1; i < distances.size(); ++i)
+        if (distances[i] - distances[i - 1] < 1e-3f) return true;
+      return false;
+    });
+  }
+  // Whether `test` holds for some object of the working floor (in or out of groups), given the
+  // distances of its points within the wall tools' reach of the plan point, nearest first: 20
+  // window units at the session's zoom of 1, and a unit more for the press's truncation to the
+  // pixel.
+  bool anyObjectsPointsNear(float x, float z, const std::function<bool(const std::vector<float>&)>& test) const {
     constexpr float kReach = 21;
-    bool two = false;
+    bool found = false;
+    std::vector<float> distances;
     std::function<void(const Objex*)> look = [&](const Objex* o) {
-      for (; o && !two; o = o->next) {
+      for (; o && !found; o = o->next) {
         if (o->type == kObjGroup) {
           look(o->firstChild);
           continue;
         }
-        int near = 0;
-        for (const Poinz* p = o->firstPoint; p && near < 2; p = p->next)
-          if (std::fabs(p->position[0] - x) <= kReach && std::fabs(p->position[2] - z) <= kReach) ++near;
-        two = near >= 2;
+        distances.clear();
+        for (const Poinz* p = o->firstPoint; p; p = p->next)
+          if (std::fabs(p->position[0] - x) <= kReach && std::fabs(p->position[2] - z) <= kReach)
+            distances.push_back(std::hypot(p->position[0] - x, p->position[2] - z));
+        std::sort(distances.begin(), distances.end());
+        found = test(distances);
       }
     };
     look(model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr);
-    return two;
+    return found;
   }
 
   // ---- The rules of what a command may remove, select and mark ----
@@ -984,6 +1010,9 @@ class Session {
   // points of one object of the working floor, where the drop takes the point met first along
   // the object's points.
   std::vector<bool>* ties = nullptr;
+  // Set for each command run: whether it pressed or let go halfway between two points of one
+  // object within the wall tools' reach.
+  std::vector<bool>* halfwayTies = nullptr;
   RecordingAlertPresenter* alerts_ = nullptr;
   // Whether a transform given with nothing selected clicks an object first (not where a
   // user's group around the whole design is compared with its members).
@@ -2457,6 +2486,8 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
   // when the reversed pair runs after it.
   std::vector<bool> baseTies;
   const bool reversedRuns = setup.design == 0 && setup.plain && (pairs & kReversed);
+  std::vector<bool> baseHalfwayTies;
+  const bool mirroredRuns = setup.design == 0 && setup.plain && (pairs & kMirrored);
   bool wholeOnly = false;
   auto session = [&](Variant variant, int depth, const std::vector<Command>& list, std::vector<Resolved>* resolved,
                      bool resolve, Canon* end, std::function<void(size_t, const Canon&)> onCommand) {
@@ -2471,6 +2502,7 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
     s.hideChecks = sampling.hideChecks;
     s.onCommand = std::move(onCommand);
     if (variant == Variant::kBase && !wholeOnly && reversedRuns) s.ties = &baseTies;
+    if (variant == Variant::kBase && !wholeOnly && mirroredRuns) s.halfwayTies = &baseHalfwayTies;
     if (tally) ++tally->sessions;
     // Each session opens only what it saved itself.
     std::remove(savePath.c_str());
@@ -2524,10 +2556,16 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
   // object's points, so a wall drawn the other way may have its other end taken: once the
   // reversed run's selection parts from the base run's, or a wall is drawn from or to such a
   // place, the two runs may rightly part and the reversed pair is compared no further.
-  auto stepwise = [&](const char* check, bool tiesPart = false) {
-    return [&, check, tiesPart, failed = false](size_t command, const Canon& c) mutable {
+  // The mirrored run may part likewise where a wall is drawn from or to the middle of a short
+  // segment, halfway between its two ends.
+  auto stepwise = [&](const char* check, bool tiesPart = false, bool halfwayPart = false) {
+    return [&, check, tiesPart, halfwayPart, failed = false](size_t command, const Canon& c) mutable {
       if (failed || command < 1 || command > baseSteps.size()) return;
       if (tiesPart && (!SameSelection(baseSteps[command - 1], c) || (command <= baseTies.size() && baseTies[command - 1]))) {
+        failed = true;
+        return;
+      }
+      if (halfwayPart && command <= baseHalfwayTies.size() && baseHalfwayTies[command - 1]) {
         failed = true;
         return;
       }
@@ -2538,7 +2576,7 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
     session(Variant::kReversed, 0, commands, &resolved, false, nullptr, stepwise(kReversedPair, true));
   }
   if (pairs & kMirrored) {
-    session(Variant::kMirrored, 0, commands, &resolved, false, nullptr, stepwise(kMirroredPair));
+    session(Variant::kMirrored, 0, commands, &resolved, false, nullptr, stepwise(kMirroredPair, false, true));
   }
   if (pairs & kGrouped) {
     std::vector<Command> whole;

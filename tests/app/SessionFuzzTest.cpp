@@ -1464,3 +1464,17 @@ TEST_F(SessionFuzzTest, AShortWallDrawnSquareFromASlantedSegmentWithTheMirroredP
                           {Op::kDrawFrom, 25, 25, 25}},
                          sessionfuzz::kMirrored, {9, 10}, /*undoEach=*/false);
 }
+
+// Found by the fuzz target, a false alarm of the mirrored pair: a wall drawn from the middle of a
+// wall 30 long (plain design, imperial, scale 10), 15 from both its ends, as far as the edge of a
+// point's pick box. A pick box is half-open, its right and bottom edges out: the press took the
+// wall's first end in the design and its second in the mirror image, and the two runs rightly
+// part there, as the reversed run does where a click takes the point met first.
+TEST_F(SessionFuzzTest, AWallDrawnFromTheMiddleOfAShortWallWithTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSound(setup,
+              {{Op::kDrawFrom, 1, 0, 0}, {Op::kSelectAll, 0, 1, 255}, {Op::kDrawFrom, 25, 12, 230},
+               {Op::kDrawFrom, 230, 17, 0}},
+              sessionfuzz::kMirrored, "imperial scale 10", /*undoEach=*/false);
+}

@@ -38,6 +38,14 @@ struct Walls : ::testing::Test {
     gGlobalXOffset = gGlobalYOffset = gGlobalZOffset = 0;
   }
   ~Walls() override { EXPECT_MODEL_SOUND(); }
+  // Deletes every object of the working floor.
+  void clearFloor() {
+    for (Objex* o = doc.model.itsCurLayer->firstObject; o;) {
+      Objex* next = o->next;
+      DeleteObj(o);
+      o = next;
+    }
+  }
 };
 
 int CountObjects(const Layer* layer) {
@@ -398,11 +406,7 @@ TEST_F(Walls, NewWallStopsAtTheFaceOfALeaningWallWhicheverWayItRuns) {
       const std::pair<float, float> end = at(99.5f - 4, 0);
       EXPECT_NEAR(made->firstPoint->next->position[0], end.first, 1e-3f);
       EXPECT_NEAR(made->firstPoint->next->position[2], end.second, 1e-3f);
-      for (Objex* o = doc.model.itsCurLayer->firstObject; o;) {
-        Objex* next = o->next;
-        DeleteObj(o);
-        o = next;
-      }
+      clearFloor();
     }
 }
 
@@ -421,11 +425,7 @@ TEST_F(Walls, AStoppedEndAUnitOffItsStartsLineStaysOffItInAPlanAndItsMirror) {
       const float along = mirrored ? end[2] : end[0], across = mirrored ? end[0] : end[2];
       EXPECT_NEAR(along, 154, 0.01f);
       EXPECT_NEAR(across, std::fabs(off) < 1 ? 26 : 26 - off, 1e-3f);
-      for (Objex* o = doc.model.itsCurLayer->firstObject; o;) {
-        Objex* next = o->next;
-        DeleteObj(o);
-        o = next;
-      }
+      clearFloor();
     }
 }
 
@@ -444,11 +444,7 @@ TEST_F(Walls, AWallCrossedAtTheEndOfTheReachStopsANewWallInAPlanAndItsMirror) {
       EXPECT_FLOAT_EQ(mirrored ? end[2] : end[0], -200);
       // Stopped at the crossed wall's near face, half its thickness short of its line.
       EXPECT_NEAR(mirrored ? end[0] : end[2], past == 0 ? 136 : 120, 0.1f);
-      for (Objex* o = doc.model.itsCurLayer->firstObject; o;) {
-        Objex* next = o->next;
-        DeleteObj(o);
-        o = next;
-      }
+      clearFloor();
     }
 }
 
@@ -469,11 +465,7 @@ TEST_F(Walls, FreeEndsMeetAtTheirLinesCrossingUnlessItFoldsAWallBack) {
     EXPECT_FLOAT_EQ(mirrored ? x : z, 170);
     EXPECT_FALSE(EndsCrossing(end, shallow->firstPoint->next, &x, &z));
     EXPECT_FALSE(EndsCrossing(shallow->firstPoint->next, end, &x, &z));
-    for (Objex* o = doc.model.itsCurLayer->firstObject; o;) {
-      Objex* next = o->next;
-      DeleteObj(o);
-      o = next;
-    }
+    clearFloor();
   }
 }
 
@@ -493,11 +485,7 @@ TEST_F(Walls, NewWallStopsAtTheNearFaceAtEveryPlanScale) {
     LimitWall(down, down->firstPoint, down->firstPoint->next, doc.model.itsCurLayer);
     EXPECT_FLOAT_EQ(down->firstPoint->next->position[2], 100 - half);
     EXPECT_FLOAT_EQ(down->firstPoint->next->position[0], 400);
-    for (Objex* o = doc.model.itsCurLayer->firstObject; o;) {
-      Objex* next = o->next;
-      DeleteObj(o);
-      o = next;
-    }
+    clearFloor();
   }
 }
 
