@@ -405,11 +405,11 @@ SegmentReach SegmentDistance(const Poinz* p0, const Poinz* p1, const ClickInfo& 
   return {std::sqrt(cx * cx + cy * cy), std::sqrt(lx * lx + ly * ly)};
 }
 
-// The segments of a one-ring outline tried in order. A click on an end is taken as the first
-// segment that reaches it finds it (the nearest point within reach). A click on a segment's line
-// is taken by the segment that runs nearest to it: where two segments of a sharp corner both
-// reach the click, the one it was made on; beside a corner, the one whose line it stands beside;
-// whichever way the outline runs.
+// The segments of a one-ring outline tried in order. A click within reach of an end takes it, as
+// the first segment that reaches it finds it (the nearest point within reach), though an earlier
+// segment runs through the click. A click on a segment's line is taken by the segment that runs
+// nearest to it: where two segments of a sharp corner both reach the click, the one it was made
+// on; beside a corner, the one whose line it stands beside; whichever way the outline runs.
 bool NearestSegmentHit(Objex* obj, const std::vector<Poinz*>& pts, ClickInfo* click, int32_t dx, int32_t dy) {
   const int n = static_cast<int>(pts.size());
   const int segments = obj->closed && n > 1 ? n : n - 1;
@@ -420,11 +420,10 @@ bool NearestSegmentHit(Objex* obj, const std::vector<Poinz*>& pts, ClickInfo* cl
   for (int i = 0; i < segments; ++i) {
     ClickInfo trial = before;
     if (!SearchOnASpline(obj, pts[i], pts[(i + 1) % n], &trial, dx, dy)) continue;
-    if (!found && !trial.segmentHit) {
+    if (!trial.segmentHit) {
       *click = trial;
       return true;
     }
-    if (!trial.segmentHit) continue;
     const SegmentReach distance = SegmentDistance(pts[i], pts[(i + 1) % n], trial);
     if (!found || distance.nearerThan(bestDistance)) {
       best = trial;

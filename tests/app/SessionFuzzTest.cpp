@@ -1478,3 +1478,17 @@ TEST_F(SessionFuzzTest, AWallDrawnFromTheMiddleOfAShortWallWithTheMirroredPair) 
                {Op::kDrawFrom, 230, 17, 0}},
               sessionfuzz::kMirrored, "imperial scale 10", /*undoEach=*/false);
 }
+
+// Found by the fuzz target: a wall drawn from a place within reach of a wall's end and on the line
+// of another of its segments (reversed pair, plain design, both units, every scale). The segments
+// were tried in the wall's order and a click's end was taken only where the first segment that
+// reached the click found it: the design's press took the end and drew from it, the reversed
+// wall's took the other segment first and drew from its side. An end within reach is taken now.
+TEST_F(SessionFuzzTest, AWallDrawnFromBesideAnEndOnAnotherSegmentsLineWithTheReversedPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup,
+                         {{Op::kDraw, 0, 0, 25}, {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 116, 0},
+                          {Op::kDraw, 0, 25, 25}},
+                         sessionfuzz::kReversed, {8, 9}, /*undoEach=*/false);
+}

@@ -409,6 +409,26 @@ TEST_F(HitFixture, AClickWhereTwoSegmentsOfASharpCornerReachTakesTheOneItIsOn) {
 // side whose line it stands beside, whichever way the outline runs and on either side of the
 // corner's diagonal. (The first side in the outline's order was taken: the mirror image of a
 // square runs round the other way, so key entry there resized the other side.)
+// A click within reach of an outline's end takes that end, though it stands on the line of a
+// segment that comes before the end's own in the outline's order: the same whichever way the
+// outline runs.
+TEST_F(HitFixture, AClickWithinReachOfAnEndTakesItWhicheverWayTheOutlineRuns) {
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "run the other way" : "as drawn");
+    Objex* line = reversed ? add(kObjOpenPoly, false, {{-178, 36}, {-266, -15}, {-243, 1}})
+                           : add(kObjOpenPoly, false, {{-243, 1}, {-266, -15}, {-178, 36}});
+    // On the line from (-266, -15) to (-178, 36), 3.2 from the end at (-243, 1).
+    ClickInfo c = Click(-244, -2);
+    ASSERT_TRUE(SearchSplinesInObject(line, &c));
+    EXPECT_EQ(c.pointHit, 1);
+    ASSERT_NE(c.hitPoint, nullptr);
+    EXPECT_EQ(c.hitPoint->position[0], -243);
+    EXPECT_EQ(c.hitPoint->position[2], 1);
+    UnlinkObject(line);
+    DeleteObj(line);
+  }
+}
+
 TEST_F(HitFixture, AClickBesideACornerTakesTheSideWhoseLineItStandsBeside) {
   gCurTool = kToolKeyEntry;
   for (const bool clockwise : {false, true})
