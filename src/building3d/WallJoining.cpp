@@ -68,15 +68,15 @@ bool EndsCrossing(const Poinz* a, const Poinz* b, float* x, float* z) {
   return true;
 }
 
-namespace {
-
-// Moves two free ends onto the crossing of their segments' lines, when there is one in reach.
-void MeetAtCrossing(Poinz* a, Poinz* b) {
+bool MeetAtCrossing(Poinz* a, Poinz* b) {
   float x = 0, z = 0;
-  if (!EndsCrossing(a, b, &x, &z)) return;
+  if (!EndsCrossing(a, b, &x, &z)) return false;
   a->position[0] = b->position[0] = x;
   a->position[2] = b->position[2] = z;
+  return true;
 }
+
+namespace {
 
 // Unlinks a point from its wall and frees it with its side records.
 void RemoveWallPoint(Objex* wall, Poinz* p) {

@@ -19,6 +19,8 @@ bool EndsCrossing(const Poinz* a, const Poinz* b, float* x, float* z);
 // Whether the plan point (x, z) lies ahead of a free end's neighbour along the end's segment, so
 // that the end moved there keeps its segment running the way it ran.
 bool AheadOfNeighbour(const Poinz* end, float x, float z);
+// Moves two free ends onto their EndsCrossing; false (nothing moved) where there is none.
+bool MeetAtCrossing(Poinz* a, Poinz* b);
 // Joins a free end of a wall to a free end under it: the other end of the same wall closes
 // it, the end of another wall of the current layer merges the two. Returns the wall that
 // survives (the wall itself when nothing was joined).

@@ -612,7 +612,7 @@ WindowBoxKind RoundedWindowBox(const CornerExtent& e, const PickView& view, Wind
 }
 
 // Whether the click may lie in the object's pick box as SelectFromObject tests it (the box
-// GetObjectObjBounds measures with the pen, its edges rounded to shorts, grown by `grow`):
+// GetObjectPickBounds measures with the pen, its edges rounded to shorts, grown by `grow`):
 // false only when it surely does not. The plan projection is affine, so each projected
 // coordinate is least and greatest at corners of the extent of all corners; that range, widened
 // far beyond the rounding of the float arithmetic, is rounded as the box's edges are (the

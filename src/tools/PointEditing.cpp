@@ -391,15 +391,6 @@ void RebuildWall(Objex* wall) {
   ReRenderObject(wall);
 }
 
-// Both free ends onto the crossing of their end segments' lines (none when parallel, or where
-// it would fold an end segment back over its wall).
-void MeetAtCrossing(Poinz* a, Poinz* b) {
-  float x = 0, z = 0;
-  if (!EndsCrossing(a, b, &x, &z)) return;
-  a->position[0] = b->position[0] = x;
-  a->position[2] = b->position[2] = z;
-}
-
 // The drop search of a wall end drag; returns the wall that remains.
 Objex* DropWallEnd(Objex* wall) {
   DocState* ds = CurDocState();

@@ -469,11 +469,7 @@ Objex* BuildNewWall(DocState* ds, Layer* layer, float endX, float endZ, bool* jo
     LimitWall(wall, first, first->next, layer);
     Update3DWall(wall);
   }
-  float x = 0, z = 0;
-  if (gCurSnap == kSnapAnywhere && EndsCrossing(first, otherPoint, &x, &z)) {
-    first->position[0] = otherPoint->position[0] = x;
-    first->position[2] = otherPoint->position[2] = z;
-  }
+  if (gCurSnap == kSnapAnywhere) MeetAtCrossing(first, otherPoint);
   if (Objex* merged = JoinWallObjects(wall, first, other, otherPoint)) {
     *joined = true;
     return merged;
