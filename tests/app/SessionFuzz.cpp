@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <QToolButton>
 
 #include <algorithm>
@@ -390,8 +391,11 @@ class Session {
     // Nothing copied yet: a pair's session pastes only what it copied itself.
     FreeScrap();
     view_ = window_->documentView();
-    // The plan is drawn once at the session's end, not after every event.
+    // The plan and the panes around it are drawn once at the session's end, not after every
+    // event.
     view_->setAttribute(Qt::WA_UpdatesDisabled, true);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->updatesEnabled()) w->setUpdatesEnabled(false);
     if (cache && !cache->empty()) {
       doc_->setDocumentEdited(false);
       if (settings && settings->known) {
@@ -1002,6 +1006,11 @@ class Session {
   void paint() {
     if (!view_) return;
     view_->setAttribute(Qt::WA_UpdatesDisabled, false);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible()) continue;
+      w->setUpdatesEnabled(true);
+      w->repaint();
+    }
     view_->repaint();
   }
   // Told the design's form after each command (the pairs compare them command by command).

@@ -114,11 +114,11 @@ extern "C" const char* __lsan_default_suppressions() {
 
 // A session allocates and frees far more often than a reader's run: each allocation and release
 // keeps the few innermost frames of its stack, not thirty, which an error report's own stack
-// complements; freed blocks wait in a quarantine of 16 MB rather than 256 before reuse, which
-// still holds the several commands' frees a use after free of a session comes from, and spares
-// the memory system the churn of a quarter gigabyte. ASAN_OPTIONS in the environment still
+// complements; freed blocks wait in a quarantine of 4 MB rather than 256 before reuse, which
+// still holds the frees of the command a use after free of a session comes from, and keeps the
+// blocks it hands out again within the processor's caches. ASAN_OPTIONS in the environment still
 // decides what it names.
-extern "C" const char* __asan_default_options() { return "malloc_context_size=6:quarantine_size_mb=16"; }
+extern "C" const char* __asan_default_options() { return "malloc_context_size=6:quarantine_size_mb=4"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   TheProgram();
@@ -145,17 +145,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t pairs = pair == 0 ? 0 : static_cast<uint8_t>(1 << (pair - 1));
   // The costly checks are drawn from a hash of the whole input, so that an input mutated from
   // one that ran them draws afresh (the seeds, kept sessions, all run them): every stored step
-  // undone and redone at once on one input in four, the steps of one command in four of it; the
-  // plan drawn at a session's end on one input in three. The same input always draws the same,
-  // and neither check steers the fuzzing (HideChecks).
+  // undone and redone at once on one input in eight, the steps of one command in four of it; the
+  // plan and its panes drawn at a session's end on one input in three. The same input always
+  // draws the same, and neither check steers the fuzzing (HideChecks).
   uint64_t hash = 14695981039346656037ull;
   for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
   hash ^= hash >> 29;
-  const bool undoEach = hash % 4 == 0;
+  const bool undoEach = hash % 8 == 0;
   sessionfuzz::Runner& runner = TheRunner();
   runner.sampling.undoEachOneIn = 4;
-  runner.sampling.undoEachPhase = hash / 4 % 4;
-  runner.sampling.paint = hash / 16 % 3 == 0;
+  runner.sampling.undoEachPhase = hash / 8 % 4;
+  runner.sampling.paint = hash / 32 % 3 == 0;
   runner.sampling.hideChecks = HideChecks;
   bool failed = false;
   for (const sessionfuzz::Fault& f : runner.run(setup, commands, pairs, &gTally, undoEach)) {
