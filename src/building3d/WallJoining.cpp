@@ -47,9 +47,16 @@ float Distance(const float* a, float x, float z) { return GetLineLength(a[0], a[
 bool AheadOfNeighbour(const Poinz* end, float x, float z) {
   const Poinz* from = end ? (end->prev ? end->prev : end->next) : nullptr;
   if (!from) return false;
-  return (double(x) - from->position[0]) * (double(end->position[0]) - from->position[0]) +
-             (double(z) - from->position[2]) * (double(end->position[2]) - from->position[2]) >
-         0;
+  const double ex = double(end->position[0]) - from->position[0], ez = double(end->position[2]) - from->position[2];
+  const double length = std::hypot(ex, ez);
+  if (!(length > 0)) return false;
+  // How far past the neighbour, along the segment. A crossing at the neighbour itself would
+  // leave the segment no length: the float noise of a crossing taken there puts it a hair ahead
+  // or behind as the plan is drawn or mirrored, so it must lie ahead by more than that noise.
+  const double along = ((double(x) - from->position[0]) * ex + (double(z) - from->position[2]) * ez) / length;
+  const double noise = 1e-3 + 4e-6 * (std::fabs(from->position[0]) + std::fabs(from->position[2]) + std::fabs(x) +
+                                      std::fabs(z));
+  return along > noise;
 }
 
 bool EndsCrossing(const Poinz* a, const Poinz* b, float* x, float* z) {

@@ -1492,3 +1492,19 @@ TEST_F(SessionFuzzTest, AWallDrawnFromBesideAnEndOnAnotherSegmentsLineWithTheRev
                           {Op::kDraw, 0, 25, 25}},
                          sessionfuzz::kReversed, {8, 9}, /*undoEach=*/false);
 }
+
+// Found by the fuzz target: a wall mirrored three times (each copy stacked on it, drawn the other
+// way) and an end dragged to within reach of a copy's end (reversed pair, plain design, both units,
+// every scale). The dragged wall's line crosses the copy's at the far end, where the dragged end's
+// neighbour stands, and the free ends were met there when the float noise of the mirrored copies
+// put that crossing a hair ahead of the neighbour: the wall went down to no length, and the sinks
+// on it were removed as wider than their segment. A crossing must now lie ahead by more than that
+// noise.
+TEST_F(SessionFuzzTest, AWallEndDraggedToTheEndOfItsMirroredCopiesWithTheReversedPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup,
+                         {{Op::kMirror, 5, 128, 0}, {Op::kMirror, 66, 67, 67}, {Op::kMirror, 67, 67, 67},
+                          {Op::kDrag, 93, 55, 33}},
+                         sessionfuzz::kReversed, {8, 11});
+}

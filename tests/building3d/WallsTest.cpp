@@ -469,6 +469,37 @@ TEST_F(Walls, FreeEndsMeetAtTheirLinesCrossingUnlessItFoldsAWallBack) {
   }
 }
 
+// An end dragged off a wall that lay along another: the lines cross at the far end, where each
+// end's neighbour stands. Met there, the dragged wall would keep no length. The neighbour a hair
+// off the other's line (a mirrored or turned copy's float noise) puts the crossing a hair ahead of
+// it or behind, so it is met on neither side, as the plan is drawn, mirrored or turned.
+TEST_F(Walls, EndsWhoseLinesCrossAtTheirNeighboursDoNotMeetInAnyQuarterOfThePlan) {
+  for (int turn = 0; turn < 4; ++turn) {
+    for (const bool mirrored : {false, true}) {
+      for (const float hair : {-1e-5f, 0.0f, 1e-5f}) {
+        SCOPED_TRACE(testing::Message() << "turned " << 90 * turn << (mirrored ? ", mirrored" : "") << ", " << hair
+                                        << " off the line");
+        const auto at = [&](float x, float z) {
+          for (int i = 0; i < turn; ++i) x = std::exchange(z, -x);
+          return mirrored ? std::pair{z, x} : std::pair{x, z};
+        };
+        Objex* dragged = AddTestWall(doc, {at(-200, 40 + hair), at(35, 55)});
+        Objex* along = AddTestWall(doc, {at(20, 40), at(-200, 40)});
+        Poinz* end = dragged->firstPoint->next;
+        float x = 0, z = 0;
+        EXPECT_FALSE(EndsCrossing(end, along->firstPoint, &x, &z)) << x << ", " << z;
+        EXPECT_FALSE(EndsCrossing(along->firstPoint, end, &x, &z)) << x << ", " << z;
+        EXPECT_FALSE(MeetAtCrossing(end, along->firstPoint));
+        EXPECT_EQ(std::pair(end->position[0], end->position[2]), at(35, 55));
+        // Started a unit off the other's line, the dragged wall meets it some way along.
+        Objex* off = AddTestWall(doc, {at(-200, 39), at(35, 55)});
+        EXPECT_TRUE(EndsCrossing(off->firstPoint->next, along->firstPoint, &x, &z)) << x << ", " << z;
+        clearFloor();
+      }
+    }
+  }
+}
+
 // The near face of the crossed wall is half its thickness (inches, at the plan scale) short
 // of its line, for a new wall across the plan and one down it.
 TEST_F(Walls, NewWallStopsAtTheNearFaceAtEveryPlanScale) {
