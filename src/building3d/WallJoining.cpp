@@ -1,10 +1,12 @@
 // Wall trimming and joining, and the attachment anchors that follow the points.
 #include "building3d/WallJoining.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "building3d/Walls3D.h"
 #include "model/AddRemovePoints.h"
@@ -182,13 +184,54 @@ bool InLine(const Poinz* p, const Poinz* q, const Poinz* r) {
   return whole == 0 || whole == 1 || whole == 179 || whole == 180 || whole == 181;
 }
 
+// An attachment's middle and the direction it is measured in, in the plan.
+struct PlanPlace {
+  DoorWindowData* record;
+  double x, z, dx, dz;
+};
+
+std::vector<PlanPlace> PlanPlacesOf(Objex* wall) {
+  std::vector<PlanPlace> places;
+  for (Objex* c = wall->firstChild; c; c = c->next) {
+    DoorWindowData* d = AttachmentData(c);
+    if (!d || !d->anchorStart || !d->anchorEnd) continue;
+    const double dx = double(d->anchorEnd->position[0]) - d->anchorStart->position[0];
+    const double dz = double(d->anchorEnd->position[2]) - d->anchorStart->position[2];
+    const double length = std::hypot(dx, dz);
+    if (!(length > 0)) continue;
+    places.push_back({d, d->anchorStart->position[0] + d->startDistance * dx / length,
+                      d->anchorStart->position[2] + d->startDistance * dz / length, dx / length, dz / length});
+  }
+  return places;
+}
+
+// Measures the attachment along the segment it is now anchored to from where its middle stood
+// in the plan, turned about where that segment runs against the one it stood on.
+void PutAtPlanPlace(const PlanPlace& place) {
+  DoorWindowData* d = place.record;
+  const double dx = double(d->anchorEnd->position[0]) - d->anchorStart->position[0];
+  const double dz = double(d->anchorEnd->position[2]) - d->anchorStart->position[2];
+  const double length = std::hypot(dx, dz);
+  if (!(length > 0)) return;
+  const double along =
+      ((place.x - d->anchorStart->position[0]) * dx + (place.z - d->anchorStart->position[2]) * dz) / length;
+  if (dx * place.dx + dz * place.dz < 0) d->flipHorizontal = d->flipHorizontal ? 0 : 1;
+  d->startDistance = static_cast<float>(along);
+  d->remainingLength = static_cast<float>(length - along);
+}
+
 // Removes q from between p and r: its attachments move to the joined segment p -> r where
-// they were along the wall.
-void DropInnerPoint(Objex* wall, Poinz* p, Poinz* q, Poinz* r) {
+// they were along the wall. Where the wall folds back at q, the distances along it no longer
+// lead to where they stood: they are noted in `folded`, to be measured again from their places.
+void DropInnerPoint(Objex* wall, Poinz* p, Poinz* q, Poinz* r, std::vector<DoorWindowData*>* folded) {
   const float pq = Distance(p->position, q->position);
+  const bool folds = (double(q->position[0]) - p->position[0]) * (double(r->position[0]) - q->position[0]) +
+                         (double(q->position[2]) - p->position[2]) * (double(r->position[2]) - q->position[2]) <
+                     0;
   for (Objex* c = wall->firstChild; c; c = c->next) {
     DoorWindowData* d = AttachmentData(c);
     if (!d) continue;
+    if (folds && folded && (d->anchorStart == q || d->anchorEnd == q)) folded->push_back(d);
     if (d->anchorStart == q) {
       d->anchorStart = p;
       d->startDistance += pq;
@@ -326,6 +369,11 @@ Objex* ConnectWallPoint(Objex* wall, Poinz* endPoint) {
 void OptimizeWall(Objex* wall) {
   if (!IsWall(wall) || wall->pointCount < 3 || !wall->firstPoint) return;
   bool removed = false;
+  // Where each attachment stands, for those a fold leaves measured from elsewhere: a wall drawn
+  // back over a segment loses the fold's tip, and its attachments keep their places in the plan
+  // (as far as the wall that remains reaches), whichever way the wall was drawn.
+  const std::vector<PlanPlace> places = PlanPlacesOf(wall);
+  std::vector<DoorWindowData*> folded;
   Poinz* p = wall->firstPoint;
   Poinz* q = p->next;
   while (q && q->next) {
@@ -336,7 +384,7 @@ void OptimizeWall(Objex* wall) {
     const bool nothingBefore = NoLength(p, q), nothingAfter = NoLength(q, r);
     if (q->pointType != 10 && (nothingBefore || nothingAfter || InLine(p, q, r))) {
       if (nothingBefore && !nothingAfter) TakeSegmentAttributes(wall, p, q);
-      DropInnerPoint(wall, p, q, r);
+      DropInnerPoint(wall, p, q, r, &folded);
       removed = true;
     } else {
       p = q;
@@ -347,7 +395,7 @@ void OptimizeWall(Objex* wall) {
   if (Poinz* last = wall->pointCount >= 3 ? LastPoint(wall) : nullptr) {
     Poinz* inner = last->prev;
     if (inner && inner->prev && inner->pointType != 10 && NoLength(inner, last)) {
-      DropInnerPoint(wall, inner->prev, inner, last);
+      DropInnerPoint(wall, inner->prev, inner, last, &folded);
       removed = true;
     }
   }
@@ -356,18 +404,20 @@ void OptimizeWall(Objex* wall) {
     Poinz* first = wall->firstPoint;
     if (last && last->prev && last->pointType != 10 &&
         WholeAngle(last->prev, last) == WholeAngle(last, first)) {
-      DropInnerPoint(wall, last->prev, last, first);
+      DropInnerPoint(wall, last->prev, last, first, &folded);
       removed = true;
     }
     first = wall->firstPoint;
     last = LastPoint(wall);
     if (wall->pointCount >= 3 && first && first->next && first->pointType != 10 &&
         WholeAngle(last, first) == WholeAngle(first, first->next)) {
-      DropInnerPoint(wall, last, first, first->next);
+      DropInnerPoint(wall, last, first, first->next, &folded);
       removed = true;
     }
   }
   if (!removed) return;
+  for (const PlanPlace& place : places)
+    if (std::find(folded.begin(), folded.end(), place.record) != folded.end()) PutAtPlanPlace(place);
   Update3DWall(wall);
   UpdateAllWallAttachments(wall);
   Refresh();

@@ -78,6 +78,7 @@
 #include "model/ViewCommands.h"
 #include "model/ViewProjection.h"
 #include "platform/Alerts.h"
+#include "tools/DoorWindowTools.h"
 #include "tools/ModalEvents.h"
 #include "tools/ToolCodes.h"
 #include "tools/TrackingState.h"
@@ -566,6 +567,10 @@ class Session {
     }
     perform(r);
     settle();
+    // An attachment too wide to stand the clearance in from both ends of its segment is put the
+    // clearance in from the segment's start, the other end of the wall drawn the other way: the
+    // reversed run rightly parts there.
+    if (ties && r.op == Op::kAttach && placedTooWideForBothEnds()) (*ties)[commands_ - 1] = true;
     check();
     const DesignBytes after = current_ = CurrentDesignBytes();
     if (after != before) ++changed_;
@@ -840,6 +845,22 @@ class Session {
     };
     for (const Layer* l = model_->itsLayers; l; l = l->next) add(l->firstObject);
     return held;
+  }
+  // Whether an attachment placed by the command (one not held before it) is too wide to stand the
+  // placing tools' clearance in from both ends of its segment.
+  bool placedTooWideForBothEnds() const {
+    for (const auto& [id, held] : wallAttachments()) {
+      if (attachmentsBefore_.count(id)) continue;
+      const Objex* wall = wallWithID(held.wall);
+      for (const Objex* c = wall ? wall->firstChild : nullptr; c; c = c->next) {
+        const DoorWindowData* d = c->objectID == id ? AttachmentData(c) : nullptr;
+        if (!d || !d->anchorStart || !d->anchorEnd) continue;
+        const float length = std::hypot(d->anchorEnd->position[0] - d->anchorStart->position[0],
+                                        d->anchorEnd->position[2] - d->anchorStart->position[2]);
+        if (d->width >= length - 2 * kOpeningEndClearance - 1e-3f) return true;
+      }
+    }
+    return false;
   }
   // The wall of the ID on any floor, in or out of groups; null when there is none.
   const Objex* wallWithID(uint32_t id) const {

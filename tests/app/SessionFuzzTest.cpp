@@ -1508,3 +1508,28 @@ TEST_F(SessionFuzzTest, AWallEndDraggedToTheEndOfItsMirroredCopiesWithTheReverse
                           {Op::kDrag, 93, 55, 33}},
                          sessionfuzz::kReversed, {8, 11});
 }
+
+// Found by the fuzz target: a wall drawn from a wall's corner back over its first segment to that
+// segment's free end (reversed pair, plain design, imperial, scale 9). The tidying drops the fold's
+// tip and the segment of no length it leaves, and the segment's two components (a 12- and a
+// 50-wide one) went to the segment that remains by distances measured from the dropped points,
+// which land elsewhere when the wall runs the other way. They now keep their places in the plan.
+TEST_F(SessionFuzzTest, AWallDrawnBackOverASegmentWithItsComponentsWithTheReversedPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup, {{Op::kDraw, 0, 0, 255}, {Op::kDrawFrom, 37, 25, 25}, {Op::kDrawFrom, 25, 25, 116}},
+                         sessionfuzz::kReversed, {9, 10});
+}
+
+// Found by the fuzz target, a false alarm of the reversed pair: a sink 72 wide put on an 80-long
+// segment, too wide to stand the clearance in from both its ends (plain design, imperial, scale 9).
+// The placing tools put it the clearance in from the segment's start, the other end when the wall
+// runs the other way: the two runs rightly part there.
+TEST_F(SessionFuzzTest, ASinkTooWideForTheClearanceAtBothEndsWithTheReversedPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup,
+                         {{Op::kDraw, 0, 0, 25}, {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 116, 0},
+                          {Op::kAttach, 129, 129, 129}},
+                         sessionfuzz::kReversed, {9}, /*undoEach=*/false);
+}

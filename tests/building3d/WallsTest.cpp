@@ -595,6 +595,51 @@ TEST_F(Walls, AFoldBackOntoItselfLeavesNoSegmentOfNoLengthAtEitherEnd) {
   }
 }
 
+// A wall folded back at a point loses the fold's tip; a door on either segment of the fold stays
+// where it stood in the plan (as far as the wall that remains reaches), whichever way the wall was
+// drawn: a tail drawn back partway, and a segment drawn over whole from its far end.
+TEST_F(Walls, DoorsOnAFoldKeepTheirPlanPlacesWhicheverWayTheWallRuns) {
+  const auto middle = [](Objex* door) {
+    const auto* d = static_cast<DoorWindowData*>(door->typeData);
+    const float dx = d->anchorEnd->position[0] - d->anchorStart->position[0];
+    const float dz = d->anchorEnd->position[2] - d->anchorStart->position[2];
+    const float length = std::hypot(dx, dz);
+    return std::pair{d->anchorStart->position[0] + d->startDistance * dx / length,
+                     d->anchorStart->position[2] + d->startDistance * dz / length};
+  };
+  // Each fold drawn one way and the other, with the door's segment (by its first point) and its
+  // middle along it, the same place in the plan both ways.
+  struct Door {
+    int segment;
+    float distance;
+  };
+  const auto draw = [&](int fold, int way) {
+    switch (fold * 2 + way) {
+      case 0: case 2: return AddTestWall(doc, {{0, 0}, {100, 0}, {40, 0}});
+      case 1: case 3: return AddTestWall(doc, {{40, 0}, {100, 0}, {0, 0}});
+      case 4: return AddTestWall(doc, {{150, 110}, {150, -60}, {150, 110}, {-5, 110}});
+      default: return AddTestWall(doc, {{-5, 110}, {150, 110}, {150, -60}, {150, 110}});
+    }
+  };
+  const Door doors[3][2] = {{{1, 20}, {0, 40}}, {{0, 20}, {1, 80}}, {{1, 40}, {1, 130}}};
+  for (int fold = 0; fold < 3; ++fold) {
+    SCOPED_TRACE(testing::Message() << "fold " << fold);
+    std::pair<float, float> kept[2];
+    for (int way = 0; way < 2; ++way) {
+      Objex* wall = draw(fold, way);
+      Poinz* a = TestPointAt(wall, doors[fold][way].segment);
+      Objex* door = AddTestDoor(wall, a, a->next, doors[fold][way].distance, 12);
+      OptimizeWall(wall);
+      ASSERT_EQ(door->parent, wall);
+      kept[way] = middle(door);
+      EXPECT_MODEL_SOUND();
+      clearFloor();
+    }
+    EXPECT_NEAR(kept[0].first, kept[1].first, 1e-3);
+    EXPECT_NEAR(kept[0].second, kept[1].second, 1e-3);
+  }
+}
+
 TEST_F(Walls, JoiningInteriorToExteriorGivesOneExteriorWallWithBothDoors) {
   Objex* a = AddTestWall(doc, {{0, 0}, {100, 0}});
   Objex* b = AddTestWall(doc, {{100, 0}, {100, 100}, {200, 100}});
