@@ -217,7 +217,9 @@ float CornerReach(const Objex* a, const Objex* b) {
 }
 
 // Whether p lies on the end segment of the free end e, at e's end of it: within `reach` of its
-// centre line, from `reach` short of e to the segment's middle.
+// centre line, from `reach` short of e to the segment's middle. A point at the middle, give or
+// take the float noise of the plan's coordinates, is at neither end, whichever way the segment
+// runs.
 bool OnEndSegment(const Poinz* p, const FreeEnd& e, float reach) {
   const float ex = e.beside->position[0] - e.point->position[0], ez = e.beside->position[2] - e.point->position[2];
   const float length = std::hypot(ex, ez);
@@ -225,7 +227,8 @@ bool OnEndSegment(const Poinz* p, const FreeEnd& e, float reach) {
   const float px = p->position[0] - e.point->position[0], pz = p->position[2] - e.point->position[2];
   const float along = (px * ex + pz * ez) / length;
   const float across = std::fabs(px * ez - pz * ex) / length;
-  return across <= reach && along >= -reach && along < length / 2;
+  const float noise = 1e-4f + 1e-6f * (std::fabs(e.point->position[0]) + std::fabs(e.point->position[2]) + length);
+  return across <= reach && along >= -reach && along < length / 2 - noise;
 }
 
 // Whether the point p of `owner` (`self` when p is a free end) and the free end e make one

@@ -1533,3 +1533,15 @@ TEST_F(SessionFuzzTest, ASinkTooWideForTheClearanceAtBothEndsWithTheReversedPair
                           {Op::kAttach, 129, 129, 129}},
                          sessionfuzz::kReversed, {9}, /*undoEach=*/false);
 }
+
+// Found by the fuzz target: a wall drawn from the middle of a wall (a T, its end on the wall's
+// face), then the wall's length typed with linked points (reversed pair, plain design, both units,
+// every scale). The T's end stood a hair off the wall's middle, on the near half of one end's
+// segment as the wall was drawn one way and not the other: it moved with that end. A point at the
+// middle, give or take the float noise, is at neither end.
+TEST_F(SessionFuzzTest, ALinkedKeyEntryOnAWallWithATeeAtItsMiddleWithTheReversedPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup, {{Op::kDrawFrom, 3, 19, 101}, {Op::kKeyEntry, 101, 186, 101}}, sessionfuzz::kReversed,
+                         {8, 11});
+}

@@ -293,6 +293,30 @@ TEST_F(KeyEntryLinkedWalls, AWallEndOnTheMiddleOfAnotherIsNoCorner) {
   }
 }
 
+// Found by the session fuzzer: a wall standing on the middle of the typed wall (a T drawn from its
+// middle), both ends typed longer, linked. A hair off the middle (the float noise of a wall drawn
+// from a face) it stood on the near half of one end's segment, the start's when the typed wall ran
+// one way and the end's the other: it moved with that end. At the middle it is at neither end.
+TEST_F(KeyEntryLinkedWalls, AWallStandingOnTheMiddleOfTheTypedWallStaysWhicheverWayItRuns) {
+  for (const bool back : {false, true})
+    for (const float hair : {-2e-5f, 0.0f, 2e-5f}) {
+      SCOPED_TRACE(::testing::Message() << (back ? "drawn back" : "drawn forth") << ", " << hair << " off the middle");
+      DeleteLayerObjects(model->itsCurLayer);
+      Objex* typed = back ? AddWall(model->itsCurLayer, 20, 40, -200, 40) : AddWall(model->itsCurLayer, -200, 40, 20, 40);
+      Objex* tee = AddWall(model->itsCurLayer, -90 + hair, 36, -90 + hair, -40);
+      Poinz* start = typed->firstPoint;
+      Poinz* end = start->next;
+      float initial = 0;
+      const float angle =
+          GetLineLengthAndAngle(start->position[0], start->position[2], end->position[0], end->position[2], &initial);
+      ASSERT_EQ(ResizeKeyEntrySegment(typed, start, end, initial, initial + 132, angle, 1, true), SegmentResize::kMoved);
+      EXPECT_NEAR(std::min(start->position[0], end->position[0]), -266, 1e-3);
+      EXPECT_NEAR(std::max(start->position[0], end->position[0]), 86, 1e-3);
+      EXPECT_EQ(tee->firstPoint->position[0], -90 + hair);
+      EXPECT_EQ(tee->firstPoint->next->position[0], -90 + hair);
+    }
+}
+
 // Found by the session fuzzer: a wall with its mirror image lying on it, drawn back along it
 // (Mirror aimed at a wall whose mirror line halves it), both ends typed shorter, linked. The
 // other wall's ends each make a corner with one end of the typed segment: each follows its own
