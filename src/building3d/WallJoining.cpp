@@ -206,7 +206,7 @@ std::vector<PlanPlace> PlanPlacesOf(Objex* wall) {
 }
 
 // Measures the attachment along the segment it is now anchored to from where its middle stood
-// in the plan, turned about where that segment runs against the one it stood on.
+// in the plan, turned about where that segment runs back against the one it stood on.
 void PutAtPlanPlace(const PlanPlace& place) {
   DoorWindowData* d = place.record;
   const double dx = double(d->anchorEnd->position[0]) - d->anchorStart->position[0];
@@ -215,7 +215,9 @@ void PutAtPlanPlace(const PlanPlace& place) {
   if (!(length > 0)) return;
   const double along =
       ((place.x - d->anchorStart->position[0]) * dx + (place.z - d->anchorStart->position[2]) * dz) / length;
-  if (dx * place.dx + dz * place.dz < 0) d->flipHorizontal = d->flipHorizontal ? 0 : 1;
+  // Turned about only where the segments clearly run against each other: one square to the other
+  // (a segment that went whole) gives no way, and the float noise of its points would.
+  if ((dx * place.dx + dz * place.dz) / length < -0.5) d->flipHorizontal = d->flipHorizontal ? 0 : 1;
   d->startDistance = static_cast<float>(along);
   d->remainingLength = static_cast<float>(length - along);
 }

@@ -1545,3 +1545,16 @@ TEST_F(SessionFuzzTest, ALinkedKeyEntryOnAWallWithATeeAtItsMiddleWithTheReversed
   expectSoundAtEachScale(setup, {{Op::kDrawFrom, 3, 19, 101}, {Op::kKeyEntry, 101, 186, 101}}, sessionfuzz::kReversed,
                          {8, 11});
 }
+
+// Found by the fuzz target after the mend above: a wall drawn from a wall's corner over its second
+// segment to near its free end (mirrored pair, plain design, imperial, scale 10). The segment goes
+// whole with the fold, and its components end on the segment square to it; the side they face was
+// turned about where the two segments ran against each other by the float noise of a corner,
+// in the design and not in its mirror image. They keep their side now unless the segments clearly
+// run against each other.
+TEST_F(SessionFuzzTest, AWallDrawnOverASegmentWholeWithItsComponentsWithTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSoundAtEachScale(setup, {{Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 85, 85, 85}}, sessionfuzz::kMirrored,
+                         {10, 8});
+}

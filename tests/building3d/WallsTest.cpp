@@ -638,6 +638,17 @@ TEST_F(Walls, DoorsOnAFoldKeepTheirPlanPlacesWhicheverWayTheWallRuns) {
     EXPECT_NEAR(kept[0].first, kept[1].first, 1e-3);
     EXPECT_NEAR(kept[0].second, kept[1].second, 1e-3);
   }
+  // A segment drawn over whole from its far end goes with the fold; its door ends on the segment
+  // square to it and keeps its side, whichever way the float noise of a corner leans.
+  for (const float hair : {-1e-5f, 0.0f, 1e-5f}) {
+    SCOPED_TRACE(testing::Message() << "corner " << hair << " off");
+    Objex* wall = AddTestWall(doc, {{-5, -60}, {150 + hair, -60}, {150, 110}, {150 + hair, -60}});
+    Objex* door = AddTestDoor(wall, TestPointAt(wall, 1), TestPointAt(wall, 2), 40, 12);
+    OptimizeWall(wall);
+    ASSERT_EQ(wall->pointCount, 2);
+    EXPECT_EQ(static_cast<DoorWindowData*>(door->typeData)->flipHorizontal, 0);
+    clearFloor();
+  }
 }
 
 TEST_F(Walls, JoiningInteriorToExteriorGivesOneExteriorWallWithBothDoors) {
