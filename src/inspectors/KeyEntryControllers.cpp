@@ -217,9 +217,9 @@ float CornerReach(const Objex* a, const Objex* b) {
 }
 
 // Whether p lies on the end segment of the free end e, at e's end of it: within `reach` of its
-// centre line, from `reach` short of e to the segment's middle. A point at the middle, give or
-// take the float noise of the plan's coordinates, is at neither end, whichever way the segment
-// runs.
+// centre line, from `reach` short of e to the segment's middle. Each bound is met as exact sums
+// would meet it, give or take the float noise of the plan's coordinates, whichever way the
+// segments run: a point `reach` short of e is on it, a point at the middle at neither end.
 bool OnEndSegment(const Poinz* p, const FreeEnd& e, float reach) {
   const float ex = e.beside->position[0] - e.point->position[0], ez = e.beside->position[2] - e.point->position[2];
   const float length = std::hypot(ex, ez);
@@ -228,7 +228,7 @@ bool OnEndSegment(const Poinz* p, const FreeEnd& e, float reach) {
   const float along = (px * ex + pz * ez) / length;
   const float across = std::fabs(px * ez - pz * ex) / length;
   const float noise = 1e-4f + 1e-6f * (std::fabs(e.point->position[0]) + std::fabs(e.point->position[2]) + length);
-  return across <= reach && along >= -reach && along < length / 2 - noise;
+  return across <= reach + noise && along >= -reach - noise && along < length / 2 - noise;
 }
 
 // Whether the point p of `owner` (`self` when p is a free end) and the free end e make one

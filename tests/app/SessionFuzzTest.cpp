@@ -1558,3 +1558,18 @@ TEST_F(SessionFuzzTest, AWallDrawnOverASegmentWholeWithItsComponentsWithTheMirro
   expectSoundAtEachScale(setup, {{Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 85, 85, 85}}, sessionfuzz::kMirrored,
                          {10, 8});
 }
+
+// Found by the fuzz target: a wall drawn up from beside a wall's corner, then that wall's first
+// segment typed twice, the second time with linked points (reversed pair, plain design, imperial,
+// scale 9). The drawn wall's end stood as far short of the moved corner as a corner reaches, and
+// the float noise of the corner the first entry placed put it within that reach with the wall drawn
+// one way and not the other: it followed the corner in the one run only. The bound holds give or
+// take the noise now.
+TEST_F(SessionFuzzTest, ALinkedKeyEntryBesideAWallEndACornersReachAwayWithTheReversedPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  expectSound(setup,
+              {{Op::kDraw, 0, 0, 25}, {Op::kDrawFrom, 25, 77, 25}, {Op::kKeyEntry, 73, 84, 121},
+               {Op::kKeyEntry, 147, 185, 29}},
+              sessionfuzz::kReversed, "imperial scale 9");
+}

@@ -317,6 +317,33 @@ TEST_F(KeyEntryLinkedWalls, AWallStandingOnTheMiddleOfTheTypedWallStaysWhichever
     }
 }
 
+// Found by the session fuzzer: a wall whose free end stands beside the typed wall's moved end, as
+// far short of it along its own line as two half thicknesses (the reach of a corner), typed longer
+// with linked points. A hair either way (the float noise of a corner the last entry placed) it made
+// a corner with the end or not as the typed wall ran one way or the other; on the bound it does,
+// whichever way the wall runs and the noise leans.
+TEST_F(KeyEntryLinkedWalls, AnEndAsFarFromTheMovedEndAsACornerReachesFollowsItWhicheverWayTheWallRuns) {
+  const float reach = ConvertWorldToScreen(4, ds, 0);
+  for (const bool back : {false, true})
+    for (const float hair : {-1e-5f, 0.0f, 1e-5f}) {
+      SCOPED_TRACE(::testing::Message() << (back ? "drawn back" : "drawn forth") << ", " << hair << " off the reach");
+      DeleteLayerObjects(model->itsCurLayer);
+      Objex* typed = back ? AddWall(model->itsCurLayer, 100, 0, 0, 0) : AddWall(model->itsCurLayer, 0, 0, 100, 0);
+      Objex* beside = AddWall(model->itsCurLayer, 97, reach + hair, 97, reach + 100);
+      Poinz* start = typed->firstPoint;
+      Poinz* end = start->next;
+      start->keyEntryMark = 1;
+      float initial = 0;
+      const float angle =
+          GetLineLengthAndAngle(start->position[0], start->position[2], end->position[0], end->position[2], &initial);
+      ASSERT_EQ(ResizeKeyEntrySegment(typed, start, end, initial, initial + 10, angle, back ? 2 : 3, true),
+                SegmentResize::kMoved);
+      EXPECT_NEAR(std::max(start->position[0], end->position[0]), 110, 1e-3);
+      EXPECT_NEAR(beside->firstPoint->position[0], 107, 1e-3);
+      EXPECT_NEAR(beside->firstPoint->position[2], reach + hair, 1e-4);
+    }
+}
+
 // Found by the session fuzzer: a wall with its mirror image lying on it, drawn back along it
 // (Mirror aimed at a wall whose mirror line halves it), both ends typed shorter, linked. The
 // other wall's ends each make a corner with one end of the typed segment: each follows its own
