@@ -252,6 +252,22 @@ void AddLinkedPoints(Objex* object, Poinz* start, Poinz* end, PointShifts* shift
   const std::vector<FreeEnd> ends = FreeEndsBeside(object);
   auto follows = [&](Poinz* p) { return p && p != start && p != end; };
   const size_t moved = shifts->size();
+  // A free end making a corner with both moved ends (a wall lying along the segment, its end
+  // within the segment) follows the nearer of them, whichever end of the segment comes first.
+  auto nearestJoining = [&](const FreeEnd& j) {
+    size_t best = moved;
+    float nearest = 0;
+    for (size_t i = 0; i < moved; ++i) {
+      const Poinz* e = (*shifts)[i].point;
+      if (!Joins(e, object, FreeEndAt(ends, e), j)) continue;
+      const float d = std::hypot(j.point->position[0] - e->position[0], j.point->position[2] - e->position[2]);
+      if (best == moved || d < nearest) {
+        best = i;
+        nearest = d;
+      }
+    }
+    return best;
+  };
   // Every end making a corner with a moved end follows that end before any point beside such an
   // end is placed: a wall joined to both ends of the segment (drawn back along it) has each of its
   // ends follow its own corner, whichever end of the segment comes first.
@@ -260,9 +276,8 @@ void AddLinkedPoints(Objex* object, Poinz* start, Poinz* end, PointShifts* shift
       Poinz* e = (*shifts)[i].point;
       if (!beside)
         shifts->placeAlike(e == start ? PointBefore(object, start, end) : PointAfter(object, start, end), object, i);
-      const FreeEnd* self = FreeEndAt(ends, e);
       for (const FreeEnd& j : ends) {
-        if (!follows(j.point) || !Joins(e, object, self, j)) continue;
+        if (!follows(j.point) || nearestJoining(j) != i) continue;
         if (!beside) shifts->placeAlike(j.point, j.owner, i);
         else if (follows(j.beside)) shifts->placeAlike(j.beside, j.owner, i);
       }

@@ -1573,3 +1573,22 @@ TEST_F(SessionFuzzTest, ALinkedKeyEntryBesideAWallEndACornersReachAwayWithTheRev
                {Op::kKeyEntry, 147, 185, 29}},
               sessionfuzz::kReversed, "imperial scale 9");
 }
+
+// Found by the fuzz target: Mirror's copy of a wall, lying along it shifted, typed shorter and then
+// one end typed with linked points (reversed pair, plain design, imperial, scale 9), and the same
+// copy typed again and again with both ends linked (scale 8, the last turn's open finding). The
+// first wall's free end, within the copy's segment, made a corner with both of the copy's moved
+// ends and followed whichever came first in the copy's order. It follows the nearer now.
+TEST_F(SessionFuzzTest, ALinkedKeyEntryOnAMirroredCopyLyingAlongItsWallWithTheReversedPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 9;
+  expectSound(setup,
+              {{Op::kFloor, 1, 0, 96}, {Op::kSelectAll, 21, 0, 0}, {Op::kMirror, 108, 101, 255},
+               {Op::kKeyEntry, 84, 121, 112}, {Op::kKeyEntry, 32, 49, 32}},
+              sessionfuzz::kReversed, "imperial scale 9");
+  std::vector<Command> typed = {{Op::kMirror, 5, 37, 0}, {Op::kDraw, 0, 0, 19}};
+  for (int i = 0; i < 16; ++i) typed.push_back({Op::kKeyEntry, 101, 101, 19});
+  setup.scale = 8;
+  expectSound(setup, typed, sessionfuzz::kReversed, "imperial scale 8", /*undoEach=*/false);
+}

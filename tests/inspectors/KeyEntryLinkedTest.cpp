@@ -344,6 +344,31 @@ TEST_F(KeyEntryLinkedWalls, AnEndAsFarFromTheMovedEndAsACornerReachesFollowsItWh
     }
 }
 
+// Found by the session fuzzer: a wall lying along the typed one (Mirror's copy of a wall, shifted
+// along it), its free end within the typed wall's segment, both ends typed longer, linked. That end
+// makes a corner with both moved ends (it stands on the near half of one's segment, and the other
+// stands on its own end segment): it followed whichever came first in the typed wall's order. It
+// follows the nearer now, whichever way the typed wall runs.
+TEST_F(KeyEntryLinkedWalls, AWallLyingAlongTheTypedOneFollowsTheNearerEndWhicheverWayItRuns) {
+  for (const bool back : {false, true}) {
+    SCOPED_TRACE(back ? "drawn back" : "drawn forth");
+    DeleteLayerObjects(model->itsCurLayer);
+    Objex* along = AddWall(model->itsCurLayer, -150, -60, 100, -60);
+    Objex* typed =
+        back ? AddWall(model->itsCurLayer, 137.5f, -60, 12.5f, -60) : AddWall(model->itsCurLayer, 12.5f, -60, 137.5f, -60);
+    Poinz* start = typed->firstPoint;
+    Poinz* end = start->next;
+    float initial = 0;
+    const float angle =
+        GetLineLengthAndAngle(start->position[0], start->position[2], end->position[0], end->position[2], &initial);
+    ASSERT_EQ(ResizeKeyEntrySegment(typed, start, end, initial, initial + 12.5f, angle, 1, true), SegmentResize::kMoved);
+    EXPECT_NEAR(std::max(start->position[0], end->position[0]), 143.75, 1e-3);
+    EXPECT_NEAR(std::min(start->position[0], end->position[0]), 6.25, 1e-3);
+    EXPECT_NEAR(along->firstPoint->position[0], -143.75, 1e-3);
+    EXPECT_NEAR(along->firstPoint->next->position[0], 106.25, 1e-3);
+  }
+}
+
 // Found by the session fuzzer: a wall with its mirror image lying on it, drawn back along it
 // (Mirror aimed at a wall whose mirror line halves it), both ends typed shorter, linked. The
 // other wall's ends each make a corner with one end of the typed segment: each follows its own
