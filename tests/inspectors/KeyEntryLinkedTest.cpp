@@ -269,6 +269,18 @@ Objex* AddWall(Layer* layer, float x1, float z1, float x2, float z2) {
   return w;
 }
 
+// The two-point wall's segment typed `change` plan units longer, linked: `location` 1 moves both
+// ends, 2 the start and 3 the end (the start marked red).
+SegmentResize TypeLonger(Objex* wall, float change, int16_t location) {
+  Poinz* start = wall->firstPoint;
+  Poinz* end = start->next;
+  start->keyEntryMark = 1;
+  float initial = 0;
+  const float angle =
+      GetLineLengthAndAngle(start->position[0], start->position[2], end->position[0], end->position[2], &initial);
+  return ResizeKeyEntrySegment(wall, start, end, initial, initial + change, angle, location, true);
+}
+
 // The end of an interior wall that stands on another wall away from that wall's ends (a T) is
 // not a corner: linked, the wall it stands on stays. Standing on the near half of a wall's end
 // segment it is one, and that wall moves across with it.
@@ -278,13 +290,8 @@ TEST_F(KeyEntryLinkedWalls, AWallEndOnTheMiddleOfAnotherIsNoCorner) {
     DeleteLayerObjects(model->itsCurLayer);
     Objex* outer = AddWall(model->itsCurLayer, 0, -200, 0, 200);
     Objex* inner = AddWall(model->itsCurLayer, 150, -200 + 400 * at, 0, -200 + 400 * at);
-    Poinz* start = inner->firstPoint;
-    Poinz* end = start->next;
-    start->keyEntryMark = 1;
-    float initial = 0;
-    const float angle =
-        GetLineLengthAndAngle(start->position[0], start->position[2], end->position[0], end->position[2], &initial);
-    ASSERT_EQ(ResizeKeyEntrySegment(inner, start, end, initial, initial + 50, angle, 3, true), SegmentResize::kMoved);
+    Poinz* end = inner->firstPoint->next;
+    ASSERT_EQ(TypeLonger(inner, 50, 3), SegmentResize::kMoved);
     EXPECT_NEAR(end->position[0], -50, 1e-3);
     const float outerX = at == 0.5f ? 0 : -50;
     EXPECT_NEAR(outer->firstPoint->position[0], outerX, 1e-3);
@@ -306,10 +313,7 @@ TEST_F(KeyEntryLinkedWalls, AWallStandingOnTheMiddleOfTheTypedWallStaysWhichever
       Objex* tee = AddWall(model->itsCurLayer, -90 + hair, 36, -90 + hair, -40);
       Poinz* start = typed->firstPoint;
       Poinz* end = start->next;
-      float initial = 0;
-      const float angle =
-          GetLineLengthAndAngle(start->position[0], start->position[2], end->position[0], end->position[2], &initial);
-      ASSERT_EQ(ResizeKeyEntrySegment(typed, start, end, initial, initial + 132, angle, 1, true), SegmentResize::kMoved);
+      ASSERT_EQ(TypeLonger(typed, 132, 1), SegmentResize::kMoved);
       EXPECT_NEAR(std::min(start->position[0], end->position[0]), -266, 1e-3);
       EXPECT_NEAR(std::max(start->position[0], end->position[0]), 86, 1e-3);
       EXPECT_EQ(tee->firstPoint->position[0], -90 + hair);
@@ -332,12 +336,7 @@ TEST_F(KeyEntryLinkedWalls, AnEndAsFarFromTheMovedEndAsACornerReachesFollowsItWh
       Objex* beside = AddWall(model->itsCurLayer, 97, reach + hair, 97, reach + 100);
       Poinz* start = typed->firstPoint;
       Poinz* end = start->next;
-      start->keyEntryMark = 1;
-      float initial = 0;
-      const float angle =
-          GetLineLengthAndAngle(start->position[0], start->position[2], end->position[0], end->position[2], &initial);
-      ASSERT_EQ(ResizeKeyEntrySegment(typed, start, end, initial, initial + 10, angle, back ? 2 : 3, true),
-                SegmentResize::kMoved);
+      ASSERT_EQ(TypeLonger(typed, 10, back ? 2 : 3), SegmentResize::kMoved);
       EXPECT_NEAR(std::max(start->position[0], end->position[0]), 110, 1e-3);
       EXPECT_NEAR(beside->firstPoint->position[0], 107, 1e-3);
       EXPECT_NEAR(beside->firstPoint->position[2], reach + hair, 1e-4);
@@ -358,10 +357,7 @@ TEST_F(KeyEntryLinkedWalls, AWallLyingAlongTheTypedOneFollowsTheNearerEndWhichev
         back ? AddWall(model->itsCurLayer, 137.5f, -60, 12.5f, -60) : AddWall(model->itsCurLayer, 12.5f, -60, 137.5f, -60);
     Poinz* start = typed->firstPoint;
     Poinz* end = start->next;
-    float initial = 0;
-    const float angle =
-        GetLineLengthAndAngle(start->position[0], start->position[2], end->position[0], end->position[2], &initial);
-    ASSERT_EQ(ResizeKeyEntrySegment(typed, start, end, initial, initial + 12.5f, angle, 1, true), SegmentResize::kMoved);
+    ASSERT_EQ(TypeLonger(typed, 12.5f, 1), SegmentResize::kMoved);
     EXPECT_NEAR(std::max(start->position[0], end->position[0]), 143.75, 1e-3);
     EXPECT_NEAR(std::min(start->position[0], end->position[0]), 6.25, 1e-3);
     EXPECT_NEAR(along->firstPoint->position[0], -143.75, 1e-3);
