@@ -299,6 +299,10 @@ class FieldWriter {
     __builtin_memcpy(&u, &v, 4);
     ULong(u);
   }
+  void StdUShort(uint16_t v) {
+    uint8_t* b = Room(2);
+    b[0] = uint8_t(v), b[1] = uint8_t(v >> 8);
+  }
   void StdULong(uint32_t v) {
     uint8_t* b = Room(4);
     b[0] = uint8_t(v), b[1] = uint8_t(v >> 8), b[2] = uint8_t(v >> 16), b[3] = uint8_t(v >> 24);
@@ -307,6 +311,13 @@ class FieldWriter {
     uint32_t u;
     __builtin_memcpy(&u, &v, 4);
     StdULong(u);
+  }
+  // The fields held and not yet appended, in bytes.
+  uint32_t Pending() const { return n_; }
+  // Appends what is held first unless n more bytes fit: a mark made next then covers bytes
+  // that go out in one piece.
+  void MakeRoom(uint32_t n) {
+    if (n_ + n > sizeof buf_) Flush();
   }
   // A byte that says whether something is selected.
   void SelectionByte(uint8_t v) {

@@ -91,35 +91,28 @@ const FieldRole kFieldRoles[] = {
 #undef KEEP
 #undef ROLE
 
-const auto& SortedRoles() {
-  static const auto sorted = [] {
-    std::array<FieldRole, std::size(kFieldRoles)> roles;
-    std::copy(std::begin(kFieldRoles), std::end(kFieldRoles), roles.begin());
-    std::sort(roles.begin(), roles.end(), [](const FieldRole& a, const FieldRole& b) { return a.begin < b.begin; });
-    return roles;
-  }();
-  return sorted;
-}
-
-// What the digest makes of the field at that offset of DocState.
+// What the digest makes of each byte of DocState.
 OutputPart RoleOfField(size_t offset) {
-  const auto& sorted = SortedRoles();
-  // The first role that ends past the offset.
-  const auto it = std::upper_bound(sorted.begin(), sorted.end(), offset,
-                                   [](size_t at, const FieldRole& r) { return at < r.end; });
-  if (it == sorted.end() || it->begin > offset) return OutputPart::kCounted;
-  return it->role == UndoRole::kSelection ? OutputPart::kSelection : OutputPart::kSetAside;
+  static const auto parts = [] {
+    std::array<OutputPart, sizeof(DocState)> table;
+    table.fill(OutputPart::kCounted);
+    for (const FieldRole& r : kFieldRoles)
+      for (size_t at = r.begin; at < r.end && at < table.size(); ++at)
+        table[at] = r.role == UndoRole::kSelection ? OutputPart::kSelection : OutputPart::kSetAside;
+    return table;
+  }();
+  return offset < parts.size() ? parts[offset] : OutputPart::kCounted;
 }
 
 // Appends fields with two-byte alignment: a zero byte goes before any field wider than
 // one byte that would start at an odd block offset. While the output is digested, the bytes
-// of the fields set aside from it are marked.
+// of the fields set aside from it are marked. The fields are held and appended a few hundred
+// bytes at a time.
 class BlockWriter {
  public:
   BlockWriter(uint32_t start, const DocState* d) : off_(start), base_(reinterpret_cast<const char*>(d)) {}
   void pad() {
-    const uint8_t zero = 0;
-    WriteSome(&zero, 1);
+    out_.Byte(0);
     off_++;
   }
   void align() {
@@ -127,46 +120,48 @@ class BlockWriter {
   }
   void u8(const uint8_t& v) {
     mark(&v, 1);
-    WriteSome(&v, 1);
+    out_.Byte(v);
     off_++;
   }
   void i16(const int16_t& v) {
     align();
     mark(&v, 2);
-    WriteStdShort(v);
+    out_.StdUShort(static_cast<uint16_t>(v));
     off_ += 2;
   }
   void u16(const uint16_t& v) {
     align();
     mark(&v, 2);
-    WriteStdUShort(v);
+    out_.StdUShort(v);
     off_ += 2;
   }
   void i32(const int32_t& v) {
     align();
     mark(&v, 4);
-    WriteStdLong(v);
+    out_.StdULong(static_cast<uint32_t>(v));
     off_ += 4;
   }
   void u32(const uint32_t& v) {
     align();
     mark(&v, 4);
-    WriteStdULong(v);
+    out_.StdULong(v);
     off_ += 4;
   }
   void f32(const float& v) {
     align();
     mark(&v, 4);
-    WriteStdFloat(v);
+    out_.StdFloat(v);
     off_ += 4;
   }
   void chars(const char* s, uint32_t n) {
+    out_.Flush();
     mark(s, n);
     WriteSome(s, n);
     off_ += n;
   }
   void font(const LOGFONT& f) {
     align();
+    out_.Flush();
     mark(&f, 60);
     ApplePortWriteLOGFONT(&f);
     off_ += 60;
@@ -175,9 +170,9 @@ class BlockWriter {
   void rgbBigEndian(const RGBColor& c) {
     align();
     mark(&c, 6);
-    WriteUShort(c.red);
-    WriteUShort(c.green);
-    WriteUShort(c.blue);
+    out_.UShort(c.red);
+    out_.UShort(c.green);
+    out_.UShort(c.blue);
     off_ += 6;
   }
 
@@ -185,10 +180,14 @@ class BlockWriter {
   void mark(const void* field, uint32_t n) {
     if (!gStream.outDigest) return;
     const OutputPart part = RoleOfField(static_cast<size_t>(static_cast<const char*>(field) - base_));
-    if (part != OutputPart::kCounted) MarkOutput(OutputOffset(), n, part);
+    if (part == OutputPart::kCounted) return;
+    // The field's bytes go out in the piece its mark is made for.
+    out_.MakeRoom(n);
+    MarkOutput(OutputOffset() + out_.Pending(), n, part);
   }
   uint32_t off_;
   const char* base_;
+  FieldWriter out_;
 };
 
 // Reads fields with the same alignment; a field is stored only when its bytes were all

@@ -46,6 +46,9 @@ void OutputDigest::StateDeleter::operator()(XXH3_state_s* state) const { XXH3_fr
 OutputDigest::OutputDigest(bool countSetAside)
     : countSetAside_(countSetAside), counted_(NewState()), selection_(NewState()) {}
 
+OutputDigest::OutputDigest(AlsoAsSaved)
+    : countSetAside_(false), alsoAsSaved_(true), counted_(NewState()), selection_(NewState()), asSaved_(NewState()) {}
+
 OutputDigest::~OutputDigest() = default;
 
 void OutputDigest::mark(uint64_t at, uint32_t n, OutputPart part) {
@@ -87,12 +90,16 @@ void OutputDigest::take(uint8_t* bytes, uint64_t at, size_t n) {
     k += m.n;
   }
   XXH3_128bits_update(counted_.get(), bytes, n);
-  k = kept_.data();
-  for (size_t i = first; i < last; ++i) {
-    const Mark m = marks[i];
-    if (m.at < at || m.at + m.n > end) continue;
-    memcpy(bytes + (m.at - at), k, m.n);
-    k += m.n;
+  // The set-aside bytes back first for what Save writes, the selection's still zeros.
+  for (const bool selection : {false, true}) {
+    if (selection && alsoAsSaved_) XXH3_128bits_update(asSaved_.get(), bytes, n);
+    k = kept_.data();
+    for (size_t i = first; i < last; ++i) {
+      const Mark m = marks[i];
+      if (m.at < at || m.at + m.n > end) continue;
+      if ((m.part == OutputPart::kSelection) == selection) memcpy(bytes + (m.at - at), k, m.n);
+      k += m.n;
+    }
   }
   nextMark_ = last;
   // Marks already used go, so that a long write keeps only those of the piece at hand.
@@ -103,5 +110,6 @@ void OutputDigest::take(uint8_t* bytes, uint64_t at, size_t n) {
 }
 
 OutputDigestValue OutputDigest::value() const {
-  return {Halves(XXH3_128bits_digest(counted_.get())), Halves(XXH3_128bits_digest(selection_.get()))};
+  return {Halves(XXH3_128bits_digest(counted_.get())), Halves(XXH3_128bits_digest(selection_.get())),
+          asSaved_ ? Halves(XXH3_128bits_digest(asSaved_.get())) : Digest128{}};
 }

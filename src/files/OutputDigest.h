@@ -23,6 +23,7 @@ using Digest128 = std::array<uint64_t, 2>;
 struct OutputDigestValue {
   Digest128 counted{};    // every byte but those marked, the length of the write included
   Digest128 selection{};  // the bytes marked kSelection, with where they stand
+  Digest128 asSaved{};    // with kSetAside bytes counted too, when asked for alongside `counted`
   bool operator==(const OutputDigestValue&) const = default;
 };
 
@@ -33,6 +34,10 @@ class OutputDigest {
   // With `countSetAside`, the bytes marked kSetAside are digested as the design's are: the
   // digest of what Save writes, its selection left out.
   explicit OutputDigest(bool countSetAside = false);
+  // The digest of what Save writes (`asSaved`) alongside that of the design alone (`counted`),
+  // from one write.
+  struct AlsoAsSaved {};
+  explicit OutputDigest(AlsoAsSaved);
   ~OutputDigest();
   OutputDigest(const OutputDigest&) = delete;
   OutputDigest& operator=(const OutputDigest&) = delete;
@@ -56,9 +61,11 @@ class OutputDigest {
   using State = std::unique_ptr<XXH3_state_s, StateDeleter>;
 
   bool countSetAside_;
+  bool alsoAsSaved_ = false;
   std::vector<Mark> marks_;
   size_t nextMark_ = 0;
   std::vector<uint8_t> kept_;  // the marked bytes of the piece being digested
   State counted_;              // every byte taken, marked ones as zeros
   State selection_;            // the place and bytes of each kSelection mark
+  State asSaved_;              // every byte taken, kSelection ones as zeros (with AlsoAsSaved)
 };

@@ -128,6 +128,28 @@ void WriteEntry(const Codec& c, const PaletteList* e) {
   WriteText(c, e->extraText, INT32_MAX);
 }
 
+// The design file's entry: its fixed fields go out in one piece.
+void WriteEntryBigEndian(const PaletteList* e) {
+  {
+    FieldWriter f;
+    auto color = [&f](const RGBColor& rgb) {
+      f.UShort(rgb.red);
+      f.UShort(rgb.green);
+      f.UShort(rgb.blue);
+    };
+    f.Long(kTagPaletteEntry);
+    f.Long(e->refID);
+    f.Short(e->kind);
+    color(e->color);
+    f.Long(e->textureID);
+    f.Short(e->textureScale.x);
+    f.Short(e->textureScale.y);
+    color(e->auxColor);
+  }
+  WriteText(kBigEndian, e->texturePath, INT32_MAX);
+  WriteText(kBigEndian, e->extraText, INT32_MAX);
+}
+
 // Reads the fields after tag 620; false when the data ended inside the entry.
 bool ReadEntry(const Codec& c, EntryData* out) {
   int32_t refID = 0;  // entries keep their own number
@@ -189,7 +211,7 @@ void DoWritePalettes(int32_t version) {
     int32_t entries = 0;
     for (auto* e = p->entries; e; e = e->next) ++entries;
     WriteLong(entries);
-    for (auto* e = p->entries; e; e = e->next) WriteEntry(kBigEndian, e);
+    for (auto* e = p->entries; e; e = e->next) WriteEntryBigEndian(e);
     WriteLong(kTagPaletteEntriesEnd);
   }
   WriteLong(kTagPaletteListsEnd);

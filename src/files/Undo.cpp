@@ -231,10 +231,10 @@ OutputDigestValue DesignDigest() {
 }  // namespace
 
 namespace {
-// What `write` puts out of the current design as Save writes it, as a digest: the selection,
-// the ID counters and the changed-since-saved flag left out, and the view state too unless
-// asked for.
-Digest128 DigestAsSaved(bool withViewState, void (*write)()) {
+// What `write` puts out of the current design as Save writes it, as a digest (`asSaved` when
+// `designToo`, which also gives the design's own digest, else `counted`): the selection, the
+// ID counters and the changed-since-saved flag left out, and the view state too unless asked for.
+OutputDigestValue DigestAsSavedValue(bool withViewState, void (*write)(), bool designToo) {
   ZLKDocumentModel* doc = gCurDocument;
   if (!doc || !doc->itsDocState) return {};
   DocState* ds = doc->itsDocState;
@@ -246,18 +246,24 @@ Digest128 DigestAsSaved(bool withViewState, void (*write)()) {
   ds->documentChanged = 0;
   OutputDigestValue value;
   {
-    DigestScope scope(/*countSetAside=*/true);
+    OutputDigest digest = designToo ? OutputDigest(OutputDigest::AlsoAsSaved{}) : OutputDigest(/*countSetAside=*/true);
+    gStream.outDigest = &digest;
     BeginOutputBuffer();
     write();
     DigestHeldOutput();
-    value = scope.value();
+    gStream.outDigest = nullptr;
+    value = digest.value();
   }
   ReleaseOutputBuffer();
   PutViewState(view, doc);
   ds->nextObjectID = objectIDs;
   ds->nextPointID = pointIDs;
   ds->documentChanged = changed;
-  return value.counted;
+  return value;
+}
+
+Digest128 DigestAsSaved(bool withViewState, void (*write)()) {
+  return DigestAsSavedValue(withViewState, write, false).counted;
 }
 
 // The settings block (DocState) as Save writes it, the view left out: the tools' defaults and
@@ -278,6 +284,11 @@ bool SettingsAsSaved(ZLKDocumentModel* doc) {
 }  // namespace
 
 Digest128 SavedDesignDigest(bool withViewState) { return DigestAsSaved(withViewState, WriteDesignToOutputBuffer); }
+
+DesignDigests DesignAndSavedDigests() {
+  const OutputDigestValue value = DigestAsSavedValue(true, WriteDesignToOutputBuffer, true);
+  return {value.counted, value.asSaved};
+}
 
 std::optional<Digest128> CurrentSettingsDigest() { return SavedSettingsDigest(gCurDocument); }
 

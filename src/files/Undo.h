@@ -62,6 +62,13 @@ void NoteEditWithinStandingStep(ZLKDocumentModel* doc);
 // for. A design whose digest without the view state is that of the design last saved or opened
 // is, to the user, the design saved.
 Digest128 SavedDesignDigest(bool withViewState);
+// From one write: the digest of the current design as a snapshot holds it (the selection and
+// everything set aside left out) and SavedDesignDigest(true).
+struct DesignDigests {
+  Digest128 design{};
+  Digest128 saved{};
+};
+DesignDigests DesignAndSavedDigests();
 // The settings Save writes that Undo and Redo leave as they stand (the tools' defaults among
 // them) of the current design, as a digest; nothing while a write is under way. Taken before an
 // edit that may set them, and handed after it to MarkEditedIfSettingsChanged, which marks the

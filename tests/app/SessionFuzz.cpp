@@ -7,10 +7,13 @@
 #include "model/Records.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -39,6 +42,7 @@
 
 #include "ModelInvariants.h"
 #include "app/AppController.h"
+#include "app/LVPropertiesSheets.h"
 #include "app/PlanToolPaletteController.h"
 #include "app/PlanViewActions.h"
 #include "app/Win32EventHandler.h"
@@ -52,7 +56,9 @@
 #include "files/DesignFile.h"
 #include "files/OutputDigest.h"
 #include "files/Undo.h"
+#include "content/ContentView.h"
 #include "inspectors/CeilingBuilderController.h"
+#include "inspectors/GridPropertiesController.h"
 #include "inspectors/InspectorController.h"
 #include "inspectors/KeyEntryControllers.h"
 #include "inspectors/MoveObjectsController.h"
@@ -63,6 +69,7 @@
 #include "inspectors/ReadoutFormatControls.h"
 #include "inspectors/RotateObjectsController.h"
 #include "inspectors/SheetController.h"
+#include "inspectors/SmallControls.h"
 #include "inspectors/TextEntryController.h"
 #include "inspectors/ValueFields.h"
 #include "model/CommandCodes.h"
@@ -337,6 +344,15 @@ std::string CompareCanon(const Canon& expected, const Canon& actual) {
 
 // ---- One run of a session ----
 
+// Whether the widget draws what the program holds itself (its own painting, or a list view of
+// one of its models).
+bool DrawnByTheProgram(const QWidget* w) {
+  return dynamic_cast<const ZLKDocumentView*>(w) || dynamic_cast<const ContentView*>(w) ||
+         dynamic_cast<const GridStyleView*>(w) || dynamic_cast<const LVDirectionAngleView*>(w) ||
+         dynamic_cast<const LVOverheadAngleView*>(w) || dynamic_cast<const ElevationSlider*>(w) ||
+         dynamic_cast<const BaseImageView*>(w) || dynamic_cast<const QAbstractItemView*>(w);
+}
+
 enum class Variant { kBase, kReversed, kMirrored, kGrouped };
 
 // The settings a start design was made with (the growth level and the projection's years, the
@@ -572,7 +588,7 @@ class Session {
     // reversed run rightly parts there.
     if (ties && r.op == Op::kAttach && placedTooWideForBothEnds()) (*ties)[commands_ - 1] = true;
     check();
-    const DesignBytes after = current_ = CurrentDesignBytes();
+    const DesignBytes after = current_ = designChecked();
     if (after != before) ++changed_;
     const bool stored = model_->itsCurrentUndo != slot || (model_->itsUnstoredEdit && !unstored);
     checkRemovals(r.op, leaves, alertsBefore);
@@ -1024,15 +1040,31 @@ class Session {
 
   Canon end() const { return CanonOf(model_, variant_ == Variant::kMirrored); }
   // The plan drawn as the session left it.
+  // What the program draws itself, and the lists it fills, in every window shown, each drawn
+  // alone (the panes Qt draws show only what they were given).
   void paint() {
     if (!view_) return;
     view_->setAttribute(Qt::WA_UpdatesDisabled, false);
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (!w->isVisible()) continue;
-      w->setUpdatesEnabled(true);
-      w->repaint();
+    QImage image;
+    // The part of it the window shows (the plan is far larger than its view).
+    auto draw = [&image](QWidget* w) {
+      const QRect shown = w->visibleRegion().boundingRect();
+      if (shown.isEmpty()) return;
+      if (image.size() != shown.size()) image = QImage(shown.size(), QImage::Format_ARGB32_Premultiplied);
+      w->render(&image, QPoint(), QRegion(shown), QWidget::DrawWindowBackground);
+    };
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!top->isVisible()) continue;
+      top->setUpdatesEnabled(true);
+      QList<QWidget*> widgets = top->findChildren<QWidget*>();
+      widgets.prepend(top);
+      for (QWidget* w : widgets) {
+        if (!w->isVisible() || !DrawnByTheProgram(w)) continue;
+        // A scrolled pane draws in its viewport.
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) draw(area->viewport());
+        else draw(w);
+      }
     }
-    view_->repaint();
   }
   // Told the design's form after each command (the pairs compare them command by command).
   std::function<void(size_t, const Canon&)> onCommand;
@@ -2246,7 +2278,6 @@ class Session {
     const std::string invariants = modelcheck::Check();
     if (!invariants.empty()) fault(kInvariants, invariants);
     checkGrowthShown();
-    checkChangeMark();
     for (const Layer* l = model_->itsLayers; l; l = l->next) {
       checkAttachments(l->firstObject);
       for (Objex* o = l->firstObject; o; o = o->next) checkBox(o);
@@ -2254,6 +2285,8 @@ class Session {
     checkReadoutsAndStairs();
     checkDimensionSides();
     noteDimensionSides();
+    // Last: the design's digest it takes serves the command's own checks after it.
+    checkChangeMark();
   }
 
   // The design is marked changed when what Save would write, the view state left out, is not
@@ -2261,20 +2294,39 @@ class Session {
   // design edited and brought back by other edits stays marked, as a user expects.)
   void checkChangeMark() {
     const bool marked = doc_->isDocumentEdited();
-    // What Save would write with its view is needed only where the mark may have just come
-    // on (to compare) or may come on next (to keep): not while it stays on.
+    designAtCheck_.reset();
+    // What Save would write is needed only where the mark may have just come on (to compare)
+    // or may come on next (to keep): not while it stays on.
     if (marked && lastMarked_) return;
-    const Digest128 whole = SavedDesignDigest(true);
-    if (!marked && SavedDesignDigest(false) != savedWrites_[0])
-      fault(kMarkedChanged, "the design changed and is not marked");
-    else if (marked && !lastMarked_ && whole == lastWhole_)
+    // One write gives the design's digest, which the command's own checks take next, and what
+    // Save would write with the view state.
+    const DesignDigests digests = DesignAndSavedDigests();
+    designAtCheck_ = digests.design;
+    if (!marked) {
+      // What Save writes without the view is written again only when what it writes with it
+      // is neither the saved design's nor (where that was without the view) the last check's.
+      const bool asSaved = digests.saved == savedWrites_[1] ||
+                           (!lastMarked_ && lastAsSaved_ && digests.saved == lastWhole_) ||
+                           SavedDesignDigest(false) == savedWrites_[0];
+      if (!asSaved) fault(kMarkedChanged, "the design changed and is not marked");
+      lastAsSaved_ = asSaved;
+    } else if (!lastMarked_ && digests.saved == lastWhole_) {
       fault(kMarkedChanged, "the design was marked changed, and Save would write what it wrote before");
+    }
     lastMarked_ = marked;
-    lastWhole_ = whole;
+    lastWhole_ = digests.saved;
+  }
+  // The design's digest (CurrentDesignBytes) as the last check took it, or taken now.
+  DesignBytes designChecked() {
+    if (!designAtCheck_) return CurrentDesignBytes();
+    const DesignBytes design = *designAtCheck_;
+    designAtCheck_.reset();
+    return design;
   }
   void noteSaved() {
     savedWrites_ = {SavedDesignDigest(false), SavedDesignDigest(true)};
     lastMarked_ = false;
+    lastAsSaved_ = true;
     lastWhole_ = savedWrites_[1];
   }
 
@@ -2405,6 +2457,8 @@ class Session {
   std::map<uint32_t, HeldAttachment> attachmentsBefore_;
   bool lastMarked_ = false;           // the mark and the design at the last check
   Digest128 lastWhole_{};
+  bool lastAsSaved_ = true;  // whether the last check found what Save writes, the view left out, saved
+  std::optional<DesignBytes> designAtCheck_;  // the design's digest the last check took
 };
 
 // The commands a user's group around the whole design takes as the design takes them: those

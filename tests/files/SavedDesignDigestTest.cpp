@@ -9,12 +9,35 @@
 #include <vector>
 
 #include "TestDocument.h"
+#include "files/ByteStream.h"
+#include "files/DesignFile.h"
+#include "files/OutputDigest.h"
 #include "files/Undo.h"
 #include "model/DocState.h"
 #include "model/HitTest.h"
 #include "model/ViewState.h"
 
 namespace {
+
+// The design's digest alone, as the undo ring takes it: everything set aside left out.
+Digest128 DesignAlone() {
+  OutputDigest digest;
+  gStream.outDigest = &digest;
+  BeginOutputBuffer();
+  WriteDesignToOutputBuffer();
+  DigestHeldOutput();
+  gStream.outDigest = nullptr;
+  const Digest128 value = digest.value().counted;
+  ReleaseOutputBuffer();
+  return value;
+}
+
+// Both digests from one write are those two writes give.
+void ExpectOneWriteGivesBoth() {
+  const DesignDigests both = DesignAndSavedDigests();
+  EXPECT_EQ(both.design, DesignAlone());
+  EXPECT_EQ(both.saved, SavedDesignDigest(true));
+}
 
 struct Change {
   const char* name;
@@ -52,7 +75,9 @@ TEST(SavedDesignDigest, TheViewStateSelectionAndCountersAreLeftOutAndNothingElse
     Objex* line = doc.addObject(kObjLine, false, {{0, 0}, {120, 40}});
     SelectObj(line, kSelectOn, 0);
     const Digest128 without = SavedDesignDigest(false), with = SavedDesignDigest(true);
+    ExpectOneWriteGivesBoth();
     c.apply(doc);
+    ExpectOneWriteGivesBoth();
     const ViewState changed = TakeViewState(doc.model);
     EXPECT_EQ(SavedDesignDigest(false) != without, designChanges);
     EXPECT_EQ(SavedDesignDigest(true) != with, designChanges || viewChanges);

@@ -112,13 +112,14 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libX11\n";
 }
 
-// A session allocates and frees far more often than a reader's run: each allocation and release
-// keeps the few innermost frames of its stack, not thirty, which an error report's own stack
-// complements; freed blocks wait in a quarantine of 4 MB rather than 256 before reuse, which
-// still holds the frees of the command a use after free of a session comes from, and keeps the
-// blocks it hands out again within the processor's caches. ASAN_OPTIONS in the environment still
-// decides what it names.
-extern "C" const char* __asan_default_options() { return "malloc_context_size=6:quarantine_size_mb=4"; }
+// A session allocates and frees far more often than a reader's run, and taking the stack of each
+// allocation and release cost it about a quarter of its time: only the innermost frame is kept
+// (an error report still gives the whole stack of the faulting access, and the suite's replay of
+// a kept input, with the default options, gives where its block was allocated and freed). Freed
+// blocks wait in a quarantine of 4 MB rather than 256 before reuse, which still holds the frees of
+// the command a use after free of a session comes from, and keeps the blocks it hands out again
+// within the processor's caches. ASAN_OPTIONS in the environment still decides what it names.
+extern "C" const char* __asan_default_options() { return "malloc_context_size=1:quarantine_size_mb=4"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   TheProgram();
