@@ -285,6 +285,8 @@ bool SettingsAsSaved(ZLKDocumentModel* doc) {
 
 Digest128 SavedDesignDigest(bool withViewState) { return DigestAsSaved(withViewState, WriteDesignToOutputBuffer); }
 
+Digest128 DesignAloneDigest() { return DesignDigest().counted; }
+
 DesignDigests DesignAndSavedDigests() {
   const OutputDigestValue value = DigestAsSavedValue(true, WriteDesignToOutputBuffer, true);
   return {value.counted, value.asSaved};

@@ -62,6 +62,9 @@ void NoteEditWithinStandingStep(ZLKDocumentModel* doc);
 // for. A design whose digest without the view state is that of the design last saved or opened
 // is, to the user, the design saved.
 Digest128 SavedDesignDigest(bool withViewState);
+// The digest of the current design as a snapshot holds it, which the undo ring compares: the
+// selection and everything set aside (the view, the tools' defaults, the ID counters) left out.
+Digest128 DesignAloneDigest();
 // From one write: the digest of the current design as a snapshot holds it (the selection and
 // everything set aside left out) and SavedDesignDigest(true).
 struct DesignDigests {

@@ -92,17 +92,7 @@
 
 namespace sessionfuzz {
 
-Digest128 CurrentDesignBytes() {
-  OutputDigest digest;
-  gStream.outDigest = &digest;
-  BeginOutputBuffer();
-  WriteDesignToOutputBuffer();
-  DigestHeldOutput();
-  gStream.outDigest = nullptr;
-  const OutputDigestValue value = digest.value();
-  ReleaseOutputBuffer();
-  return value.counted;
-}
+Digest128 CurrentDesignBytes() { return DesignAloneDigest(); }
 
 namespace {
 

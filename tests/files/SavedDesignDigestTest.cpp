@@ -9,9 +9,6 @@
 #include <vector>
 
 #include "TestDocument.h"
-#include "files/ByteStream.h"
-#include "files/DesignFile.h"
-#include "files/OutputDigest.h"
 #include "files/Undo.h"
 #include "model/DocState.h"
 #include "model/HitTest.h"
@@ -19,23 +16,10 @@
 
 namespace {
 
-// The design's digest alone, as the undo ring takes it: everything set aside left out.
-Digest128 DesignAlone() {
-  OutputDigest digest;
-  gStream.outDigest = &digest;
-  BeginOutputBuffer();
-  WriteDesignToOutputBuffer();
-  DigestHeldOutput();
-  gStream.outDigest = nullptr;
-  const Digest128 value = digest.value().counted;
-  ReleaseOutputBuffer();
-  return value;
-}
-
 // Both digests from one write are those two writes give.
 void ExpectOneWriteGivesBoth() {
   const DesignDigests both = DesignAndSavedDigests();
-  EXPECT_EQ(both.design, DesignAlone());
+  EXPECT_EQ(both.design, DesignAloneDigest());
   EXPECT_EQ(both.saved, SavedDesignDigest(true));
 }
 
