@@ -384,7 +384,11 @@ void OptimizeWall(Objex* wall) {
     // its own: it goes at either end of the wall, and the segment that has a length keeps its
     // attributes.
     const bool nothingBefore = NoLength(p, q), nothingAfter = NoLength(q, r);
-    if (q->pointType != 10 && (nothingBefore || nothingAfter || InLine(p, q, r))) {
+    // A wall that runs out and back whole (walls joined along one line, end to end) keeps its
+    // fold: without it the wall would have no length left, and its attachments no segment.
+    const bool wholeWallFoldsBack =
+        p == wall->firstPoint && !r->next && !nothingBefore && !nothingAfter && NoLength(p, r);
+    if (q->pointType != 10 && !wholeWallFoldsBack && (nothingBefore || nothingAfter || InLine(p, q, r))) {
       if (nothingBefore && !nothingAfter) TakeSegmentAttributes(wall, p, q);
       DropInnerPoint(wall, p, q, r, &folded);
       removed = true;

@@ -1592,3 +1592,20 @@ TEST_F(SessionFuzzTest, ALinkedKeyEntryOnAMirroredCopyLyingAlongItsWallWithTheRe
   setup.scale = 8;
   expectSound(setup, typed, sessionfuzz::kReversed, "imperial scale 8", /*undoEach=*/false);
 }
+
+// Every wall mirrored twice over, so that three copies lie on one another, then a short wall drawn
+// from their common end along them, twice. The second joined one copy's end, the new wall and
+// another copy's end into one wall that ran out and back whole; the tidying took its fold away and
+// left it no length, and its door and window went with an alert of segments 0 mm long. The wall
+// keeps its fold now.
+TEST_F(SessionFuzzTest, AWallDrawnBetweenTheEndsOfStackedCopiesKeepsTheirAttachments) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.metric = true;
+  setup.scale = 10;
+  std::vector<Command> commands = {{Op::kSelectAll, 91, 149, 149}};
+  for (int i = 0; i < 4; ++i) commands.push_back({Op::kMirror, 149, 149, 149});
+  commands.push_back({Op::kDrawFrom, 0, 0, 0});
+  commands.push_back({Op::kDrawFrom, 0, 0, 0});
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
+}

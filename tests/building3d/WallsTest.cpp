@@ -595,6 +595,30 @@ TEST_F(Walls, AFoldBackOntoItselfLeavesNoSegmentOfNoLengthAtEitherEnd) {
   }
 }
 
+// Walls joined end to end along one line may run out and back whole: the fold stays (without it
+// the wall would have no length), with a door on each segment where it was; either way round.
+TEST_F(Walls, AWallRunningOutAndBackWholeKeepsItsFoldAndDoors) {
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "out west" : "out east");
+    const float far = reversed ? -200 : 200, z = reversed ? 100 : 0;
+    Objex* wall = AddTestWall(doc, {{0, z}, {far, z}, {0, z}});
+    Objex* out = AddTestDoor(wall, wall->firstPoint, TestPointAt(wall, 1), 40);
+    Objex* back = AddTestDoor(wall, TestPointAt(wall, 1), TestPointAt(wall, 2), 120);
+    OptimizeWall(wall);
+    ASSERT_EQ(wall->pointCount, 3);
+    EXPECT_FLOAT_EQ(TestPointAt(wall, 1)->position[0], far);
+    EXPECT_EQ(static_cast<DoorWindowData*>(out->typeData)->anchorStart, wall->firstPoint);
+    EXPECT_FLOAT_EQ(static_cast<DoorWindowData*>(out->typeData)->startDistance, 40.0f);
+    EXPECT_EQ(static_cast<DoorWindowData*>(back->typeData)->anchorStart, TestPointAt(wall, 1));
+    EXPECT_FLOAT_EQ(static_cast<DoorWindowData*>(back->typeData)->startDistance, 120.0f);
+    EXPECT_MODEL_SOUND();
+  }
+  // Folded back short of where it began, the tip goes as before.
+  Objex* shorter = AddTestWall(doc, {{0, 300}, {200, 300}, {30, 300}});
+  OptimizeWall(shorter);
+  EXPECT_EQ(shorter->pointCount, 2);
+}
+
 // A wall folded back at a point loses the fold's tip; a door on either segment of the fold stays
 // where it stood in the plan (as far as the wall that remains reaches), whichever way the wall was
 // drawn: a tail drawn back partway, and a segment drawn over whole from its far end.
