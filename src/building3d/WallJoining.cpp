@@ -77,11 +77,30 @@ bool EndsCrossing(const Poinz* a, const Poinz* b, float* x, float* z) {
   return true;
 }
 
+namespace {
+// An attachment on the segment a moved wall end bounds keeps its distance from the segment's
+// other end, which stays: the length measured from the moved end follows the segment's new
+// length (a join that turns the wall about then swaps the two, and both must hold).
+void KeepAttachmentsFromTheFixedEnd(Poinz* moved) {
+  Objex* wall = moved ? moved->owner : nullptr;
+  if (!wall || !IsWall(wall)) return;
+  for (Objex* c = wall->firstChild; c; c = c->next) {
+    DoorWindowData* d = AttachmentData(c);
+    if (!d || !d->anchorStart || !d->anchorEnd || (d->anchorStart != moved && d->anchorEnd != moved)) continue;
+    const float length = Distance(d->anchorStart->position, d->anchorEnd->position);
+    if (d->anchorStart == moved) d->startDistance = length - d->remainingLength;
+    else d->remainingLength = length - d->startDistance;
+  }
+}
+}  // namespace
+
 bool MeetAtCrossing(Poinz* a, Poinz* b) {
   float x = 0, z = 0;
   if (!EndsCrossing(a, b, &x, &z)) return false;
   a->position[0] = b->position[0] = x;
   a->position[2] = b->position[2] = z;
+  KeepAttachmentsFromTheFixedEnd(a);
+  KeepAttachmentsFromTheFixedEnd(b);
   return true;
 }
 

@@ -1609,3 +1609,16 @@ TEST_F(SessionFuzzTest, AWallDrawnBetweenTheEndsOfStackedCopiesKeepsTheirAttachm
   commands.push_back({Op::kDrawFrom, 0, 0, 0});
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
 }
+
+// A wall's end dragged, with everything selected, near another wall's end: the end goes to where
+// their lines cross and the two join. The door and window on the moved end's segment kept the
+// length to the moved end from before the end moved, and the join, which turns the wall drawn the
+// other way about, swapped that in as their distance: they stood 26 units apart in the two runs.
+TEST_F(SessionFuzzTest, AWallEndDraggedToMeetAnotherWallsEndKeepsItsDoorWhicheverWayItRuns) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 10;
+  expectSound(setup,
+              {{Op::kDraw, 0, 0, 0}, {Op::kDraw, 84, 141, 143}, {Op::kSelectAll, 0, 168, 1}, {Op::kDrag, 1, 0, 1}},
+              sessionfuzz::kReversed, "imperial scale 10");
+}

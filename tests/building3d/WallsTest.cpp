@@ -595,6 +595,35 @@ TEST_F(Walls, AFoldBackOntoItselfLeavesNoSegmentOfNoLengthAtEitherEnd) {
   }
 }
 
+// A wall's end taken to where its line crosses another wall's, and the two joined there: a door on
+// the moved end's segment keeps its distance from the segment's other end, whichever way the wall
+// was drawn (the join turns one way of them about, which swaps the door's two distances).
+TEST_F(Walls, ADoorKeepsItsDistanceFromTheFixedEndWhenItsWallMeetsAnotherAtTheirCrossing) {
+  const float fixedX = 150, fixedZ = -120;
+  const float before = std::hypot(350.0f, 25.0f) - 80;  // the door's middle from the fixed end
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "drawn from the fixed end" : "drawn to the fixed end");
+    Objex* wall = reversed ? AddTestWall(doc, {{fixedX, fixedZ}, {-200, -145}})
+                           : AddTestWall(doc, {{-200, -145}, {fixedX, fixedZ}});
+    Poinz* moved = reversed ? TestPointAt(wall, 1) : wall->firstPoint;
+    Objex* door = AddTestDoor(wall, wall->firstPoint, TestPointAt(wall, 1), reversed ? before : 80);
+    static_cast<DoorWindowData*>(door->typeData)->remainingLength = reversed ? 80 : before;
+    Objex* other = AddTestWall(doc, {{-240, -200}, {-179.844f, -165.2689f}});
+    Poinz* otherEnd = TestPointAt(other, 1);
+    ASSERT_TRUE(MeetAtCrossing(moved, otherEnd));
+    ASSERT_NE(JoinWallObjects(wall, moved, other, otherEnd), nullptr);
+    const auto* d = static_cast<DoorWindowData*>(door->typeData);
+    const float dx = d->anchorEnd->position[0] - d->anchorStart->position[0];
+    const float dz = d->anchorEnd->position[2] - d->anchorStart->position[2];
+    const float length = std::hypot(dx, dz);
+    const float x = d->anchorStart->position[0] + d->startDistance * dx / length;
+    const float z = d->anchorStart->position[2] + d->startDistance * dz / length;
+    EXPECT_NEAR(std::hypot(x - fixedX, z - fixedZ), before, 1e-3f);
+    EXPECT_NEAR(d->startDistance + d->remainingLength, length, 1e-3f);
+    EXPECT_MODEL_SOUND();
+  }
+}
+
 // Walls joined end to end along one line may run out and back whole: the fold stays (without it
 // the wall would have no length), with a door on each segment where it was; either way round.
 TEST_F(Walls, AWallRunningOutAndBackWholeKeepsItsFoldAndDoors) {
