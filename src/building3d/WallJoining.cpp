@@ -289,8 +289,7 @@ void LimitWall(Objex* wall, Poinz* p1, Poinz* p2, Layer* layer) {
   const float length = Distance(p1->position, p2->position);
   const float reach = length + 20;
   // The float noise of the sums below, at the plan's size here.
-  const float slack =
-      1e-4f + 1e-6f * (std::fabs(p1->position[0]) + std::fabs(p1->position[2]) + reach);
+  const float slack = PlanSumNoise(p1->position, reach);
   float best = 32000;
   float bestX = 0, bestZ = 0;
   const Objex* crossed = nullptr;

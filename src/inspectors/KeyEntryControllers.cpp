@@ -227,7 +227,7 @@ bool OnEndSegment(const Poinz* p, const FreeEnd& e, float reach) {
   const float px = p->position[0] - e.point->position[0], pz = p->position[2] - e.point->position[2];
   const float along = (px * ex + pz * ez) / length;
   const float across = std::fabs(px * ez - pz * ex) / length;
-  const float noise = 1e-4f + 1e-6f * (std::fabs(e.point->position[0]) + std::fabs(e.point->position[2]) + length);
+  const float noise = PlanSumNoise(e.point->position, length);
   return across <= reach + noise && along >= -reach - noise && along < length / 2 - noise;
 }
 

@@ -376,3 +376,7 @@ FrustumValues ComputeAccPerspective(double fovy, double aspect, double zNear, do
   return ComputeAccFrustum(left, right, bottom, top, zNear, zFar, pixdx, pixdy, eyedx, eyedy, focus,
                            viewportWidth, viewportHeight);
 }
+
+float PlanSumNoise(const float* position, float extent) {
+  return 1e-4f + 1e-6f * (std::fabs(position[0]) + std::fabs(position[2]) + extent);
+}

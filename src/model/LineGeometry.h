@@ -38,6 +38,10 @@ float GetSegmentLength(const Objex* object, const Poinz* p0, const Poinz* p1);
 // Plan length of a wall, property line, path, edging, fence, fill, staircase or railing.
 float GetObjectLength(const Objex* object);
 float GetLineLength(float x1, float y1, float x2, float y2);
+// The float noise of sums over plan coordinates about a plan point (x, y, z) and an extent from
+// it: a bound met by exact sums may be missed by that much either way, one way in a plan and the
+// other in its mirror image.
+float PlanSumNoise(const float* position, float extent);
 float Get3DLineLength(float x1, float y1, float z1, float x2, float y2, float z2);
 // Angle of the line in [0, 2π) (0 along +x, π/2 up the screen); writes the length.
 float GetLineLengthAndAngle(float x1, float y1, float x2, float y2, float* length);
