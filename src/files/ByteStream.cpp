@@ -82,8 +82,8 @@ const uint8_t* PeekSomeChecked(uint32_t n) {
 }
 
 void FieldWriter::Flush() {
-  if (n_) WriteSome(buf_, n_);
-  n_ = 0;
+  if (end_ != buf_) WriteSome(buf_, Pending());
+  end_ = buf_;
 }
 
 void WriteSome(const void* src, uint32_t n) {

@@ -313,28 +313,30 @@ class FieldWriter {
     StdULong(u);
   }
   // The fields held and not yet appended, in bytes.
-  uint32_t Pending() const { return n_; }
+  uint32_t Pending() const { return static_cast<uint32_t>(end_ - buf_); }
   // Appends what is held first unless n more bytes fit: a mark made next then covers bytes
   // that go out in one piece.
   void MakeRoom(uint32_t n) {
-    if (n_ + n > sizeof buf_) Flush();
+    if (end_ + n > buf_ + sizeof buf_) Flush();
   }
   // A byte that says whether something is selected.
   void SelectionByte(uint8_t v) {
     // Where it goes whether or not the held fields go out first.
-    if (gStream.outDigest) MarkOutput(OutputOffset() + n_, 1, OutputPart::kSelection);
+    if (gStream.outDigest) MarkOutput(OutputOffset() + Pending(), 1, OutputPart::kSelection);
     Byte(v);
   }
 
  private:
+  // Where the next n bytes go. The test is of two places, not of a count against the buffer's
+  // size: a comparison with a constant is one a fuzzing build traces, on every field written.
   uint8_t* Room(uint32_t n) {
-    if (n_ + n > sizeof buf_) Flush();
-    uint8_t* b = buf_ + n_;
-    n_ += n;
+    if (end_ + n > buf_ + sizeof buf_) Flush();
+    uint8_t* b = end_;
+    end_ += n;
     return b;
   }
   uint8_t buf_[512];
-  uint32_t n_ = 0;
+  uint8_t* end_ = buf_;
 };
 
 // ---- Why the last file was refused or not written ----

@@ -446,10 +446,9 @@ class Session {
     InitializeUndo();
     doc_->setDocumentEdited(false);
     states_.clear();
-    current_ = CurrentDesignBytes();
+    current_ = noteSaved();
     keepState(0, current_);
     saved_ = current_;
-    noteSaved();
     at_ = 0;
     noteSelection();
     servingStairs_ = stairsReachingTheirCeiling();
@@ -2313,11 +2312,15 @@ class Session {
     designAtCheck_.reset();
     return design;
   }
-  void noteSaved() {
-    savedWrites_ = {SavedDesignDigest(false), SavedDesignDigest(true)};
+  // Takes the design as it stands for the one last saved or opened; gives its digest
+  // (CurrentDesignBytes), from the same write as what Save would write with the view.
+  DesignBytes noteSaved() {
+    const DesignDigests digests = DesignAndSavedDigests();
+    savedWrites_ = {SavedDesignDigest(false), digests.saved};
     lastMarked_ = false;
     lastAsSaved_ = true;
     lastWhole_ = savedWrites_[1];
+    return digests.design;
   }
 
   void checkGrowthShown() {
