@@ -292,7 +292,14 @@ void DoGetObject3DBounds(Objex* obj, uint8_t selectedOnly, Float3DRect* box, uin
 bool GetObjectBounds(Objex* obj, uint8_t selectedOnly, FloatRect* rect, uint8_t pointsOnly, uint8_t withPen) {
   if (!obj || !rect) return false;
   if (obj->type == kObjWall && WallOutline(obj)) {
-    if (!selectedOnly || IsObjectSelected(obj)) DoGetObjectBounds(WallOutline(obj), 0, rect, pointsOnly, withPen);
+    if (!selectedOnly || IsObjectSelected(obj)) {
+      DoGetObjectBounds(WallOutline(obj), 0, rect, pointsOnly, withPen);
+      // The wall's points stand within its body, except at a corner whose sides would meet past
+      // the plan's edge, where the body is cut short of the corner: its box holds them as well.
+      const PointProjection projection;
+      for (const Poinz* p = obj->firstPoint; p; p = p->next)
+        projection.Grow(p->position[0], p->position[1], p->position[2], rect);
+    }
   } else {
     DoGetObjectBounds(obj, selectedOnly, rect, pointsOnly, withPen);
   }
@@ -302,7 +309,11 @@ bool GetObjectBounds(Objex* obj, uint8_t selectedOnly, FloatRect* rect, uint8_t 
 bool GetObject3DBounds(Objex* obj, uint8_t selectedOnly, Float3DRect* box, uint8_t pointsOnly) {
   if (!obj || !box) return false;
   if (obj->type == kObjWall && WallOutline(obj)) {
-    if (!selectedOnly || IsObjectSelected(obj)) DoGetObject3DBounds(WallOutline(obj), 0, box, pointsOnly);
+    if (!selectedOnly || IsObjectSelected(obj)) {
+      DoGetObject3DBounds(WallOutline(obj), 0, box, pointsOnly);
+      for (const Poinz* p = obj->firstPoint; p; p = p->next)
+        Refine3DBounds(p->position[0], p->position[1], p->position[2], box);
+    }
   } else {
     DoGetObject3DBounds(obj, selectedOnly, box, pointsOnly);
   }

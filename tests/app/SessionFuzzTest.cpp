@@ -1622,3 +1622,18 @@ TEST_F(SessionFuzzTest, AWallEndDraggedToMeetAnotherWallsEndKeepsItsDoorWhicheve
               {{Op::kDraw, 0, 0, 0}, {Op::kDraw, 84, 141, 143}, {Op::kSelectAll, 0, 168, 1}, {Op::kDrag, 1, 0, 1}},
               sessionfuzz::kReversed, "imperial scale 10");
 }
+
+// Linked key entries typed again and again run a wall's segments out past the plan's edge, where
+// the wall turns back sharply: its sides would meet so far out that its body stops short of the
+// corner, and its box, the body's, left the corner point out.
+TEST_F(SessionFuzzTest, AWallRunPastThePlansEdgeByKeyEntryKeepsItsCornerInItsBox) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 9;
+  expectSound(setup,
+              {{Op::kRotatePlan, 252, 0, 25}, {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 239, 0, 0},
+               {Op::kDraw, 0, 0, 19}, {Op::kKeyEntry, 116, 0, 6}, {Op::kKeyEntry, 101, 19, 101},
+               {Op::kKeyEntry, 101, 19, 101}, {Op::kKeyEntry, 101, 19, 101}, {Op::kKeyEntry, 101, 19, 101},
+               {Op::kKeyEntry, 19, 101, 101}, {Op::kKeyEntry, 19, 101, 101}, {Op::kKeyEntry, 19, 101, 101}},
+              sessionfuzz::kReversed, "imperial scale 9");
+}

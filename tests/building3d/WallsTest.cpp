@@ -2,6 +2,7 @@
 // trimming, tidying and joining of walls with their doors kept in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "building3d/WallJoining.h"
 #include "building3d/Walls3D.h"
 #include "model/Attachments.h"
+#include "model/Bounds.h"
 #include "model/Globals.h"
 #include "model/PlanarTransforms.h"
 #include "model/DocState.h"
@@ -90,6 +92,33 @@ TEST_F(Walls, BodyIsTheFootprintInTwoRingsAtTheWallAndBelowItByTheFloorDepth) {
   // A rebuild replaces the body rather than adding one.
   Update3DWall(wall);
   EXPECT_EQ(Positions(static_cast<Objex*>(wall->typeData)).size(), 8u);
+}
+
+// Past the plan's edge a corner's sides would meet too far out and the body is cut short of the
+// corner: the wall's box still holds every point of it, on either side of the plan, and a wall
+// whose body holds its points keeps the body's box.
+TEST_F(Walls, TheBoxHoldsACornerWhoseBodyIsCutShortPastThePlansEdge) {
+  for (const int alignment : {0, 1, 2})
+    for (const float side : {1.0f, -1.0f}) {
+      clearFloor();
+      // A long wall out past the plan's edge, turned back sharply there.
+      Objex* wall = AddTestWall(doc, {{side * -2358.5f, 176.9f}, {side * 2497.4f, -119.8f}, {side * 2412.4f, 27.4f}});
+      wall->extraLong = alignment;
+      Update3DWall(wall);
+      auto* body = static_cast<Objex*>(wall->typeData);
+      ASSERT_NE(body, nullptr);
+      FloatRect bodyBox = EmptyFloatRect();
+      GetObjectBounds(body, 0, &bodyBox, 0, 0);
+      // A centred wall's sides would meet far past the edge: its body stops short of the corner.
+      if (alignment == 0) EXPECT_GT(bodyBox.floatTop, wall->firstPoint->next->position[2]) << side;
+      for (const Poinz* p = wall->firstPoint; p; p = p->next) {
+        const float x = p->position[0], z = p->position[2];
+        EXPECT_TRUE(x >= wall->bounds.floatLeft && x <= wall->bounds.floatRight && z >= wall->bounds.floatTop &&
+                    z <= wall->bounds.floatBottom)
+            << side << ": (" << x << ", " << z << ")";
+        EXPECT_TRUE(x >= wall->bounds3D.floatLeft && x <= wall->bounds3D.floatRight) << side;
+      }
+    }
 }
 
 // The body is the wall's generated outline, built with no point selected: a wall, open or
