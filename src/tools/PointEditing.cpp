@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 #include "model/DocState.h"
@@ -82,32 +83,47 @@ bool Set(const FloatPoint& p) { return p.floatH != kTrackUnset && p.floatV != kT
 
 bool Usable(float x, float z) { return std::fabs(x) < kNoIntersection && std::fabs(z) < kNoIntersection; }
 
-// An open wall end (end point e with neighbour n) that met the old segment a-b follows the
-// segment to its new line na-nb: it slides along its own line as far as that line's crossing
-// with the segment's moved, and so stays as far short of the segment's centre line, or as far
-// past it, as it stood.
-bool FollowSegment(Poinz* e, const Poinz* n, const float a[2], const float b[2], const float na[2],
-                   const float nb[2], float t) {
+// Where an open wall end (end point e with neighbour n) that met the old segment a-b goes when
+// the segment moves to its new line na-nb: it slides along its own line as far as that line's
+// crossing with the segment's moved, and so stays as far short of the segment's centre line, or
+// as far past it, as it stood. Nothing when it did not meet the segment.
+struct SegmentFollow {
+  float dx, dz;
+  float sine;  // of the angle at which the end's line crossed the old segment
+};
+std::optional<SegmentFollow> FollowOf(const Poinz* e, const Poinz* n, const float a[2], const float b[2],
+                                      const float na[2], const float nb[2], float t) {
   // The crossings exact: an end segment of a unit or less across the plan is not taken as
   // running straight down it (the older slope routine rounds it so), which made the end of a
   // short wall follow a segment its line never meets.
   float ix = 0, iz = 0;
   if (!LineCrossing(e->position[0], e->position[2], n->position[0], n->position[2], a[0], a[1], b[0], b[1], &ix, &iz) ||
       !Usable(ix, iz))
-    return false;
-  if (ix < std::fmin(a[0], b[0]) - t || ix > std::fmax(a[0], b[0]) + t) return false;
-  if (iz < std::fmin(a[1], b[1]) - t || iz > std::fmax(a[1], b[1]) + t) return false;
+    return std::nullopt;
+  if (ix < std::fmin(a[0], b[0]) - t || ix > std::fmax(a[0], b[0]) + t) return std::nullopt;
+  if (iz < std::fmin(a[1], b[1]) - t || iz > std::fmax(a[1], b[1]) + t) return std::nullopt;
   const float d = GetLineLength(e->position[0], e->position[2], ix, iz);
-  if (d >= t) return false;
+  if (d >= t) return std::nullopt;
   float nx = 0, nz = 0;
   if (!LineCrossing(e->position[0], e->position[2], n->position[0], n->position[2], na[0], na[1], nb[0], nb[1], &nx,
                     &nz) ||
       !Usable(nx, nz))
-    return false;
+    return std::nullopt;
   const float run = GetLineLength(n->position[0], n->position[2], nx, nz);
-  if (run <= 0) return false;
-  e->position[0] += nx - ix;
-  e->position[2] += nz - iz;
+  if (run <= 0) return std::nullopt;
+  const double ex = double(n->position[0]) - e->position[0], ez = double(n->position[2]) - e->position[2];
+  const double sx = double(b[0]) - a[0], sz = double(b[1]) - a[1];
+  const double lengths = std::hypot(ex, ez) * std::hypot(sx, sz);
+  const float sine = lengths > 0 ? static_cast<float>(std::fabs(ex * sz - ez * sx) / lengths) : 0.0f;
+  return SegmentFollow{nx - ix, nz - iz, sine};
+}
+
+bool FollowSegment(Poinz* e, const Poinz* n, const float a[2], const float b[2], const float na[2],
+                   const float nb[2], float t) {
+  const std::optional<SegmentFollow> f = FollowOf(e, n, a, b, na, nb, t);
+  if (!f) return false;
+  e->position[0] += f->dx;
+  e->position[2] += f->dz;
   return true;
 }
 
@@ -363,16 +379,22 @@ void FollowMovedWallSegments(Objex* wall, const MovedWallSegment* segments, int 
     Poinz* first = w->firstPoint;
     Poinz* last = LastPoint(w);
     bool moved = false;
-    // Each end follows the first segment it met, once.
+    // Each end follows one of the segments it met, once: the one its line crossed most squarely.
+    // An end at a corner meets both segments there, and the one its line runs nearly along
+    // would send it along that line to where the two nearly parallel lines happen to cross;
+    // whichever way the wall was drawn (whichever segment comes first), it follows the other.
     for (const auto& [end, neighbour] : {std::pair{first, first->next}, std::pair{last, last->prev}}) {
       if (std::find(placed.begin(), placed.end(), end) != placed.end()) continue;
+      std::optional<SegmentFollow> best;
       for (int i = 0; i < count; ++i) {
         const MovedWallSegment& m = segments[i];
-        if (FollowSegment(end, neighbour, m.oldA, m.oldB, m.newA, m.newB, t)) {
-          moved = true;
-          break;
-        }
+        const std::optional<SegmentFollow> f = FollowOf(end, neighbour, m.oldA, m.oldB, m.newA, m.newB, t);
+        if (f && (!best || f->sine > best->sine)) best = f;
       }
+      if (!best) continue;
+      end->position[0] += best->dx;
+      end->position[2] += best->dz;
+      moved = true;
     }
     if (!moved) continue;
     UpdateObjectBounds(w);

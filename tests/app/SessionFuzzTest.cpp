@@ -1637,3 +1637,17 @@ TEST_F(SessionFuzzTest, AWallRunPastThePlansEdgeByKeyEntryKeepsItsCornerInItsBox
                {Op::kKeyEntry, 19, 101, 101}, {Op::kKeyEntry, 19, 101, 101}, {Op::kKeyEntry, 19, 101, 101}},
               sessionfuzz::kReversed, "imperial scale 9");
 }
+
+// A wall drawn from a corner of another wall, whose nearly level segment at that corner a key
+// entry then lengthens at both ends: the drawn wall's end met both segments of the moved corner
+// and followed whichever came first along the wall's points, the steep one as drawn, the one it
+// runs nearly along when drawn the other way, which left it 59 units short of the corner.
+TEST_F(SessionFuzzTest, AWallDrawnFromACornerFollowsItWhenTheCornersSegmentIsKeyedWhicheverWayItRuns) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 11;
+  expectSound(setup,
+              {{Op::kDraw, 0, 0, 25}, {Op::kDrawFrom, 25, 122, 25}, {Op::kKeyEntry, 73, 84, 121},
+               {Op::kDrawFrom, 25, 25, 25}, {Op::kKeyEntry, 117, 147, 185}},
+              sessionfuzz::kReversed, "imperial scale 11");
+}

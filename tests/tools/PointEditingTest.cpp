@@ -1,6 +1,7 @@
 // Point-level drags of the move tool: one selected point of a polyline, an end of an open
 // wall (with its rebuild and the undo of a too-short end), and a wall segment moved
 // parallel to itself with a meeting wall following.
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -287,6 +288,43 @@ TEST_F(PointEditing, AMovedSegmentIsFollowedOnlyWhereAWallsOwnLineMeetsIt) {
       DeleteObj(o);
     }
   }
+}
+
+// A wall drawn from the corner of another meets both of the corner's segments when both move
+// (a key entry on one moves the corner): it follows the segment its line crosses squarely, not
+// the one it runs nearly along, whichever of the two is given first, and its mirror image does
+// the same.
+TEST_F(PointEditing, AWallEndAtAMovedCornerFollowsTheSegmentItsLineCrossesSquarely) {
+  for (const bool mirrored : {false, true})
+    for (const bool keyedFirst : {false, true}) {
+      SCOPED_TRACE(std::string(mirrored ? "mirrored" : "as drawn") + (keyedFirst ? ", keyed first" : ", steep first"));
+      const auto at = [mirrored](float x, float z) { return mirrored ? std::pair{z, x} : std::pair{x, z}; };
+      Objex* moved = addWall({at(-233.0718f, 4), at(-177.6462f, 36), at(20, 40)});
+      Objex* drawn = addWall({at(-177.6462f, 36), at(-333, 36)});
+      const auto put = [](float* to, std::pair<float, float> p) { to[0] = p.first, to[1] = p.second; };
+      // The key entry lengthened the nearly level segment at both ends: the steep one's end went with it.
+      MovedWallSegment steep{}, keyed{};
+      put(steep.oldA, at(-233.0718f, 4)), put(steep.oldB, at(-177.6462f, 36));
+      put(steep.newA, at(-233.0718f, 4)), put(steep.newB, at(-236.9157f, 34.8005f));
+      put(keyed.oldA, at(-177.6462f, 36)), put(keyed.oldB, at(20, 40));
+      put(keyed.newA, at(-236.9157f, 34.8005f)), put(keyed.newB, at(79.2695f, 41.1995f));
+      const MovedWallSegment segments[2] = {keyedFirst ? keyed : steep, keyedFirst ? steep : keyed};
+      FollowMovedWallSegments(moved, segments, 2);
+      const Poinz* end = At(drawn, 0);
+      const std::pair<float, float> place =
+          mirrored ? std::pair{end->position[2], end->position[0]} : std::pair{end->position[0], end->position[2]};
+      // Along its own line (z = 36) to where the steep segment's new line crosses it, beside the
+      // corner's new place.
+      float x = 0, z = 0;
+      ASSERT_TRUE(LineCrossing(-177.6462f, 36, -333, 36, -233.0718f, 4, -236.9157f, 34.8005f, &x, &z));
+      EXPECT_NEAR(place.first, x, 1e-3);
+      EXPECT_NEAR(place.second, 36, 1e-3);
+      EXPECT_LT(std::hypot(place.first + 236.9157f, place.second - 34.8005f), 2.0f);
+      for (Objex* o : {moved, drawn}) {
+        UnlinkObject(o);
+        DeleteObj(o);
+      }
+    }
 }
 
 }  // namespace
