@@ -244,11 +244,16 @@ void PutAtPlanPlace(const PlanPlace& place) {
 // Removes q from between p and r: its attachments move to the joined segment p -> r where
 // they were along the wall. Where the wall folds back at q, the distances along it no longer
 // lead to where they stood: they are noted in `folded`, to be measured again from their places.
+// Whether the wall turns back at q.
+bool Folds(const Poinz* p, const Poinz* q, const Poinz* r) {
+  return (double(q->position[0]) - p->position[0]) * (double(r->position[0]) - q->position[0]) +
+             (double(q->position[2]) - p->position[2]) * (double(r->position[2]) - q->position[2]) <
+         0;
+}
+
 void DropInnerPoint(Objex* wall, Poinz* p, Poinz* q, Poinz* r, std::vector<DoorWindowData*>* folded) {
   const float pq = Distance(p->position, q->position);
-  const bool folds = (double(q->position[0]) - p->position[0]) * (double(r->position[0]) - q->position[0]) +
-                         (double(q->position[2]) - p->position[2]) * (double(r->position[2]) - q->position[2]) <
-                     0;
+  const bool folds = Folds(p, q, r);
   for (Objex* c = wall->firstChild; c; c = c->next) {
     DoorWindowData* d = AttachmentData(c);
     if (!d) continue;
@@ -394,6 +399,20 @@ void OptimizeWall(Objex* wall) {
   // (as far as the wall that remains reaches), whichever way the wall was drawn.
   const std::vector<PlanPlace> places = PlanPlacesOf(wall);
   std::vector<DoorWindowData*> folded;
+  // Points the wall runs straight through go first, then the tips of its folds: a fold's tip
+  // dropped ahead of a point beyond it that the wall runs through would take the wall's length
+  // back to that point, so that the wall drawn the other way (whose walk meets them in the other
+  // order) would keep another length.
+  for (Poinz *p = wall->firstPoint, *q = p->next; q && q->next;) {
+    Poinz* r = q->next;
+    if (q->pointType != 10 && !NoLength(p, q) && !NoLength(q, r) && InLine(p, q, r) && !Folds(p, q, r)) {
+      DropInnerPoint(wall, p, q, r, &folded);
+      removed = true;
+    } else {
+      p = q;
+    }
+    q = r;
+  }
   Poinz* p = wall->firstPoint;
   Poinz* q = p->next;
   while (q && q->next) {

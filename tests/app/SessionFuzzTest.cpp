@@ -1651,3 +1651,19 @@ TEST_F(SessionFuzzTest, AWallDrawnFromACornerFollowsItWhenTheCornersSegmentIsKey
                {Op::kDrawFrom, 25, 25, 25}, {Op::kKeyEntry, 117, 147, 185}},
               sessionfuzz::kReversed, "imperial scale 11");
 }
+
+// Copies stacked on the walls; a wall end of the selected copy drawn in along its wall, then the
+// same drawn from the end of the wall under it: the join runs out through the copy's moved end
+// and back whole from the fold. Tidied from one end, the point it runs through went and the fold
+// stayed; from the other, the fold's tip went first, and the wall drawn the other way came back
+// short by the part between them.
+TEST_F(SessionFuzzTest, AWallJoinedOverAStackedCopyKeepsItsFoldWhicheverWayItRuns) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.metric = true;
+  setup.scale = 10;
+  expectSound(setup,
+              {{Op::kSelectAll, 91, 149, 149}, {Op::kMirror, 149, 149, 149}, {Op::kMirror, 149, 149, 149},
+               {Op::kDrawFrom, 0, 0, 0}, {Op::kDrawFrom, 0, 0, 0}},
+              sessionfuzz::kReversed, "metric scale 10");
+}

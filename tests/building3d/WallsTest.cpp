@@ -677,6 +677,24 @@ TEST_F(Walls, AWallRunningOutAndBackWholeKeepsItsFoldAndDoors) {
   EXPECT_EQ(shorter->pointCount, 2);
 }
 
+// A wall that runs out through a point, on to a fold and back whole (a wall drawn from the end of
+// another lying over it, joined to a copy stacked on it): the point it runs through goes and the
+// fold stays, whichever way the wall runs, so both keep the whole length out to the fold.
+TEST_F(Walls, APointRunThroughGoesBeforeAFoldsTipWhicheverWayTheWallRuns) {
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "drawn the other way" : "as drawn");
+    Objex* wall = reversed ? AddTestWall(doc, {{150, -120}, {-200, -120}, {-170, -120}, {150, -120}})
+                           : AddTestWall(doc, {{150, -120}, {-170, -120}, {-200, -120}, {150, -120}});
+    OptimizeWall(wall);
+    ASSERT_EQ(wall->pointCount, 3);
+    EXPECT_FLOAT_EQ(TestPointAt(wall, 0)->position[0], 150.0f);
+    EXPECT_FLOAT_EQ(TestPointAt(wall, 1)->position[0], -200.0f);
+    EXPECT_FLOAT_EQ(TestPointAt(wall, 2)->position[0], 150.0f);
+    UnlinkObject(wall);
+    DeleteObj(wall);
+  }
+}
+
 // A wall folded back at a point loses the fold's tip; a door on either segment of the fold stays
 // where it stood in the plan (as far as the wall that remains reaches), whichever way the wall was
 // drawn: a tail drawn back partway, and a segment drawn over whole from its far end.
