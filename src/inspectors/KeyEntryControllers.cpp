@@ -112,6 +112,14 @@ class PointShifts {
     const Shift s = shifts_[index];
     place(p, owner, p->position[0] + s.x - s.point->position[0], p->position[2] + s.z - s.point->position[2]);
   }
+  // The point moves as far as the two placed at `i` and `j` moved on average.
+  void placeMidway(Poinz* p, Objex* owner, size_t i, size_t j) {
+    if (!p) return;
+    const Shift a = shifts_[i], b = shifts_[j];
+    const float dx = ((a.x - a.point->position[0]) + (b.x - b.point->position[0])) / 2;
+    const float dz = ((a.z - a.point->position[2]) + (b.z - b.point->position[2])) / 2;
+    place(p, owner, p->position[0] + dx, p->position[2] + dz);
+  }
   bool holds(const Poinz* p) const {
     return std::any_of(shifts_.begin(), shifts_.end(), [p](const Shift& s) { return s.point == p; });
   }
@@ -268,6 +276,13 @@ void AddLinkedPoints(Objex* object, Poinz* start, Poinz* end, PointShifts* shift
     }
     return best;
   };
+  // In a triangle the point beyond one end of the segment is the point beyond the other too: with
+  // both ends moved it follows both, as far as they moved on average, whichever end comes first.
+  if (moved == 2) {
+    Poinz* before = PointBefore(object, start, end);
+    if (before && before == PointAfter(object, start, end))
+      shifts->placeMidway(before, object, 0, 1);
+  }
   // Every end making a corner with a moved end follows that end before any point beside such an
   // end is placed: a wall joined to both ends of the segment (drawn back along it) has each of its
   // ends follow its own corner, whichever end of the segment comes first.

@@ -121,6 +121,10 @@ struct HiddenChecks {
 // The every-kind designs of the test data a session may start from.
 const char* const kDesigns[] = {"every-kind-grouped-before-copy.pro", "every-kind-third-floor-floated.pro"};
 
+// The objects a session's design may grow to before the session ends: thirty times those of the
+// largest start design.
+constexpr size_t kMostObjects = 5000;
+
 // Names of the checks.
 const char* const kInvariants = "ModelInvariants";
 const char* const kStepStored = "AStepIsStoredExactlyWhenTheDesignChanged";
@@ -1077,6 +1081,18 @@ class Session {
   size_t changed() const { return changed_; }
   std::vector<Fault> faults;
   size_t commands() const { return commands_; }
+  // The design's objects, those in groups and the attachments included.
+  size_t objectCount() const {
+    size_t n = 0;
+    std::function<void(const Objex*)> add = [&](const Objex* o) {
+      for (; o; o = o->next) {
+        ++n;
+        if (o->type == kObjGroup || o->type == kObjWall) add(o->firstChild);
+      }
+    };
+    for (const Layer* l = model_->itsLayers; l; l = l->next) add(l->firstObject);
+    return n;
+  }
 
  private:
   // ---- Plan points of the variant ----
@@ -2599,7 +2615,17 @@ std::vector<Fault> Runner::run(const Setup& setup, const std::vector<Command>& c
         kept.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
       }
       if (resolve) resolved->assign(list.size(), {});
-      for (size_t i = 0; i < list.size() && i < resolved->size(); ++i) s.run(list[i], &(*resolved)[i], resolve);
+      for (size_t i = 0; i < list.size() && i < resolved->size(); ++i) {
+        // A design copied onto itself again and again (Select All and Mirror, twenty times over)
+        // doubles with each copy: past many times the start design's objects the session ends,
+        // its pairs at the same command, rather than spend minutes a command on a design no
+        // larger in kind.
+        if (resolve && s.objectCount() > kMostObjects) {
+          resolved->resize(i);
+          break;
+        }
+        s.run(list[i], &(*resolved)[i], resolve);
+      }
       if (end) *end = s.end();
       if (sampling.paint) {
         const HiddenChecks hidden(sampling.hideChecks);

@@ -1667,3 +1667,15 @@ TEST_F(SessionFuzzTest, AWallJoinedOverAStackedCopyKeepsItsFoldWhicheverWayItRun
                {Op::kDrawFrom, 0, 0, 0}, {Op::kDrawFrom, 0, 0, 0}},
               sessionfuzz::kReversed, "metric scale 10");
 }
+
+// A wall end drawn in across the corner makes three walls of a triangle, which the ceiling
+// builder fills with a ceiling; a side of the ceiling typed longer at both ends with linked
+// points: its third point, beyond both ends of the side, followed the side's first end, which
+// is the other one when the walls were drawn the other way.
+TEST_F(SessionFuzzTest, ACeilingTrianglesThirdPointFollowsBothEndsOfATypedSideWhicheverWayItRuns) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 9;
+  expectSound(setup, {{Op::kDrawFrom, 25, 77, 25}, {Op::kCeilingBuilder, 44, 84, 121}, {Op::kKeyEntry, 147, 185, 29}},
+              sessionfuzz::kReversed, "imperial scale 9");
+}

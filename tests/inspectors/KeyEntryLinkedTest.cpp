@@ -402,6 +402,38 @@ TEST_F(KeyEntryLinkedWalls, AWallDrawnBackAlongTheTypedOneHasEachEndFollowItsCor
   }
 }
 
+// A closed triangle (a ceiling the builder made inside three walls) with one side typed longer at
+// both ends, linked: the third point is beyond both ends at once, and moves as far as both ends
+// did on average (it stays where they moved apart evenly), however its points run.
+TEST_F(KeyEntryLinkedWalls, TheThirdPointOfATriangleFollowsBothEndsOfTheTypedSideAlike) {
+  const float corners[3][2] = {{44.3273f, 51.3296f}, {146, -50.3431f}, {146, 110}};
+  for (const bool reversed : {false, true})
+    for (const float change : {-30.0f, 43.1f}) {
+      SCOPED_TRACE(::testing::Message() << (reversed ? "points the other way round" : "points as drawn") << ", by "
+                                        << change);
+      DeleteLayerObjects(model->itsCurLayer);
+      const int order[3] = {reversed ? 2 : 0, 1, reversed ? 0 : 2};
+      Objex* t = AddPlanLine(model->itsCurLayer, corners[order[0]][0], corners[order[0]][1], corners[1][0],
+                             corners[1][1]);
+      AppendPointToObject(
+          CreatePoint(1, 0, 0, 0, 0, 0, corners[order[2]][0], 0, corners[order[2]][1], 0, 0, 0, 0, 0, 0, t), t);
+      t->type = kObjClosedPoly;
+      t->closed = 1;
+      // The side between the first two corners, whichever way round the points run.
+      Poinz* start = reversed ? t->firstPoint->next : t->firstPoint;
+      Poinz* end = start->next;
+      float initial = 0;
+      const float angle =
+          GetLineLengthAndAngle(start->position[0], start->position[2], end->position[0], end->position[2], &initial);
+      ASSERT_EQ(ResizeKeyEntrySegment(t, start, end, initial, initial + change, angle, 1, true), SegmentResize::kMoved);
+      const Poinz* third = reversed ? t->firstPoint : end->next;
+      EXPECT_NEAR(third->position[0], corners[2][0], 1e-3);
+      EXPECT_NEAR(third->position[2], corners[2][1], 1e-3);
+      EXPECT_NEAR(GetLineLength(start->position[0], start->position[2], end->position[0], end->position[2]),
+                  initial + change, 1e-2);
+    }
+}
+
 // A joined wall's point that the move would put past the plan's limits refuses the whole
 // resize: both walls stay as they were.
 TEST_F(KeyEntryLinkedWalls, AJoinedWallPastThePlanRefusesTheResize) {

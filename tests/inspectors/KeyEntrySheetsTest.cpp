@@ -172,10 +172,11 @@ TEST_F(KeyEntrySheets, LinkedNeighboursFollowRoundAClosedOutlineButNotPastAnOpen
 }
 
 // A closed outline of three points, an outline or a wall, each side resized about its centre with
-// linked points, longer and shorter: the third point lies beyond both ends and follows the one
-// placed first, the segment's start, once. Near the plan's limits a length that would put a
-// point past them is refused and leaves every point where it was, the third one too.
-TEST_F(KeyEntrySheets, TheThirdPointOfAThreePointOutlineFollowsOneEndOnce) {
+// linked points, longer and shorter: the third point lies beyond both ends and follows both, which
+// move apart evenly, so it stays where it was, whichever side is typed. Near the plan's limits a
+// length that would put a point past them is refused and leaves every point where it was, the
+// third one too.
+TEST_F(KeyEntrySheets, TheThirdPointOfAThreePointOutlineFollowsBothEnds) {
   auto threePoints = [&](std::initializer_list<float> xs, bool wall) {
     Objex* o = addLine(xs, true);
     if (wall) {
@@ -204,8 +205,8 @@ TEST_F(KeyEntrySheets, TheThirdPointOfAThreePointOutlineFollowsOneEndOnce) {
         EXPECT_NEAR(GetLineLength(a->position[0], a->position[2], b->position[0], b->position[2]), length + grow, 0.1f);
         const Place da{a->position[0] - a0[0], a->position[2] - a0[1]};
         EXPECT_NEAR(std::hypot(da[0], da[1]), std::fabs(grow) / 2, 0.05f);
-        EXPECT_NEAR(c->position[0] - c0[0], da[0], 1e-3);
-        EXPECT_NEAR(c->position[2] - c0[1], da[1], 1e-3);
+        EXPECT_NEAR(c->position[0], c0[0], 1e-3);
+        EXPECT_NEAR(c->position[2], c0[1], 1e-3);
         DeleteLayerObjects(model->itsCurLayer);
       }
   for (const bool wall : {false, true})
