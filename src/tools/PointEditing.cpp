@@ -109,8 +109,12 @@ std::optional<SegmentFollow> FollowOf(const Poinz* e, const Poinz* n, const floa
                     &nz) ||
       !Usable(nx, nz))
     return std::nullopt;
+  // Nor does an end follow onto the wall's other point (where the segment's new line crosses the
+  // wall's own line there): the wall would be left with no length, or with the float noise of
+  // the crossing for its length, one way in a plan and the other in its mirror image.
   const float run = GetLineLength(n->position[0], n->position[2], nx, nz);
-  if (run <= 0) return std::nullopt;
+  if (run <= PlanSumNoise(n->position, GetLineLength(n->position[0], n->position[2], e->position[0], e->position[2])))
+    return std::nullopt;
   const double ex = double(n->position[0]) - e->position[0], ez = double(n->position[2]) - e->position[2];
   const double sx = double(b[0]) - a[0], sz = double(b[1]) - a[1];
   const double lengths = std::hypot(ex, ez) * std::hypot(sx, sz);

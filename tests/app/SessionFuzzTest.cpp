@@ -1679,3 +1679,18 @@ TEST_F(SessionFuzzTest, ACeilingTrianglesThirdPointFollowsBothEndsOfATypedSideWh
   expectSound(setup, {{Op::kDrawFrom, 25, 77, 25}, {Op::kCeilingBuilder, 44, 84, 121}, {Op::kKeyEntry, 147, 185, 29}},
               sessionfuzz::kReversed, "imperial scale 9");
 }
+
+// A wall segment dragged (everything selected) so that its new line crosses a short diagonal
+// wall's own line at that wall's far point: the wall's end on the segment followed it there in
+// the plan, where the crossing's sums left the wall a float's noise long, and stayed in the
+// mirror image, where they came out at no length.
+TEST_F(SessionFuzzTest, AWallEndDoesNotFollowADraggedSegmentOntoItsOtherPointInAPlanOrItsMirror) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.metric = true;
+  setup.scale = 10;
+  expectSound(setup,
+              {{Op::kDrawFrom, 25, 84, 121}, {Op::kDrawFrom, 25, 25, 25}, {Op::kSelectAll, 0, 132, 128},
+               {Op::kDrawFrom, 25, 84, 121}},
+              sessionfuzz::kMirrored, "metric scale 10");
+}

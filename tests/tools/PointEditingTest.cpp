@@ -327,4 +327,32 @@ TEST_F(PointEditing, AWallEndAtAMovedCornerFollowsTheSegmentItsLineCrossesSquare
     }
 }
 
+// A segment moved so that its new line crosses a meeting wall's own line at the wall's other
+// point, give or take a float's step: following it would leave the wall no length, or the
+// crossing's float noise for one (which a drag's sums gave in a plan and not in its mirror
+// image). The wall stays, in the plan and in its mirror image.
+TEST_F(PointEditing, AWallEndDoesNotFollowASegmentOntoTheWallsOtherPoint) {
+  for (const bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "as drawn");
+    const auto at = [mirrored](float x, float z) { return mirrored ? std::pair{z, x} : std::pair{x, z}; };
+    Objex* moved = addWall({at(0, 170), at(-155, 170)});
+    Objex* meeting = addWall({at(-100, 170), at(-79, 191)});
+    MovedWallSegment segment{};
+    const auto put = [](float* to, std::pair<float, float> p) { to[0] = p.first, to[1] = p.second; };
+    put(segment.oldA, at(0, 170)), put(segment.oldB, at(-155, 170));
+    // The new line a float's step past the other point, as a drag's sums may put it.
+    put(segment.newA, at(21, 191.00002f)), put(segment.newB, at(-134, 191.00002f));
+    FollowMovedWallSegments(moved, &segment, 1);
+    const auto place = [mirrored](const Poinz* p) {
+      return mirrored ? std::pair{p->position[2], p->position[0]} : std::pair{p->position[0], p->position[2]};
+    };
+    EXPECT_EQ(place(At(meeting, 0)), (std::pair{-100.0f, 170.0f}));
+    EXPECT_EQ(place(At(meeting, 1)), (std::pair{-79.0f, 191.0f}));
+    for (Objex* o : {moved, meeting}) {
+      UnlinkObject(o);
+      DeleteObj(o);
+    }
+  }
+}
+
 }  // namespace
