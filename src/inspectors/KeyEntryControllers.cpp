@@ -261,20 +261,27 @@ void AddLinkedPoints(Objex* object, Poinz* start, Poinz* end, PointShifts* shift
   auto follows = [&](Poinz* p) { return p && p != start && p != end; };
   const size_t moved = shifts->size();
   // A free end making a corner with both moved ends (a wall lying along the segment, its end
-  // within the segment) follows the nearer of them, whichever end of the segment comes first.
+  // within the segment) follows the nearer of them, whichever end of the segment comes first;
+  // one as near to both (at the middle of a segment short enough for both to reach it) follows
+  // both, as far as they moved on average: `moved` + 1 says so.
+  const size_t both = moved + 1;
   auto nearestJoining = [&](const FreeEnd& j) {
     size_t best = moved;
     float nearest = 0;
+    bool tie = false;
     for (size_t i = 0; i < moved; ++i) {
       const Poinz* e = (*shifts)[i].point;
       if (!Joins(e, object, FreeEndAt(ends, e), j)) continue;
       const float d = std::hypot(j.point->position[0] - e->position[0], j.point->position[2] - e->position[2]);
-      if (best == moved || d < nearest) {
+      if (best != moved && std::fabs(d - nearest) <= PlanSumNoise(j.point->position, std::max(d, nearest))) {
+        tie = true;
+      } else if (best == moved || d < nearest) {
         best = i;
         nearest = d;
+        tie = false;
       }
     }
-    return best;
+    return tie && moved == 2 ? both : best;
   };
   // In a triangle the point beyond one end of the segment is the point beyond the other too: with
   // both ends moved it follows both, as far as they moved on average, whichever end comes first.
@@ -292,9 +299,11 @@ void AddLinkedPoints(Objex* object, Poinz* start, Poinz* end, PointShifts* shift
       if (!beside)
         shifts->placeAlike(e == start ? PointBefore(object, start, end) : PointAfter(object, start, end), object, i);
       for (const FreeEnd& j : ends) {
-        if (!follows(j.point) || nearestJoining(j) != i) continue;
-        if (!beside) shifts->placeAlike(j.point, j.owner, i);
-        else if (follows(j.beside)) shifts->placeAlike(j.beside, j.owner, i);
+        if (!follows(j.point)) continue;
+        const size_t joined = nearestJoining(j);
+        Poinz* p = !beside ? j.point : follows(j.beside) ? j.beside : nullptr;
+        if (joined == i) shifts->placeAlike(p, j.owner, i);
+        else if (joined == both && i == 0) shifts->placeMidway(p, j.owner, 0, 1);
       }
     }
   const size_t following = shifts->size();

@@ -1694,3 +1694,16 @@ TEST_F(SessionFuzzTest, AWallEndDoesNotFollowADraggedSegmentOntoItsOtherPointInA
                {Op::kDrawFrom, 25, 84, 121}},
               sessionfuzz::kMirrored, "metric scale 10");
 }
+
+// A wall drawn down from the middle of another, which key entries shorten about its centre until
+// both of its ends reach the drawn wall's end: that end followed the typed segment's first end,
+// the other one when the walls were drawn the other way.
+TEST_F(SessionFuzzTest, AWallAtTheMiddleOfAShortKeyedSegmentStaysWhicheverWayItRuns) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 8;
+  expectSound(setup,
+              {{Op::kDrawFrom, 3, 19, 101}, {Op::kKeyEntry, 19, 142, 142}, {Op::kKeyEntry, 19, 142, 142},
+               {Op::kKeyEntry, 19, 142, 142}, {Op::kKeyEntry, 19, 142, 142}, {Op::kKeyEntry, 19, 142, 142}},
+              sessionfuzz::kReversed, "imperial scale 8");
+}

@@ -402,6 +402,31 @@ TEST_F(KeyEntryLinkedWalls, AWallDrawnBackAlongTheTypedOneHasEachEndFollowItsCor
   }
 }
 
+// A wall standing at the middle of a segment so short that both its ends reach the wall's end,
+// the segment typed shorter at both ends with linked points: the wall's end is as near to both and
+// follows both alike, so it stays. It followed the segment's first end, the other one when the
+// typed wall was drawn the other way.
+TEST_F(KeyEntryLinkedWalls, AWallAtTheMiddleOfAShortTypedSegmentStaysWhicheverWayItRuns) {
+  const float reach = ConvertWorldToScreen(4, ds, 0);
+  const float half = reach / 2, across = reach / 4;
+  for (const bool typedBack : {false, true}) {
+    SCOPED_TRACE(typedBack ? "typed wall drawn back" : "typed wall drawn forward");
+    DeleteLayerObjects(model->itsCurLayer);
+    Objex* typed = typedBack ? AddWall(model->itsCurLayer, 100 + half, 40, 100 - half, 40)
+                             : AddWall(model->itsCurLayer, 100 - half, 40, 100 + half, 40);
+    Objex* standing = AddWall(model->itsCurLayer, 100, 40 - across, 100, -200);
+    Poinz* start = typed->firstPoint;
+    Poinz* end = start->next;
+    float initial = 0;
+    const float angle =
+        GetLineLengthAndAngle(start->position[0], start->position[2], end->position[0], end->position[2], &initial);
+    ASSERT_EQ(ResizeKeyEntrySegment(typed, start, end, initial, initial / 2, angle, 1, true), SegmentResize::kMoved);
+    EXPECT_NEAR(std::fabs(end->position[0] - start->position[0]), half, 1e-3);
+    EXPECT_FLOAT_EQ(standing->firstPoint->position[0], 100.0f);
+    EXPECT_FLOAT_EQ(standing->firstPoint->position[2], 40 - across);
+  }
+}
+
 // A closed triangle (a ceiling the builder made inside three walls) with one side typed longer at
 // both ends, linked: the third point is beyond both ends at once, and moves as far as both ends
 // did on average (it stays where they moved apart evenly), however its points run.
