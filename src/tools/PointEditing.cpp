@@ -446,8 +446,11 @@ Objex* DropWallEnd(Objex* wall) {
         Poinz* h = attempt.hitPoint;
         Poinz* first = wall->firstPoint;
         Poinz* last = LastPoint(wall);
+        // The dragged end itself is hit where it was dropped: the other end may be there too,
+        // whichever of the two was dragged.
+        Poinz* otherEnd = pt == first ? last : pt == last ? first : nullptr;
         if (h != pt && (h == first || h == last)) sameEnd = h;
-        else if (h == pt && pt == first && SearchPoint(last, &click, 0, 0)) sameEnd = last;
+        else if (h == pt && otherEnd && SearchPoint(otherEnd, &click, 0, 0)) sameEnd = otherEnd;
       }
       continue;
     }

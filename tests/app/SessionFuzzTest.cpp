@@ -1707,3 +1707,19 @@ TEST_F(SessionFuzzTest, AWallAtTheMiddleOfAShortKeyedSegmentStaysWhicheverWayItR
                {Op::kKeyEntry, 19, 142, 142}, {Op::kKeyEntry, 19, 142, 142}, {Op::kKeyEntry, 19, 142, 142}},
               sessionfuzz::kReversed, "imperial scale 8");
 }
+
+// A wall of three points whose first end, dragged again and again, comes to rest by its other
+// end: dropped there it closes the wall; drawn the other way the dragged end is the wall's last
+// point, and the drop search looked for the other end only after a first point.
+TEST_F(SessionFuzzTest, AWallEndDraggedToItsOtherEndClosesTheWallWhicheverWayItRuns) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 9;
+  std::vector<Command> commands = {{Op::kDraw, 84, 172, 172},
+                                   {Op::kDrawFrom, 25, 133, 25},
+                                   {Op::kDrawFrom, 46, 1, 43},
+                                   {Op::kDrawFrom, 25, 25, 25},
+                                   {Op::kDrawFrom, 25, 50, 48}};
+  commands.insert(commands.end(), 15, {Op::kDrag, 45, 45, 45});
+  expectSound(setup, commands, sessionfuzz::kReversed, "imperial scale 9");
+}

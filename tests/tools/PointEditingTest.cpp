@@ -1,6 +1,7 @@
 // Point-level drags of the move tool: one selected point of a polyline, an end of an open
 // wall (with its rebuild and the undo of a too-short end), and a wall segment moved
 // parallel to itself with a meeting wall following.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -353,6 +354,30 @@ TEST_F(PointEditing, AWallEndDoesNotFollowASegmentOntoTheWallsOtherPoint) {
       DeleteObj(o);
     }
   }
+}
+
+// A wall end dropped by the wall's other end closes the wall, whichever end was dragged: the drop
+// search hits the dragged end itself where it was dropped, and looked for the other end only when
+// the dragged one was the wall's first point.
+TEST_F(PointEditing, AWallEndDroppedByItsOtherEndClosesTheWallWhicheverEndWasDragged) {
+  std::vector<std::vector<std::pair<float, float>>> results;
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "the last point dragged" : "the first point dragged");
+    Objex* wall = reversed ? addWall({{0, 200}, {240, 240}, {240, 0}, {0, 0}})
+                           : addWall({{0, 0}, {240, 0}, {240, 240}, {0, 200}});
+    SelectObj(wall, kSelectOn, 1);
+    HitPoint(wall, reversed ? At(wall, 3) : At(wall, 0), 0, 0);
+    drag({{0, 0}, {0, 108}});  // to (0, 180), 20 short of the other end
+    EXPECT_EQ(wall->closed, 1);
+    ASSERT_EQ(CountPoints(wall), 3);
+    std::vector<std::pair<float, float>> points;
+    for (const Poinz* p = wall->firstPoint; p; p = p->next) points.push_back({p->position[0], p->position[2]});
+    std::sort(points.begin(), points.end());
+    results.push_back(points);
+    UnlinkObject(wall);
+    DeleteObj(wall);
+  }
+  EXPECT_EQ(results[0], results[1]);
 }
 
 }  // namespace
