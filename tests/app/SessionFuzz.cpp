@@ -201,19 +201,27 @@ struct Item {
   std::string key;
   std::vector<std::array<float, 3>> points;
   std::vector<std::array<float, 3>> selected;  // the points selected, as a set (kept apart from the shape)
+  // The farthest any coordinate of the objects it stands under reaches from the origin: an
+  // attachment's points are worked out along its wall, with the float noise of the wall's
+  // coordinates.
+  float under = 0;
 };
 using Canon = std::vector<Item>;
 
-void Collect(const Objex* o, const std::string& floor, int16_t parentType, Canon* canon, bool plants) {
+void Collect(const Objex* o, const std::string& floor, int16_t parentType, Canon* canon, bool plants, float under = 0) {
   for (; o; o = o->next) {
     if (!plants && o->type == kObjPlant) continue;
     if (o->type == kObjGroup && o->subtype == 0) {
-      Collect(o->firstChild, floor, parentType, canon, plants);
+      Collect(o->firstChild, floor, parentType, canon, plants, under);
       continue;
     }
     Item item;
     item.key = floor + "/" + std::to_string(parentType) + "/" + std::to_string(o->type) + ":" +
                std::to_string(o->subtype);
+    item.under = under;
+    float far = under;
+    for (const Poinz* p = o->firstPoint; p; p = p->next)
+      far = std::max({far, std::fabs(p->position[0]), std::fabs(p->position[1]), std::fabs(p->position[2])});
     // A text's box runs along the plan's x axis however the design is mirrored: it is
     // compared by its words' kind alone.
     for (const Poinz* p = o->type == kObjText ? nullptr : o->firstPoint; p; p = p->next) {
@@ -221,7 +229,7 @@ void Collect(const Objex* o, const std::string& floor, int16_t parentType, Canon
       if (p->selected) item.selected.push_back(item.points.back());
     }
     canon->push_back(std::move(item));
-    Collect(o->firstChild, floor, o->type, canon, plants);
+    Collect(o->firstChild, floor, o->type, canon, plants, far);
   }
 }
 
@@ -251,8 +259,9 @@ bool SamePoints(const Item& a, const Item& b) {
   if (b.points.size() != n) return false;
   // The noise of float work grows with the point's distance from the origin in every coordinate
   // alike: a level wall typed ever longer drifts off its line by the float error of its length.
-  const auto near = [](const std::array<float, 3>& p, const std::array<float, 3>& q) {
-    const float far = std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
+  const float under = std::max(a.under, b.under);
+  const auto near = [under](const std::array<float, 3>& p, const std::array<float, 3>& q) {
+    const float far = std::max({under, std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
     const float tolerance = 0.05f + 1e-4f * far;
     for (int k = 0; k < 3; ++k) {
       if (!(std::fabs(p[k] - q[k]) <= tolerance)) return false;

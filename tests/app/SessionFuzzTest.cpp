@@ -1723,3 +1723,24 @@ TEST_F(SessionFuzzTest, AWallEndDraggedToItsOtherEndClosesTheWallWhicheverWayItR
   commands.insert(commands.end(), 15, {Op::kDrag, 45, 45, 45});
   expectSound(setup, commands, sessionfuzz::kReversed, "imperial scale 9");
 }
+
+// Key entries run a copied wall hundreds of thousands of units long, its door and window far out
+// along it: their points, worked out from the wall's far ends, carry the float noise of the
+// wall's coordinates, not of their own, and the design drawn the other way holds them there
+// within that noise.
+TEST_F(SessionFuzzTest, AttachmentsOnAWallKeyedFarPastThePlanMatchWithinTheirWallsNoise) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 8;
+  expectSound(setup,
+              {{Op::kRotatePlan, 116, 101, 101}, {Op::kKeyEntry, 101, 101, 101}, {Op::kKeyEntry, 101, 19, 101},
+               {Op::kKeyEntry, 101, 19, 101},    {Op::kKeyEntry, 101, 19, 101},   {Op::kKeyEntry, 101, 19, 101},
+               {Op::kKeyEntry, 101, 19, 101},    {Op::kKeyEntry, 101, 19, 212},   {Op::kMirror, 5, 37, 0},
+               {Op::kDraw, 0, 0, 19},            {Op::kKeyEntry, 101, 101, 101},  {Op::kKeyEntry, 101, 101, 101},
+               {Op::kSelectAll, 128, 96, 0},     {Op::kSelectAll, 101, 101, 101}, {Op::kKeyEntry, 101, 101, 101},
+               {Op::kKeyEntry, 101, 101, 101},   {Op::kKeyEntry, 101, 101, 101},  {Op::kKeyEntry, 101, 101, 101},
+               {Op::kKeyEntry, 101, 106, 101},   {Op::kKeyEntry, 101, 101, 101},  {Op::kKeyEntry, 216, 216, 216},
+               {Op::kGroup, 216, 216, 216},      {Op::kGroup, 216, 101, 101},     {Op::kKeyEntry, 19, 101, 101},
+               {Op::kKeyEntry, 19, 101, 101}},
+              sessionfuzz::kReversed, "imperial scale 8");
+}
