@@ -113,12 +113,19 @@ class PointShifts {
     place(p, owner, p->position[0] + s.x - s.point->position[0], p->position[2] + s.z - s.point->position[2]);
   }
   // The point moves as far as the two placed at `i` and `j` moved on average.
-  void placeMidway(Poinz* p, Objex* owner, size_t i, size_t j) {
-    if (!p) return;
-    const Shift a = shifts_[i], b = shifts_[j];
-    const float dx = ((a.x - a.point->position[0]) + (b.x - b.point->position[0])) / 2;
-    const float dz = ((a.z - a.point->position[2]) + (b.z - b.point->position[2])) / 2;
-    place(p, owner, p->position[0] + dx, p->position[2] + dz);
+  void placeMidway(Poinz* p, Objex* owner, size_t i, size_t j) { placeMean(p, owner, {i, j}); }
+  // The point moves as far as those placed at `indices` moved on average.
+  void placeMean(Poinz* p, Objex* owner, const std::vector<size_t>& indices) {
+    if (!p || indices.empty()) return;
+    if (indices.size() == 1) return placeAlike(p, owner, indices[0]);
+    float dx = 0, dz = 0;
+    for (const size_t i : indices) {
+      const Shift s = shifts_[i];
+      dx += s.x - s.point->position[0];
+      dz += s.z - s.point->position[2];
+    }
+    const float n = static_cast<float>(indices.size());
+    place(p, owner, p->position[0] + dx / n, p->position[2] + dz / n);
   }
   bool holds(const Poinz* p) const {
     return std::any_of(shifts_.begin(), shifts_.end(), [p](const Shift& s) { return s.point == p; });
@@ -306,12 +313,27 @@ void AddLinkedPoints(Objex* object, Poinz* start, Poinz* end, PointShifts* shift
         else if (joined == both && i == 0) shifts->placeMidway(p, j.owner, 0, 1);
       }
     }
+  // Then the free ends making a corner with those that follow: each follows the nearest of them
+  // it makes a corner with (as far as those as near moved on average), whichever comes first
+  // along the walls' points.
   const size_t following = shifts->size();
-  for (size_t i = moved; i < following; ++i) {
-    const PointShifts::Shift s = (*shifts)[i];
-    const FreeEnd* self = FreeEndAt(ends, s.point);
-    for (const FreeEnd& j : ends)
-      if (follows(j.point) && Joins(s.point, s.owner, self, j)) shifts->placeAlike(j.point, j.owner, i);
+  for (const FreeEnd& j : ends) {
+    if (!follows(j.point) || shifts->holds(j.point)) continue;
+    std::vector<size_t> nearest;
+    float distance = 0;
+    for (size_t i = moved; i < following; ++i) {
+      const PointShifts::Shift s = (*shifts)[i];
+      if (s.point == j.point || !Joins(s.point, s.owner, FreeEndAt(ends, s.point), j)) continue;
+      const float d = std::hypot(j.point->position[0] - s.point->position[0], j.point->position[2] - s.point->position[2]);
+      const float noise = PlanSumNoise(j.point->position, std::max(d, distance));
+      if (!nearest.empty() && std::fabs(d - distance) <= noise) {
+        nearest.push_back(i);
+      } else if (nearest.empty() || d < distance) {
+        nearest = {i};
+        distance = d;
+      }
+    }
+    if (!nearest.empty()) shifts->placeMean(j.point, j.owner, nearest);
   }
 }
 

@@ -1744,3 +1744,19 @@ TEST_F(SessionFuzzTest, AttachmentsOnAWallKeyedFarPastThePlanMatchWithinTheirWal
                {Op::kKeyEntry, 19, 101, 101}},
               sessionfuzz::kReversed, "imperial scale 8");
 }
+
+// Turned, copied mirrored, and key entries with linked points typed again and again: walls follow
+// the typed segment's ends, and walls whose ends stand by those follow them in turn. A wall end
+// by two of them followed whichever came first along the walls' points, another one when the
+// walls were drawn the other way.
+TEST_F(SessionFuzzTest, AWallByTwoLinkedFollowersFollowsTheNearerWhicheverWayTheWallsRun) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 10;
+  std::vector<Command> commands = {{Op::kSelectAll, 0, 5, 0}, {Op::kRotate, 0, 0, 0}, {Op::kMirror, 5, 37, 0},
+                                   {Op::kDraw, 0, 0, 19}};
+  commands.insert(commands.end(), 9, {Op::kKeyEntry, 101, 101, 101});
+  commands.insert(commands.end(), {{Op::kSelectAll, 0, 0, 0}, {Op::kMirror, 5, 37, 0}, {Op::kDraw, 0, 0, 19},
+                                   {Op::kKeyEntry, 101, 101, 101}});
+  expectSound(setup, commands, sessionfuzz::kReversed, "imperial scale 10");
+}

@@ -427,6 +427,33 @@ TEST_F(KeyEntryLinkedWalls, AWallAtTheMiddleOfAShortTypedSegmentStaysWhicheverWa
   }
 }
 
+// Two walls standing on the ends of a short typed segment, each following its own end (and taking
+// its far point with it), and a third wall whose end stands between their far points, as near to
+// both: it follows the two alike, which moved apart evenly, so it stays. It followed whichever of
+// them came first, the other one when the typed wall was drawn the other way.
+TEST_F(KeyEntryLinkedWalls, AWallBetweenTwoFollowingWallsFollowsBothWhicheverWayTheTypedWallRuns) {
+  const float reach = ConvertWorldToScreen(4, ds, 0);
+  for (const bool typedBack : {false, true}) {
+    SCOPED_TRACE(typedBack ? "typed wall drawn back" : "typed wall drawn forward");
+    DeleteLayerObjects(model->itsCurLayer);
+    Objex* typed = typedBack ? AddWall(model->itsCurLayer, reach, 0, 0, 0) : AddWall(model->itsCurLayer, 0, 0, reach, 0);
+    Objex* west = AddWall(model->itsCurLayer, 0, 0, 0, 100);
+    Objex* east = AddWall(model->itsCurLayer, reach, 0, reach, 100);
+    Objex* between = AddWall(model->itsCurLayer, reach / 2, 100, reach / 2, 200);
+    Poinz* start = typed->firstPoint;
+    Poinz* end = start->next;
+    float initial = 0;
+    const float angle =
+        GetLineLengthAndAngle(start->position[0], start->position[2], end->position[0], end->position[2], &initial);
+    ASSERT_EQ(ResizeKeyEntrySegment(typed, start, end, initial, 3 * initial, angle, 1, true), SegmentResize::kMoved);
+    // The two walls went with their ends, a reach each way.
+    EXPECT_NEAR(west->firstPoint->next->position[0], -reach, 1e-3);
+    EXPECT_NEAR(east->firstPoint->next->position[0], 2 * reach, 1e-3);
+    EXPECT_FLOAT_EQ(between->firstPoint->position[0], reach / 2);
+    EXPECT_FLOAT_EQ(between->firstPoint->position[2], 100.0f);
+  }
+}
+
 // A closed triangle (a ceiling the builder made inside three walls) with one side typed longer at
 // both ends, linked: the third point is beyond both ends at once, and moves as far as both ends
 // did on average (it stays where they moved apart evenly), however its points run.
