@@ -913,10 +913,12 @@ class Session {
     if (held == attachmentsBefore_.end()) return false;
     const Objex* wall = wallWithID(held->second.wall);
     if (!wall) {
-      const std::vector<std::array<float, 2>> joined = wallItLivesOnIn(op, held->second.wall);
-      for (size_t i = 1; i < joined.size(); ++i)
-        if (held->second.width > std::hypot(joined[i][0] - joined[i - 1][0], joined[i][1] - joined[i - 1][1]) - 0.01f)
-          return true;
+      // Copies stacked on it may hold its points as well: any of them may be the one it joined.
+      for (const std::vector<std::array<float, 2>>& joined : wallsItMayLiveOnIn(op, held->second.wall))
+        for (size_t i = 1; i < joined.size(); ++i)
+          if (held->second.width >
+              std::hypot(joined[i][0] - joined[i - 1][0], joined[i][1] - joined[i - 1][1]) - 0.01f)
+            return true;
       return false;
     }
     // The segment its first point still starts (a wall extended from its first end has a point
@@ -994,9 +996,15 @@ class Session {
   // The points of the wall that a wall gone with the command lives on in (none when there is no
   // such wall): the one that holds at least half the points it had.
   std::vector<std::array<float, 2>> wallItLivesOnIn(Op op, uint32_t id) const {
+    std::vector<std::vector<std::array<float, 2>>> walls = wallsItMayLiveOnIn(op, id);
+    return walls.empty() ? std::vector<std::array<float, 2>>{} : std::move(walls.front());
+  }
+  // The points of each wall that holds at least half the points the gone wall had.
+  std::vector<std::vector<std::array<float, 2>>> wallsItMayLiveOnIn(Op op, uint32_t id) const {
     if (!JoinsWalls(op)) return {};
     const auto gone = wallsBefore_.find(id);
     if (gone == wallsBefore_.end()) return {};
+    std::vector<std::vector<std::array<float, 2>>> walls;
     for (const auto& [other, points] : wallPoints()) {
       if (other == id) continue;
       size_t kept = 0;
@@ -1006,9 +1014,9 @@ class Session {
             ++kept;
             break;
           }
-      if (kept > 0 && kept * 2 >= gone->second.size()) return points;
+      if (kept > 0 && kept * 2 >= gone->second.size()) walls.push_back(points);
     }
-    return {};
+    return walls;
   }
   // The objects selected on floors other than the working one.
   std::vector<uint32_t> selectedOffFloor() const {

@@ -1760,3 +1760,19 @@ TEST_F(SessionFuzzTest, AWallByTwoLinkedFollowersFollowsTheNearerWhicheverWayThe
                                    {Op::kKeyEntry, 101, 101, 101}});
   expectSound(setup, commands, sessionfuzz::kReversed, "imperial scale 10");
 }
+
+// Copies stacked on the walls; an end of one copy drawn in, then a wall drawn from the end of
+// another to it: the join folds back and loses its tip, leaving a wall 50 mm long, and the doors
+// and windows on it go with an alert that says so. The copy stacked on the joined wall holds its
+// points too, and was taken for the wall it joined, whose segments are long.
+TEST_F(SessionFuzzTest, AttachmentsRemovedFromAStackedCopyFoldedByAJoinAreToldOf) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.metric = true;
+  setup.scale = 10;
+  expectSound(setup,
+              {{Op::kSelectAll, 0, 149, 149}, {Op::kMirror, 0, 0, 0}, {Op::kSelectAll, 0, 0, 0},
+               {Op::kMirror, 149, 149, 149}, {Op::kMirror, 149, 149, 149}, {Op::kDrawFrom, 0, 0, 0},
+               {Op::kDrawFrom, 0, 0, 0}},
+              0, "metric scale 10");
+}
