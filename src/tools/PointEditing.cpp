@@ -109,12 +109,12 @@ std::optional<SegmentFollow> FollowOf(const Poinz* e, const Poinz* n, const floa
                     &nz) ||
       !Usable(nx, nz))
     return std::nullopt;
-  // Nor does an end follow onto the wall's other point (where the segment's new line crosses the
-  // wall's own line there): the wall would be left with no length, or with the float noise of
-  // the crossing for its length, one way in a plan and the other in its mirror image.
+  // Nor does an end follow to within a wall's thickness of the wall's other point (where the
+  // segment's new line crosses the wall's own line there): the wall would be left with no length,
+  // or with the float noise of the crossings for its length, one way in a plan and the other in
+  // its mirror image or drawn the other way.
   const float run = GetLineLength(n->position[0], n->position[2], nx, nz);
-  if (run <= PlanSumNoise(n->position, GetLineLength(n->position[0], n->position[2], e->position[0], e->position[2])))
-    return std::nullopt;
+  if (run < t) return std::nullopt;
   const double ex = double(n->position[0]) - e->position[0], ez = double(n->position[2]) - e->position[2];
   const double sx = double(b[0]) - a[0], sz = double(b[1]) - a[1];
   const double lengths = std::hypot(ex, ez) * std::hypot(sx, sz);

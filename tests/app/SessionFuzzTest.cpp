@@ -1776,3 +1776,17 @@ TEST_F(SessionFuzzTest, AttachmentsRemovedFromAStackedCopyFoldedByAJoinAreToldOf
                {Op::kDrawFrom, 0, 0, 0}},
               0, "metric scale 10");
 }
+
+// Turned, copied mirrored and key entries with linked points: a wall lying along the typed wall's
+// long segment, its near end following the segment's end, and its far end then meeting the moved
+// segment where the wall's own line (now leaning) crossed it: that end followed onto the wall's
+// near end, a float's noise from it, drawn one way, and stayed the other; a wall of no length.
+TEST_F(SessionFuzzTest, AWallAlongAKeyedSegmentIsNotPulledOntoItsOtherEndWhicheverWayItRuns) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 10;
+  expectSound(setup,
+              {{Op::kSelectAll, 0, 5, 0}, {Op::kRotate, 0, 0, 0}, {Op::kMirror, 5, 37, 0}, {Op::kDraw, 0, 0, 19},
+               {Op::kKeyEntry, 101, 19, 101}, {Op::kKeyEntry, 101, 72, 0}, {Op::kKeyEntry, 19, 19, 142}},
+              sessionfuzz::kReversed, "imperial scale 10");
+}

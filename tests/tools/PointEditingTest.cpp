@@ -380,4 +380,32 @@ TEST_F(PointEditing, AWallEndDroppedByItsOtherEndClosesTheWallWhicheverEndWasDra
   EXPECT_EQ(results[0], results[1]);
 }
 
+// The same short of the other point: a meeting wall whose end would follow to within the moved
+// wall's thickness of its own other point stays; twice as far from it, the end follows. In the plan
+// and in its mirror image.
+TEST_F(PointEditing, AWallEndFollowsAMovedSegmentOnlyToMoreThanAThicknessFromItsOtherPoint) {
+  for (const bool mirrored : {false, true}) {
+    for (const float apart : {0.5f, 2.0f}) {
+      SCOPED_TRACE(::testing::Message() << (mirrored ? "mirrored" : "as drawn") << ", " << apart << " thicknesses");
+      const auto at = [mirrored](float x, float z) { return mirrored ? std::pair{z, x} : std::pair{x, z}; };
+      Objex* moved = addWall({at(0, 0), at(-200, 0)});
+      const float t = ConvertWorldToScreen(moved->width, doc.ds(), 0);
+      const float down = 40;
+      Objex* meeting = addWall({at(-100, 0), at(-100, down + apart * t)});
+      MovedWallSegment segment{};
+      const auto put = [](float* to, std::pair<float, float> p) { to[0] = p.first, to[1] = p.second; };
+      put(segment.oldA, at(0, 0)), put(segment.oldB, at(-200, 0));
+      put(segment.newA, at(0, down)), put(segment.newB, at(-200, down));
+      FollowMovedWallSegments(moved, &segment, 1);
+      const Poinz* end = At(meeting, 0);
+      const float along = mirrored ? end->position[0] : end->position[2];
+      EXPECT_NEAR(along, apart < 1 ? 0.0f : down, 1e-3);
+      for (Objex* o : {moved, meeting}) {
+        UnlinkObject(o);
+        DeleteObj(o);
+      }
+    }
+  }
+}
+
 }  // namespace
