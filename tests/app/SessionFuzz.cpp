@@ -589,6 +589,12 @@ class Session {
     // clearance in from the segment's start, the other end of the wall drawn the other way: the
     // reversed run rightly parts there.
     if (ties && r.op == Op::kAttach && placedTooWideForBothEnds()) (*ties)[commands_ - 1] = true;
+    // A length shown at a rounding step's half (within the float noise of its sums) may show
+    // rounded either way in the other run, and the length typed from it differ: the pairs part.
+    if (r.op == Op::kKeyEntry && shownAtRoundingTie_) {
+      if (ties) (*ties)[commands_ - 1] = true;
+      if (halfwayTies) (*halfwayTies)[commands_ - 1] = true;
+    }
     check();
     const DesignBytes after = current_ = designChecked();
     if (after != before) ++changed_;
@@ -1741,8 +1747,14 @@ class Session {
           view_->setAttribute(Qt::WA_UpdatesDisabled, true);
         }
         gCurTool = kToolSelection;
+        shownAtRoundingTie_ = false;
         if (auto* s = sheet<KeyEntryController>()) {
           const float shown = ParseLengthText(s->lengthText->text().toStdString());
+          QLineEdit below, above;
+          const float length = KeyEntryController::sLength;
+          SetFloatItem(&below, ConvertScreenToWorld(length * (1 - 1e-5f), model_->itsDocState, 0));
+          SetFloatItem(&above, ConvertScreenToWorld(length * (1 + 1e-5f), model_->itsDocState, 0));
+          shownAtRoundingTie_ = below.text() != above.text();
           if (std::isfinite(shown) && shown > 0) SetFloatItem(s->lengthText, shown * r.amount);
           if (QAbstractButton* end = s->locationButtons->button(endButton(r, *s))) end->setChecked(true);
           s->linkButton->setChecked(r.q != 0);
@@ -2466,6 +2478,7 @@ class Session {
   DesignBytes saved_{};       // the design last saved or opened
   DesignBytes current_{};     // the design after the last command
   bool reopened_ = false;     // the command replaced the design and began its history afresh
+  bool shownAtRoundingTie_ = false;  // the key entry's length was shown at a rounding step's half
   std::vector<uint32_t> offFloor_;
   std::map<uint32_t, const Layer*> servingStairs_;  // the staircases that reached their ceiling, and their floors
   std::string typedField_;            // the inspector field the last kInspect typed into

@@ -1790,3 +1790,17 @@ TEST_F(SessionFuzzTest, AWallAlongAKeyedSegmentIsNotPulledOntoItsOtherEndWhichev
                {Op::kKeyEntry, 101, 19, 101}, {Op::kKeyEntry, 101, 72, 0}, {Op::kKeyEntry, 19, 19, 142}},
               sessionfuzz::kReversed, "imperial scale 10");
 }
+
+// A wall whose length, 11 13/32", stands at the half of the sixteenth the key entry shows: the float
+// noise of the wall's sums shows it as 11 3/8" drawn one way and 11 7/16" the other, and the length
+// typed from what is shown differs by as much. The reversed pair is compared no further from there.
+TEST_F(SessionFuzzTest, AKeyedLengthShownAtARoundingHalfPartsTheReversedPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 9;
+  expectSound(setup,
+              {{Op::kDraw, 0, 0, 25}, {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 116, 0}, {Op::kDraw, 0, 0, 25},
+               {Op::kDrawFrom, 25, 116, 0}, {Op::kDraw, 0, 84, 121}, {Op::kKeyEntry, 147, 185, 29},
+               {Op::kDraw, 0, 84, 121}, {Op::kKeyEntry, 147, 185, 29}},
+              sessionfuzz::kReversed, "imperial scale 9");
+}
