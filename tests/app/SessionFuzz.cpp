@@ -946,13 +946,16 @@ class Session {
     return held->second.width > length - 0.01f;
   }
   // Whether every point of the selected objects and of what they hold stands in the plan at a
-  // multiple of 1/1024.
+  // multiple of 1/1024, within 4096 of the origin: there a turn's sums about the centre of their
+  // box are exact in a float (past it, a float's step is itself a multiple of 1/1024 and the sums
+  // round).
   bool atRoundPlaces() const {
     std::function<bool(const Objex*, bool)> round = [&](const Objex* o, bool siblings) {
       for (; o; o = siblings ? o->next : nullptr) {
         for (const Poinz* p = o->firstPoint; p; p = p->next)
           for (const int k : {0, 2})
-            if (p->position[k] * 1024 != std::round(p->position[k] * 1024)) return false;
+            if (p->position[k] * 1024 != std::round(p->position[k] * 1024) || !(std::fabs(p->position[k]) < 4096))
+              return false;
         if (!round(o->firstChild, true)) return false;
       }
       return true;

@@ -1804,3 +1804,17 @@ TEST_F(SessionFuzzTest, AKeyedLengthShownAtARoundingHalfPartsTheReversedPair) {
                {Op::kDraw, 0, 84, 121}, {Op::kKeyEntry, 147, 185, 29}},
               sessionfuzz::kReversed, "imperial scale 9");
 }
+
+// Key entries run a wall thousands of units out; four quarter turns of it come back within the
+// float noise of its coordinates, not to the byte: past 4096 from the origin a float's step is
+// itself a multiple of 1/1024, and the turns' sums about the centre of the wall's box round.
+TEST_F(SessionFuzzTest, FourQuarterTurnsOfAWallKeyedFarOutComeBackWithinItsNoise) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 8;
+  std::vector<Command> commands = {{Op::kRotatePlan, 116, 101, 101}};
+  commands.insert(commands.end(), 5, {Op::kKeyEntry, 101, 19, 101});
+  commands.insert(commands.end(), 6, {Op::kKeyEntry, 19, 101, 101});
+  commands.insert(commands.end(), {{Op::kClickNothing, 19, 101, 84}, {Op::kRotateFour, 142, 19, 142}});
+  expectSound(setup, commands, sessionfuzz::kReversed, "imperial scale 8");
+}
