@@ -387,13 +387,20 @@ void FollowMovedWallSegments(Objex* wall, const MovedWallSegment* segments, int 
     // An end at a corner meets both segments there, and the one its line runs nearly along
     // would send it along that line to where the two nearly parallel lines happen to cross;
     // whichever way the wall was drawn (whichever segment comes first), it follows the other.
+    // Crossed as squarely (within the float noise of the sine), it follows the one that moves it
+    // least, in a plan and in its mirror image alike.
+    constexpr float kSameSine = 1e-5f;
     for (const auto& [end, neighbour] : {std::pair{first, first->next}, std::pair{last, last->prev}}) {
       if (std::find(placed.begin(), placed.end(), end) != placed.end()) continue;
       std::optional<SegmentFollow> best;
       for (int i = 0; i < count; ++i) {
         const MovedWallSegment& m = segments[i];
         const std::optional<SegmentFollow> f = FollowOf(end, neighbour, m.oldA, m.oldB, m.newA, m.newB, t);
-        if (f && (!best || f->sine > best->sine)) best = f;
+        if (!f) continue;
+        const bool asSquare = best && std::fabs(f->sine - best->sine) <= kSameSine;
+        if (!best || (!asSquare && f->sine > best->sine) ||
+            (asSquare && std::hypot(f->dx, f->dz) < std::hypot(best->dx, best->dz)))
+          best = f;
       }
       if (!best) continue;
       end->position[0] += best->dx;

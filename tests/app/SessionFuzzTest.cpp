@@ -1818,3 +1818,18 @@ TEST_F(SessionFuzzTest, FourQuarterTurnsOfAWallKeyedFarOutComeBackWithinItsNoise
   commands.insert(commands.end(), {{Op::kClickNothing, 19, 101, 84}, {Op::kRotateFour, 142, 19, 142}});
   expectSound(setup, commands, sessionfuzz::kReversed, "imperial scale 8");
 }
+
+// A wall drawn at 45 degrees from the corner of two walls' segments, then the level segment typed
+// shorter at both ends: the corner's other segment turns with it, and the drawn wall's end meets
+// the two as squarely. It followed the turned one in the mirror image (the float noise of the
+// sines) and the shortened one, which leaves it in place, in the plan.
+TEST_F(SessionFuzzTest, AWallEndMeetingTwoMovedSegmentsAsSquarelyStaysInAPlanAndItsMirror) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.metric = true;
+  setup.scale = 10;
+  expectSound(setup,
+              {{Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 84, 0},
+               {Op::kKeyEntry, 101, 101, 121}},
+              sessionfuzz::kMirrored, "metric scale 10");
+}

@@ -408,4 +408,35 @@ TEST_F(PointEditing, AWallEndFollowsAMovedSegmentOnlyToMoreThanAThicknessFromIts
   }
 }
 
+// A wall drawn at 45 degrees from a corner whose two segments both moved, one shortened along its
+// own line, the other turned: the end meets both as squarely, and follows the one that moves it
+// least (the shortened one, which leaves it where it was), whichever is given first, in the plan
+// and in its mirror image.
+TEST_F(PointEditing, AWallEndMeetingTwoMovedSegmentsAsSquarelyFollowsTheOneThatMovesItLeast) {
+  for (const bool mirrored : {false, true})
+    for (const bool turnedFirst : {false, true}) {
+      SCOPED_TRACE(std::string(mirrored ? "mirrored" : "as drawn") + (turnedFirst ? ", turned first" : ", shortened first"));
+      const auto at = [mirrored](float x, float z) { return mirrored ? std::pair{z, x} : std::pair{x, z}; };
+      Objex* moved = addWall({at(-5, -60), at(150, -60), at(150, 110)});
+      Objex* drawn = addWall({at(150, -60), at(171, -39)});
+      const auto put = [](float* to, std::pair<float, float> p) { to[0] = p.first, to[1] = p.second; };
+      MovedWallSegment shortened{}, turned{};
+      put(shortened.oldA, at(-5, -60)), put(shortened.oldB, at(150, -60));
+      put(shortened.newA, at(10.5f, -60)), put(shortened.newB, at(134.5f, -60));
+      put(turned.oldA, at(150, -60)), put(turned.oldB, at(150, 110));
+      put(turned.newA, at(134.5f, -60)), put(turned.newB, at(150, 110));
+      const MovedWallSegment segments[2] = {turnedFirst ? turned : shortened, turnedFirst ? shortened : turned};
+      FollowMovedWallSegments(moved, segments, 2);
+      const Poinz* end = At(drawn, 0);
+      const std::pair<float, float> place =
+          mirrored ? std::pair{end->position[2], end->position[0]} : std::pair{end->position[0], end->position[2]};
+      EXPECT_NEAR(place.first, 150, 1e-3);
+      EXPECT_NEAR(place.second, -60, 1e-3);
+      for (Objex* o : {moved, drawn}) {
+        UnlinkObject(o);
+        DeleteObj(o);
+      }
+    }
+}
+
 }  // namespace
