@@ -154,18 +154,36 @@ void DragPoint(ClickInfo* click, float downX, float downZ, float* x, float* z) {
   float d1x = 0, d1z = 0, d2x = 0, d2z = 0;
   GetPerpIntersection(ax, az, px, pz, cx, cz, &d1x, &d1z);
   GetPerpIntersection(bx, bz, px, pz, cx, cz, &d2x, &d2z);
+  // Slide along B-P while the segment from A turns in steps (`alongB`), or the other way
+  // round; the cursor carries the grab offset.
+  auto slide = [&](bool alongB, float* ix, float* iz) {
+    float sx = (alongB ? d2x : d1x) + fx, sz = (alongB ? d2z : d1z) + fz;
+    if (alongB) {
+      SnapCursorToAngleConstraint(ax, az, &sx, &sz, 0);
+      GetIntersection(ax, az, sx, sz, bx, bz, px, pz, ix, iz);
+    } else {
+      SnapCursorToAngleConstraint(bx, bz, &sx, &sz, 0);
+      GetIntersection(bx, bz, sx, sz, ax, az, px, pz, ix, iz);
+    }
+  };
+  // The point slides along the neighbour the cursor lies nearer. A cursor as near one as the
+  // other (a drag square across a right corner's bisector) stands within the float noise of
+  // either, which sums it one way in a plan and the other in its mirror image: there the
+  // point takes the slide that moves it least, whichever way the outline runs.
+  const float l1 = GetLineLength(px, pz, d1x, d1z), l2 = GetLineLength(px, pz, d2x, d2z);
   float ix = 0, iz = 0;
-  if (GetLineLength(px, pz, d1x, d1z) <= GetLineLength(px, pz, d2x, d2z)) {
-    // Slide along B-P; the segment from A turns in steps. The cursor carries the grab offset.
-    *x = d2x + fx;
-    *z = d2z + fz;
-    SnapCursorToAngleConstraint(ax, az, x, z, 0);
-    GetIntersection(ax, az, *x, *z, bx, bz, px, pz, &ix, &iz);
+  if (std::fabs(l1 - l2) <= PlanSumNoise(p->position, std::max(l1, l2))) {
+    float jx = 0, jz = 0;
+    slide(true, &ix, &iz);
+    const float angleB = gTrackConstrainAngle;
+    slide(false, &jx, &jz);
+    const float moveB = GetLineLength(px, pz, ix, iz), moveA = GetLineLength(px, pz, jx, jz);
+    const bool takeA = !BeyondLimit(jx, jz) &&
+                       (BeyondLimit(ix, iz) || moveA < moveB - PlanSumNoise(p->position, std::max(moveA, moveB)));
+    if (takeA) ix = jx, iz = jz;
+    else gTrackConstrainAngle = angleB;
   } else {
-    *x = d1x + fx;
-    *z = d1z + fz;
-    SnapCursorToAngleConstraint(bx, bz, x, z, 0);
-    GetIntersection(bx, bz, *x, *z, ax, az, px, pz, &ix, &iz);
+    slide(l1 <= l2, &ix, &iz);
   }
   if (BeyondLimit(ix, iz)) {
     *x = cx;

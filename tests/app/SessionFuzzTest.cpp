@@ -1833,3 +1833,16 @@ TEST_F(SessionFuzzTest, AWallEndMeetingTwoMovedSegmentsAsSquarelyStaysInAPlanAnd
                {Op::kKeyEntry, 101, 101, 121}},
               sessionfuzz::kMirrored, "metric scale 10");
 }
+
+// A selected wall's corner dragged with the wall tool square across its right angle's bisector:
+// the cursor is as near one neighbour as the other. The float noise of the two distances slid it
+// along one neighbour in the plan and along the other in the mirror image.
+TEST_F(SessionFuzzTest, ACornerDraggedAlongItsBisectorSlidesTheSameWayInThePlanAndItsMirror) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 10;
+  expectSound(setup,
+              {{Op::kDrawFrom, 25, 25, 0}, {Op::kSelectAll, 0, 0, 178}, {Op::kSelectAll, 255, 255, 25},
+               {Op::kDrawFrom, 85, 85, 155}},
+              sessionfuzz::kMirrored, "imperial scale 10");
+}

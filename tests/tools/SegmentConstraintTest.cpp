@@ -1,5 +1,6 @@
 // Keeping the neighbours of a dragged wall point or segment straight.
 #include <cmath>
+#include <utility>
 
 #include "ToolTestSupport.h"
 #include "WallTestSupport.h"
@@ -142,6 +143,35 @@ TEST_F(SegmentConstraint, PointSlidesAlongOneNeighbourWhileTheOtherTurnsInSteps)
   SnapCursorToSegmentConstraint(&click, 2, 0, &x, &z);
   EXPECT_NEAR(x, 5, 1e-4);
   EXPECT_NEAR(z, 40, 1e-4);
+}
+
+// A corner dragged square across the bisector of its right angle is as near one neighbour as the
+// other: it takes the slide that moves it least, in the plan and in its mirror image across the
+// diagonal, whichever way the wall was drawn.
+TEST_F(SegmentConstraint, ACornerDraggedAlongItsBisectorMovesTheSameInAMirrorImageAndEitherWay) {
+  struct Way {
+    bool mirrored, reversed;
+  };
+  for (const Way way : {Way{false, false}, Way{true, false}, Way{false, true}, Way{true, true}}) {
+    SCOPED_TRACE(testing::Message() << "mirrored " << way.mirrored << ", reversed " << way.reversed);
+    // The plan's way and its mirror image swap x and z.
+    auto at = [&](float x, float z) { return way.mirrored ? std::pair<float, float>{z, x} : std::pair<float, float>{x, z}; };
+    std::pair<float, float> first = at(120, -60), last = at(150, 110);
+    if (way.reversed) std::swap(first, last);
+    Objex* corner = AddTestWall(doc, {first, at(150, -60), last});
+    click = ClickInfo{};
+    click.hitObject = corner;
+    click.pointHit = 1;
+    click.hitPoint = TestPointAt(corner, 1);
+    const auto [downX, downZ] = at(150, -60);
+    auto [x, z] = at(111.5f, -21.5f);  // 38.5 across each neighbour's line
+    SnapCursorToSegmentConstraint(&click, downX, downZ, &x, &z);
+    // It slides 35.75 down the long side's line, where the short side turns to 50 degrees,
+    // rather than 45.55 along the short side's line with the long side at 15 degrees.
+    const auto [expectX, expectZ] = at(150, -60 + 30 * std::tan(50 * M_PI / 180));
+    EXPECT_NEAR(x, expectX, 1e-3);
+    EXPECT_NEAR(z, expectZ, 1e-3);
+  }
 }
 
 TEST_F(SegmentConstraint, DoesNothingBeforeTheFirstDragStepOrWithoutAHit) {
