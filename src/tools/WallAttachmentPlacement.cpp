@@ -542,7 +542,13 @@ void TranslateWallComponent(Objex* component, float, float, float) {
                                              click.where.x, click.where.y, &first, &second, 0, 0, kind, &click, data,
                                              attachment, &side, nullptr);
   if (moved <= 0) return;
-  data->startDistance = DistanceAlong(segStart, segEnd, first.floatH, first.floatV) + data->width / 2;
+  // Let go where it stood, on the side it stood, it keeps its distance to the bit: the slide's sums
+  // along a wall run right to left carry float noise, which would change the design by nothing
+  // the user can see.
+  const float along = DistanceAlong(segStart, segEnd, first.floatH, first.floatV) + data->width / 2;
+  if (side != data->flipHorizontal ||
+      std::fabs(along - data->startDistance) > PlanSumNoise(segStart->position, length))
+    data->startDistance = along;
   data->remainingLength = length - data->startDistance;
   data->flipHorizontal = side;
   if (attachment->subtype == kSubDimensionAttachment) data->height = size.floatV;

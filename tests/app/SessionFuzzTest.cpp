@@ -1846,3 +1846,16 @@ TEST_F(SessionFuzzTest, ACornerDraggedAlongItsBisectorSlidesTheSameWayInThePlanA
                {Op::kDrawFrom, 85, 85, 155}},
               sessionfuzz::kMirrored, "imperial scale 10");
 }
+
+// A wall mirrored onto itself, then the copy's component dragged straight across the wall: let go
+// where it stood, it changed by the float noise of its slide on the wall run right to left, an
+// Undo step that undid nothing, so the next Undo took back the mirror in one run and not the other.
+TEST_F(SessionFuzzTest, AComponentDraggedAcrossItsWallStoresNoStepWhicheverWayTheWallRuns) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 8;
+  expectSound(setup,
+              {{Op::kMirror, 5, 128, 0}, {Op::kDrawFrom, 97, 115, 101}, {Op::kFloor, 73, 109, 97},
+               {Op::kUndo, 101, 86, 0}},
+              sessionfuzz::kReversed, "imperial scale 8");
+}

@@ -425,6 +425,52 @@ TEST_F(WallComponents, AComponentSlidAlongItsWallKeepsItsSide) {
     }
 }
 
+// A component dragged straight across its wall and let go beside it stands where it stood, to the
+// bit, on a wall run either way: the float noise of the slide along a wall run right to left
+// changed its distance by a hundred-thousandth, and the design with it (an Undo step that undid
+// nothing).
+TEST_F(WallComponents, AComponentDraggedAcrossItsWallStaysToTheBit) {
+  for (const bool reversed : {false, true})
+    for (const float across : {-80.0f, 80.0f}) {
+      SCOPED_TRACE(testing::Message() << (reversed ? "reversed" : "forward") << ", across " << across);
+      Objex* wall = reversed ? AddTestWall(doc, {{20, 40}, {-200, 40}}) : AddTestWall(doc, {{-200, 40}, {20, 40}});
+      {
+        ScriptedModalEvents events;
+        events.up(-60, 40);
+        pressOnSegment(wall, -60, 40);
+        begin(kToolReceptacle110, -60, 40);
+      }
+      Objex* r = lastChild(wall);
+      ASSERT_NE(r, nullptr);
+      const float before = AttachmentData(r)->startDistance;
+      const uint8_t side = AttachmentData(r)->flipHorizontal;
+      float points[9] = {};
+      int i = 0;
+      for (const Poinz* p = r->firstPoint; p && i < 9; p = p->next, i += 3)
+        std::copy(p->position, p->position + 3, points + i);
+      ScriptedModalEvents events;
+      events.drag(-90, 40 + across / 2).up(-90, 40 + across);
+      gClickInfo = ClickInfo{};
+      gClickInfo.hitObject = r;
+      gClickInfo.segmentHit = 1;
+      gClickInfo.hitPoint = r->firstPoint;
+      gClickInfo.segmentEnd = r->firstPoint->next;
+      gClickInfo.where = {-90, 40};
+      TranslateWallComponent(r, 0, 0, 0);
+      if (AttachmentData(r)->flipHorizontal == side) {
+        EXPECT_EQ(AttachmentData(r)->startDistance, before);
+        i = 0;
+        for (const Poinz* p = r->firstPoint; p && i < 9; p = p->next, i += 3)
+          for (int k = 0; k < 3; ++k) EXPECT_EQ(p->position[k], points[i + k]) << "point " << i / 3;
+      } else {
+        EXPECT_NEAR(AttachmentData(r)->startDistance, before, 1e-3);
+      }
+      UnlinkObject(wall);
+      DeleteObj(wall);
+      gClickInfo = ClickInfo{};
+    }
+}
+
 // The move tool's hand-over without arguments works on the component the click hit.
 TEST_F(WallComponents, MovingTheClickedComponentWithoutArguments) {
   Objex* wall = AddTestWall(doc, {{0, 0}, {200, 0}});
