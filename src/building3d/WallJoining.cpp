@@ -312,9 +312,17 @@ void LimitWall(Objex* wall, Poinz* p1, Poinz* p2, Layer* layer) {
       // Each bound is met as exact sums would meet it: a crossing at the reach's end counts,
       // though the float noise of a wall drawn a hair off level puts it a hair beyond in a plan
       // and not in its mirror image; one a unit from the crossed segment's end does not.
+      // A crossing's place along the two lines carries that noise divided by the sine of the
+      // angle they meet at: a new wall starting a float's hair either side of a stacked wall's
+      // line, and running off it at a fraction of a degree, meets that line a hundredth behind
+      // its start or at it.
       const float ab = Distance(a->position, b->position);
+      const double across = std::fabs((double(p2->position[0]) - p1->position[0]) * (double(b->position[2]) - a->position[2]) -
+                                      (double(p2->position[2]) - p1->position[2]) * (double(b->position[0]) - a->position[0]));
+      const double sine = length > 0 && ab > 0 ? across / (double(length) * ab) : 1.0;
+      const float along = static_cast<float>(slack / std::max(sine, 1e-3));
       const float d1 = Distance(p1->position, x, z);
-      if (d1 <= reach + slack && Distance(p2->position, x, z) <= length + slack &&
+      if (d1 <= reach + along && Distance(p2->position, x, z) <= length + along &&
           Distance(a->position, x, z) < ab - 1 - slack && Distance(b->position, x, z) < ab - 1 - slack &&
           d1 < best) {
         best = d1;

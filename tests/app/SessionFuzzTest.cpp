@@ -1859,3 +1859,19 @@ TEST_F(SessionFuzzTest, AComponentDraggedAcrossItsWallStoresNoStepWhicheverWayTh
                {Op::kUndo, 101, 86, 0}},
               sessionfuzz::kReversed, "imperial scale 8");
 }
+
+// A turned, mirrored design whose two walls stack along one line: a wall drawn from the floor's
+// top wall to the end of the lower of the two stacked walls extends it, from a start a float's hair
+// either side of the upper one's line. On one side the upper wall's line counted as crossed at the
+// start and nothing stopped the extension; on the other, a hundredth behind it, it did not count and
+// the top wall stopped and straightened it.
+TEST_F(SessionFuzzTest, AWallExtendedAlongAStackedWallsLineEndsTheSameWhicheverWayItRuns) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 10;
+  expectSound(setup,
+              {{Op::kSelectAll, 0, 5, 0}, {Op::kRotate, 0, 0, 0}, {Op::kMirror, 5, 37, 0}, {Op::kDraw, 0, 93, 0},
+               {Op::kKeyEntry, 19, 101, 19}, {Op::kDraw, 0, 6, 25}, {Op::kDrawFrom, 17, 25, 25},
+               {Op::kDrawFrom, 25, 11, 11}},
+              sessionfuzz::kReversed, "imperial scale 10");
+}

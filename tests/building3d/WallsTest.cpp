@@ -458,6 +458,27 @@ TEST_F(Walls, AStoppedEndAUnitOffItsStartsLineStaysOffItInAPlanAndItsMirror) {
     }
 }
 
+// A wall extended from the middle of one of two stacked walls, off their line by a third of a unit
+// over its length toward a crossing wall: it meets the stacked wall's line at its start, a crossing
+// too near to stop it, whether the start lies on that line or a float's hair beside it (then the
+// crossing falls a hundredth behind the start), and whichever way the stacked wall runs.
+TEST_F(Walls, AWallStartingAHairOffAStackedWallsLineIsNotStoppedEitherWay) {
+  for (const bool drawnBack : {false, true})
+    for (const float startX : {-24.678711f, -24.678719f, -24.678703f}) {
+      SCOPED_TRACE(testing::Message() << (drawnBack ? "drawn back" : "as drawn") << ", start at " << startX);
+      const std::pair<float, float> top{-24.678711f, 196.678711f}, bottom{-24.678711f, 20.678711f};
+      if (drawnBack) AddTestWall(doc, {bottom, top});
+      else AddTestWall(doc, {top, bottom});
+      AddTestWall(doc, {{-124.678711f, 192.678711f}, {45.321289f, 192.678711f}});
+      Objex* made = AddTestWall(doc, {{startX, 106.678711f}, {-25, 188.678711f}});
+      LimitWall(made, made->firstPoint, made->firstPoint->next, doc.model.itsCurLayer);
+      const float* end = made->firstPoint->next->position;
+      EXPECT_EQ(end[0], -25);
+      EXPECT_EQ(end[2], 188.678711f);
+      clearFloor();
+    }
+}
+
 // A wall crossed exactly at the reach's end (20 past the new wall's end) stops it there, though
 // the crossed wall stands a float's hair off level and so the crossing a hair beyond the reach;
 // one crossed a unit past the reach does not.
