@@ -300,19 +300,39 @@ void AddLinkedPoints(Objex* object, Poinz* start, Poinz* end, PointShifts* shift
   // Every end making a corner with a moved end follows that end before any point beside such an
   // end is placed: a wall joined to both ends of the segment (drawn back along it) has each of its
   // ends follow its own corner, whichever end of the segment comes first.
-  for (const bool beside : {false, true})
-    for (size_t i = 0; i < moved; ++i) {
-      Poinz* e = (*shifts)[i].point;
-      if (!beside)
-        shifts->placeAlike(e == start ? PointBefore(object, start, end) : PointAfter(object, start, end), object, i);
-      for (const FreeEnd& j : ends) {
-        if (!follows(j.point)) continue;
-        const size_t joined = nearestJoining(j);
-        Poinz* p = !beside ? j.point : follows(j.beside) ? j.beside : nullptr;
-        if (joined == i) shifts->placeAlike(p, j.owner, i);
-        else if (joined == both && i == 0) shifts->placeMidway(p, j.owner, 0, 1);
-      }
+  for (size_t i = 0; i < moved; ++i) {
+    Poinz* e = (*shifts)[i].point;
+    shifts->placeAlike(e == start ? PointBefore(object, start, end) : PointAfter(object, start, end), object, i);
+    for (const FreeEnd& j : ends) {
+      if (!follows(j.point)) continue;
+      const size_t joined = nearestJoining(j);
+      if (joined == i) shifts->placeAlike(j.point, j.owner, i);
+      else if (joined == both && i == 0) shifts->placeMidway(j.point, j.owner, 0, 1);
     }
+  }
+  // A point beside two such ends that follow different ends of the segment (the middle of a wall
+  // folded back along it, its two ends at the segment's two ends) follows both, as far as they
+  // moved on average, whichever end of the segment comes first.
+  struct Beside {
+    Poinz* point;
+    Objex* owner;
+    std::vector<size_t> ends;
+  };
+  std::vector<Beside> besides;
+  for (const FreeEnd& j : ends) {
+    if (!follows(j.point) || !follows(j.beside)) continue;
+    const size_t joined = nearestJoining(j);
+    if (joined == moved) continue;
+    const std::vector<size_t> by = joined == both ? std::vector<size_t>{0, 1} : std::vector<size_t>{joined};
+    auto it = std::find_if(besides.begin(), besides.end(), [&](const Beside& b) { return b.point == j.beside; });
+    if (it == besides.end()) it = besides.insert(besides.end(), Beside{j.beside, j.owner, {}});
+    for (const size_t k : by)
+      if (std::find(it->ends.begin(), it->ends.end(), k) == it->ends.end()) it->ends.push_back(k);
+  }
+  for (Beside& b : besides) {
+    std::sort(b.ends.begin(), b.ends.end());
+    shifts->placeMean(b.point, b.owner, b.ends);
+  }
   // Then the free ends making a corner with those that follow: each follows the nearest of them
   // it makes a corner with (as far as those as near moved on average), whichever comes first
   // along the walls' points.

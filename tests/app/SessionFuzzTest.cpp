@@ -1875,3 +1875,19 @@ TEST_F(SessionFuzzTest, AWallExtendedAlongAStackedWallsLineEndsTheSameWhicheverW
                {Op::kDrawFrom, 25, 11, 11}},
               sessionfuzz::kReversed, "imperial scale 10");
 }
+
+// A turned design mirrored onto itself again and again, a wall typed into a fold back along a
+// stack of walls, and the stack's segment typed longer about its centre with linked points: the
+// folded wall's two ends follow the segment's two ends, and its middle point, beside both, followed
+// whichever end came first along the keyed wall.
+TEST_F(SessionFuzzTest, TheMiddleOfAWallFoldedBackAlongAKeyedSegmentStaysWhicheverWayItRuns) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 10;
+  expectSound(setup,
+              {{Op::kSelectAll, 0, 5, 0}, {Op::kRotate, 0, 0, 0}, {Op::kMirror, 5, 37, 0}, {Op::kDraw, 0, 0, 19},
+               {Op::kKeyEntry, 101, 101, 101}, {Op::kKeyEntry, 100, 101, 101}, {Op::kKeyEntry, 101, 101, 101},
+               {Op::kMirror, 108, 108, 108}, {Op::kMirror, 108, 108, 108}, {Op::kMirror, 108, 108, 101},
+               {Op::kKeyEntry, 102, 101, 101}},
+              sessionfuzz::kReversed, "imperial scale 10");
+}

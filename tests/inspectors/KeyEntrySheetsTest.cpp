@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -723,6 +724,48 @@ TEST_F(WallKeyEntrySheet, TheKeyEntryWallToolsAreAvailable) {
 // wall, one on the bottom wall, one on the top. The length of A-B typed in: the side walls
 // that move (or turn, unlinked) keep the interior walls joined, each end sliding along its own
 // wall onto the moved face; the walls on segments whose line stays keep their ends.
+// A wall folded back along a keyed wall, one end at each end of it (a unit or so off its line)
+// and its middle point between them: typed longer about the centre with linked points, each
+// folded end follows the keyed end it meets, and the middle point, beside both, follows both as
+// far as they moved on average, so it stays, whichever way either wall runs.
+TEST_F(KeyEntrySheets, TheMiddleOfAWallFoldedBackAlongTheSegmentFollowsBothEnds) {
+  for (const bool keyedBack : {false, true})
+    for (const bool foldedBack : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << (keyedBack ? "keyed wall drawn back" : "keyed wall as drawn")
+                                        << (foldedBack ? ", folded wall drawn back" : ", folded wall as drawn"));
+      auto wallThrough = [&](const std::vector<std::array<float, 2>>& points) {
+        RGBColor black{};
+        Objex* o = CreateObject(kObjWall, 0, 1, &black, &black, 1, 6, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                nullptr);
+        for (const auto& at : points) {
+          Poinz* p = CreatePoint(1, 0, 0, 0, 0, 0, at[0], 0, at[1], 0, 0, 0, 0, 0, 0, o);
+          p->segmentFloats[0] = 96;
+          AppendPointToObject(p, o);
+        }
+        o->width = 8;
+        o->planMask = 2;
+        AppendObjectToLayer(o, model->itsCurLayer);
+        Update3DWall(o);
+        return o;
+      };
+      const float x = -249.6881f, top = 228.2713f, bottom = -121.7287f;
+      Objex* keyed = keyedBack ? wallThrough({{x, top}, {x, bottom}}) : wallThrough({{x, bottom}, {x, top}});
+      std::vector<std::array<float, 2>> fold = {{-249.6888f, -125.7287f}, {-249.6888f, 201.5324f}, {-256.6149f, 150.4074f}};
+      if (foldedBack) std::reverse(fold.begin(), fold.end());
+      Objex* folded = wallThrough(fold);
+      ASSERT_EQ(folded->pointCount, 3);
+      Poinz* middle = point(folded, 1);
+      const float middleZ = middle->position[2];
+      const float length = top - bottom;
+      resize(keyed, keyed->firstPoint, keyed->firstPoint->next,
+             QString::number(ConvertScreenToWorld(length * 1.6f, ds, 0), 'f', 4) + "\"", 1, true);
+      const float grown = length * 0.3f;
+      EXPECT_NEAR(point(folded, foldedBack ? 2 : 0)->position[2], -125.7287f - grown, 0.05f);
+      EXPECT_NEAR(middle->position[2], middleZ, 1e-3f);
+      DeleteLayerObjects(model->itsCurLayer);
+    }
+}
+
 TEST_F(KeyEntrySheets, TJoinedInteriorWallsFollowTheOuterWallsAKeyEntryMoves) {
   struct Row {
     const char* name;
