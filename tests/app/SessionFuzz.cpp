@@ -589,6 +589,14 @@ class Session {
     // clearance in from the segment's start, the other end of the wall drawn the other way: the
     // reversed run rightly parts there.
     if (ties && r.op == Op::kAttach && placedTooWideForBothEnds()) (*ties)[commands_ - 1] = true;
+    // The ceiling builder takes its outlines from the walls' sides. Where a corner's two sides
+    // would meet far past the plan's edge, or never (a wall folded back on itself), the side is
+    // cut at the outgoing segment's end: on one side of the wall in the plan, the other in its
+    // mirror image or with the wall drawn the other way. The pairs rightly part there.
+    if (r.op == Op::kCeilingBuilder && (ties || halfwayTies) && wallSidesCutShort()) {
+      if (ties) (*ties)[commands_ - 1] = true;
+      if (halfwayTies) (*halfwayTies)[commands_ - 1] = true;
+    }
     // A length shown at a rounding step's half (within the float noise of its sums) may show
     // rounded either way in the other run, and the length typed from it differ: the pairs part.
     if (r.op == Op::kKeyEntry && shownAtRoundingTie_) {
@@ -885,6 +893,44 @@ class Session {
       }
     }
     return false;
+  }
+  // Whether a wall of the working floor (in or out of groups) has a corner whose sides, offset by
+  // up to twice its thickness, meet more than 100 units past the plan's edge or not at all, the
+  // wall turning back on itself.
+  bool wallSidesCutShort() const {
+    const DocState* ds = CurDocState();
+    if (!ds || !model_->itsCurLayer) return false;
+    const FloatRect& plan = ds->planBounds;
+    bool cut = false;
+    std::function<void(const Objex*)> look = [&](const Objex* o) {
+      for (; o && !cut; o = o->next) {
+        if (o->type == kObjGroup) look(o->firstChild);
+        if (o->type != kObjWall) continue;
+        std::vector<const float*> at;
+        for (const Poinz* p = o->firstPoint; p; p = p->next) at.push_back(p->position);
+        const size_t n = at.size();
+        const float reach = 2 * ConvertWorldToScreen(o->width, ds, 0);
+        for (size_t i = 0; i < n && !cut; ++i) {
+          if (!o->closed && (i == 0 || i + 1 == n)) continue;
+          const float* a = at[(i + n - 1) % n];
+          const float* p = at[i];
+          const float* b = at[(i + 1) % n];
+          const double ux = p[0] - a[0], uz = p[2] - a[2], vx = b[0] - p[0], vz = b[2] - p[2];
+          const double lu = std::hypot(ux, uz), lv = std::hypot(vx, vz);
+          if (!(lu > 0 && lv > 0)) continue;
+          const double sine = (ux * vz - uz * vx) / (lu * lv), cosine = (ux * vx + uz * vz) / (lu * lv);
+          // Sides of segments running on in line meet at the point itself.
+          if (std::fabs(sine) <= 2e-3 && cosine > 0) continue;
+          // The sides of a corner turning by an angle meet reach / cos(half the turn) from it.
+          const double halfCos = std::sqrt(std::max(0.0, (1 + cosine) / 2));
+          const double miter = halfCos > 1e-6 ? reach / halfCos : 1e30;
+          cut = p[0] - miter < plan.floatLeft - 100 || p[0] + miter > plan.floatRight + 100 ||
+                p[2] - miter < plan.floatTop - 100 || p[2] + miter > plan.floatBottom + 100;
+        }
+      }
+    };
+    look(model_->itsCurLayer->firstObject);
+    return cut;
   }
   // The wall of the ID on any floor, in or out of groups; null when there is none.
   const Objex* wallWithID(uint32_t id) const {

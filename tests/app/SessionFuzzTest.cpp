@@ -1891,3 +1891,17 @@ TEST_F(SessionFuzzTest, TheMiddleOfAWallFoldedBackAlongAKeyedSegmentStaysWhichev
                {Op::kKeyEntry, 102, 101, 101}},
               sessionfuzz::kReversed, "imperial scale 10");
 }
+
+// A wall drawn out from another and back to its start, folded back on itself, then a ceiling built
+// by a click inside it: at the fold the two sides never meet, and the ceiling's outline is cut at
+// the outgoing segment's end, on one side in the plan and on the other in its mirror image. The
+// mirrored pair is compared no further from there, and nothing else in the session faults.
+TEST_F(SessionFuzzTest, ACeilingBuiltInsideAWallFoldedBackOnItselfPartsTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.metric = true;
+  setup.scale = 10;
+  expectSound(setup,
+              {{Op::kDraw, 255, 255, 16}, {Op::kDraw, 255, 255, 16}, {Op::kCeilingBuilder, 180, 241, 100}},
+              sessionfuzz::kMirrored, "metric scale 10");
+}
