@@ -583,8 +583,18 @@ class Session {
       (*halfwayTies)[commands_ - 1] =
           DrawsFromOrTo(r.op) && (halfwayBetweenTwoPointsOfOne(r.x1, r.z1) || halfwayBetweenTwoPointsOfOne(r.x2, r.z2));
     }
+    // Whether a linked key entry starts with a point at a bound of the corners it may follow.
+    const bool cornerAtABound = r.op == Op::kKeyEntry && r.q && (ties || halfwayTies) && wallPointAtACornersBound();
     perform(r);
     settle();
+    // Whether a point makes a corner with a free end is decided at bounds (within reach of it, or
+    // of its end segment from reach short of it to the segment's middle). A point standing at one
+    // to within the float noise the runs' earlier commands have gathered (a hundredth, where a
+    // single sum's is a thousandth) may follow in one run and not in the other.
+    if (cornerAtABound) {
+      if (ties) (*ties)[commands_ - 1] = true;
+      if (halfwayTies) (*halfwayTies)[commands_ - 1] = true;
+    }
     // An attachment too wide to stand the clearance in from both ends of its segment is put the
     // clearance in from the segment's start, the other end of the wall drawn the other way: the
     // reversed run rightly parts there.
@@ -890,6 +900,53 @@ class Session {
         const float length = std::hypot(d->anchorEnd->position[0] - d->anchorStart->position[0],
                                         d->anchorEnd->position[2] - d->anchorStart->position[2]);
         if (d->width >= length - 2 * kOpeningEndClearance - 1e-3f) return true;
+      }
+    }
+    return false;
+  }
+  // Whether a wall point of the working floor stands within a hundredth of a bound of the corners
+  // a free end of a wall beside it makes: its reach, or the sides, start and middle of its end
+  // segment. On a floor of more walls than a session's start designs hold, every key entry counts.
+  bool wallPointAtACornersBound() const {
+    const DocState* ds = CurDocState();
+    if (!ds || !model_->itsCurLayer) return false;
+    constexpr float kTolerance = 0.01f;
+    std::vector<std::vector<const Objex*>> sets;
+    std::function<void(const Objex*)> collect = [&](const Objex* first) {
+      sets.emplace_back();
+      const size_t index = sets.size() - 1;
+      for (const Objex* o = first; o; o = o->next) {
+        if (o->type == kObjWall) sets[index].push_back(o);
+        else if (o->type == kObjGroup) collect(o->firstChild);
+      }
+    };
+    collect(model_->itsCurLayer->firstObject);
+    for (const auto& walls : sets) {
+      if (walls.size() > 400) return true;
+      for (const Objex* e : walls) {
+        if (e->closed || !e->firstPoint || !e->firstPoint->next) continue;
+        const Poinz* last = e->firstPoint;
+        while (last->next) last = last->next;
+        for (const auto& [end, beside] : {std::pair<const Poinz*, const Poinz*>{e->firstPoint, e->firstPoint->next},
+                                                std::pair<const Poinz*, const Poinz*>{last, last->prev}}) {
+          const float ex = beside->position[0] - end->position[0], ez = beside->position[2] - end->position[2];
+          const float length = std::hypot(ex, ez);
+          for (const Objex* o : walls) {
+            const float reach = std::max(0.5f, ConvertWorldToScreen((o->width + e->width) / 2, ds, 0));
+            for (const Poinz* p = o->firstPoint; p; p = p->next) {
+              if (p == end) continue;
+              const float px = p->position[0] - end->position[0], pz = p->position[2] - end->position[2];
+              if (std::fabs(std::hypot(px, pz) - reach) <= kTolerance) return true;
+              if (!(length > 0)) continue;
+              const float along = (px * ex + pz * ez) / length, across = std::fabs(px * ez - pz * ex) / length;
+              const bool alongIn = along >= -reach - kTolerance && along <= length / 2 + kTolerance;
+              const bool acrossIn = across <= reach + kTolerance;
+              if ((alongIn && std::fabs(across - reach) <= kTolerance) ||
+                  (acrossIn && (std::fabs(along + reach) <= kTolerance || std::fabs(along - length / 2) <= kTolerance)))
+                return true;
+            }
+          }
+        }
       }
     }
     return false;

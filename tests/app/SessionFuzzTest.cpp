@@ -1905,3 +1905,19 @@ TEST_F(SessionFuzzTest, ACeilingBuiltInsideAWallFoldedBackOnItselfPartsTheMirror
               {{Op::kDraw, 255, 255, 16}, {Op::kDraw, 255, 255, 16}, {Op::kCeilingBuilder, 180, 241, 100}},
               sessionfuzz::kMirrored, "metric scale 10");
 }
+
+// Flips, mirrors and key entries run a slanted wall's end to within a few thousandths of the middle
+// of another wall's end segment, where the float noise the two runs have gathered differs by more
+// than one sum's: a linked key entry has the end follow in one run and not in the other. The
+// reversed pair is compared no further from there.
+TEST_F(SessionFuzzTest, ALinkedKeyEntryWithAPointAtAnEndSegmentsMiddlePartsTheReversedPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 10;
+  expectSound(setup,
+              {{Op::kSelectAll, 0, 5, 0}, {Op::kFlip, 0, 41, 0}, {Op::kMirror, 5, 5, 0}, {Op::kDraw, 0, 0, 19},
+               {Op::kKeyEntry, 101, 101, 2}, {Op::kSelectAll, 0, 5, 0}, {Op::kFlip, 0, 41, 0}, {Op::kMirror, 5, 5, 0},
+               {Op::kDraw, 0, 0, 19}, {Op::kKeyEntry, 101, 237, 101}, {Op::kKeyEntry, 19, 100, 101},
+               {Op::kKeyEntry, 19, 102, 101}},
+              sessionfuzz::kReversed, "imperial scale 10");
+}
