@@ -2287,7 +2287,10 @@ class Session {
     if (!pane) return fields;
     for (QLineEdit* f : pane->findChildren<QLineEdit*>()) {
       if (!f->isEnabled() || f->isReadOnly() || f->objectName().isEmpty()) continue;
-      if (noAngles && f->objectName().contains("angle", Qt::CaseInsensitive)) continue;
+      // A door's swing is an angle too: the mirror image's leaf opens the other way round.
+      if (noAngles && (f->objectName().contains("angle", Qt::CaseInsensitive) ||
+                       f->objectName().contains("swing", Qt::CaseInsensitive)))
+        continue;
       fields.push_back(f);
     }
     std::sort(fields.begin(), fields.end(),

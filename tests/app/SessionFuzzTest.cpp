@@ -1921,3 +1921,14 @@ TEST_F(SessionFuzzTest, ALinkedKeyEntryWithAPointAtAnEndSegmentsMiddlePartsTheRe
                {Op::kKeyEntry, 19, 102, 101}},
               sessionfuzz::kReversed, "imperial scale 10");
 }
+
+// A door's swing typed in a session compared with its mirror image: the mirror image's leaf opens
+// the other way round, so the number shown differs and a scaled one types another swing. The
+// mirrored pair leaves the swing alone, as it leaves every angle.
+TEST_F(SessionFuzzTest, ADoorsSwingIsNotTypedInTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 10;
+  expectSound(setup, {{Op::kDraw, 3, 4, 87}, {Op::kInspect, 29, 48, 252}, {Op::kUndo, 127, 200, 96}},
+              sessionfuzz::kMirrored, "imperial scale 10");
+}
