@@ -481,7 +481,11 @@ Objex* JoinWallObjects(Objex* wallA, Poinz* pointA, Objex* wallB, Poinz* pointB)
   Objex* result = wallB;
   Objex* removed = wallA;
   if (aLast && bFirst) {
-    // B's points follow pointA, which takes the attributes of B's first segment.
+    // B's points follow pointA, which takes the attributes of B's first segment. Ends that do
+    // not meet (their segments in line, so no crossing brought them together) join at pointB's
+    // place, as in the other three cases, where pointB is the point kept: where the joint
+    // stands does not hang on which way either wall runs.
+    std::memcpy(pointA->position, pointB->position, sizeof pointA->position);
     MoveChildren(wallB, pointB, pointA, wallA, false);
     TakeSegmentAttributes(wallA, pointA, pointB);
     Poinz* rest = pointB->next;

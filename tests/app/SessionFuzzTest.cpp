@@ -1932,3 +1932,17 @@ TEST_F(SessionFuzzTest, ADoorsSwingIsNotTypedInTheMirroredPair) {
   expectSound(setup, {{Op::kDraw, 3, 4, 87}, {Op::kInspect, 29, 48, 252}, {Op::kUndo, 127, 200, 96}},
               sessionfuzz::kMirrored, "imperial scale 10");
 }
+
+// A short wall drawn along a turned wall's level segment from its corner, then the turned wall's
+// slanted end dragged down onto the level line 19 short of the short wall's end and joined to it:
+// the two segments lie in line, no crossing brings the ends together, and the joint stood at the
+// dragged end one way and at the short wall's end the other.
+TEST_F(SessionFuzzTest, AWallEndJoinedInLineToAnotherStandsAtItsEndWhicheverWayTheyRun) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 9;
+  expectSound(setup,
+              {{Op::kDraw, 0, 0, 25}, {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 1, 0, 0},
+               {Op::kSelectAll, 0, 25, 25}, {Op::kTool, 116, 0, 5}},
+              sessionfuzz::kReversed, "imperial scale 9");
+}

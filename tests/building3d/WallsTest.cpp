@@ -812,6 +812,29 @@ TEST_F(Walls, JoiningInteriorToExteriorGivesOneExteriorWallWithBothDoors) {
   EXPECT_EQ(JoinWallObjects(a, TestPointAt(a, 1), e, e->firstPoint), nullptr);
 }
 
+// Two walls in line whose ends stand 19 apart (no crossing brings ends of segments in line
+// together) join at the second wall's end, whichever way either runs: the joined wall holds the
+// same points in every case.
+TEST_F(Walls, EndsInLineThatDoNotMeetJoinAtTheSecondWallsEndWhicheverWayTheyRun) {
+  for (const bool aBack : {false, true})
+    for (const bool bBack : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (aBack ? "first drawn back" : "first as drawn")
+                                      << (bBack ? ", second drawn back" : ", second as drawn"));
+      const std::pair<float, float> aFar{20, 40}, aEnd{-190, 40}, bEnd{-170.718f, 40}, bFar{-141, 40};
+      Objex* a = aBack ? AddTestWall(doc, {aEnd, {-100, 40}, aFar}) : AddTestWall(doc, {aFar, {-100, 40}, aEnd});
+      Objex* b = bBack ? AddTestWall(doc, {bFar, bEnd}) : AddTestWall(doc, {bEnd, bFar});
+      Poinz* pointA = aBack ? a->firstPoint : TestLastPoint(a);
+      Poinz* pointB = bBack ? TestLastPoint(b) : b->firstPoint;
+      Objex* joined = JoinWallObjects(a, pointA, b, pointB);
+      ASSERT_NE(joined, nullptr);
+      std::vector<float> xs;
+      for (const Poinz* p = joined->firstPoint; p; p = p->next) xs.push_back(p->position[0]);
+      if (xs.front() > xs.back()) std::reverse(xs.begin(), xs.end());
+      EXPECT_EQ(xs, (std::vector<float>{-141, -170.718f, -100, 20}));
+      clearFloor();
+    }
+}
+
 TEST_F(Walls, ConnectingAWallEndClosesItOrMergesWithTheWallUnderIt) {
   Objex* u = AddTestWall(doc, {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 2}});
   Objex* result = ConnectWallPoint(u, TestLastPoint(u));
