@@ -581,7 +581,8 @@ class Session {
     if (halfwayTies) {
       halfwayTies->resize(commands_, false);
       (*halfwayTies)[commands_ - 1] =
-          DrawsFromOrTo(r.op) && (halfwayBetweenTwoPointsOfOne(r.x1, r.z1) || halfwayBetweenTwoPointsOfOne(r.x2, r.z2));
+          DrawsFromOrTo(r.op) && (halfwayBetweenTwoPointsOfOne(r.x1, r.z1) || halfwayBetweenTwoPointsOfOne(r.x2, r.z2) ||
+                                  halfUnitAtTheReach(r.x1, r.z1) || halfUnitAtTheReach(r.x2, r.z2));
     }
     // Whether a linked key entry starts with a point at a bound of the corners it may follow.
     const bool cornerAtABound = r.op == Op::kKeyEntry && r.q && (ties || halfwayTies) && wallPointAtACornersBound();
@@ -758,6 +759,31 @@ class Session {
         if (distances[i] - distances[i - 1] < 1e-3f) return true;
       return false;
     });
+  }
+  // Whether the plan point lies halfway between two pixels across or down and a wall's segment of
+  // the working floor (in or out of groups) stands at the wall tools' reach from it, give or take
+  // the pixel: the press is truncated to the pixel, which across and down fall on other sides of
+  // the point in a plan and its mirror image, and the segment is within reach in one only.
+  bool halfUnitAtTheReach(float x, float z) const {
+    auto half = [](float v) { return std::fabs(std::fabs(v - std::trunc(v)) - 0.5f) < 1e-3f; };
+    if (!half(x) && !half(z)) return false;
+    bool found = false;
+    std::function<void(const Objex*)> look = [&](const Objex* o) {
+      for (; o && !found; o = o->next) {
+        if (o->type == kObjGroup) look(o->firstChild);
+        if (o->type != kObjWall) continue;
+        for (const Poinz* p = o->firstPoint; p && p->next && !found; p = p->next) {
+          const float ax = p->position[0], az = p->position[2], bx = p->next->position[0], bz = p->next->position[2];
+          const float length = std::hypot(bx - ax, bz - az);
+          if (!(length > 0)) continue;
+          const float t = std::clamp(((x - ax) * (bx - ax) + (z - az) * (bz - az)) / (length * length), 0.0f, 1.0f);
+          const float d = std::hypot(x - (ax + t * (bx - ax)), z - (az + t * (bz - az)));
+          found = d >= 19 && d <= 22;
+        }
+      }
+    };
+    look(model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr);
+    return found;
   }
   // Whether `test` holds for some object of the working floor (in or out of groups), given the
   // distances of its points within the wall tools' reach of the plan point, nearest first: 20

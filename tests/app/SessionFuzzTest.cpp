@@ -1946,3 +1946,21 @@ TEST_F(SessionFuzzTest, AWallEndJoinedInLineToAnotherStandsAtItsEndWhicheverWayT
                {Op::kSelectAll, 0, 25, 25}, {Op::kTool, 116, 0, 5}},
               sessionfuzz::kReversed, "imperial scale 9");
 }
+
+// Pasted copies stacked on a metric floor put walls on half-unit lines; a wall drawn from halfway
+// between two pixels 21 from a wall's segment and 18 from another wall's end: the press, truncated
+// to the pixel, takes the segment within the tools' reach in the mirror image and not in the plan.
+// The mirrored pair is compared no further from there.
+TEST_F(SessionFuzzTest, APressAtAHalfUnitAtTheWallToolsReachPartsTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.metric = true;
+  setup.scale = 10;
+  std::vector<Command> commands = {{Op::kDrawFrom, 39, 25, 25}, {Op::kSelectAll, 255, 255, 255},
+                                   {Op::kCopy, 255, 255, 240}, {Op::kPaste, 255, 255, 56}};
+  commands.insert(commands.end(), 5, {Op::kPaste, 255, 255, 255});
+  commands.push_back({Op::kCopy, 53, 90, 76});
+  commands.insert(commands.end(), 2, {Op::kPaste, 255, 255, 255});
+  commands.insert(commands.end(), {{Op::kDrawFrom, 46, 25, 25}, {Op::kDrawFrom, 25, 46, 25}});
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
+}
