@@ -760,20 +760,32 @@ class Session {
       return false;
     });
   }
-  // Whether the plan point lies halfway between two pixels across or down and a wall's segment of
-  // the working floor (in or out of groups) stands at the wall tools' reach from it, give or take
-  // the pixel: the press is truncated to the pixel, which across and down fall on other sides of
-  // the point in a plan and its mirror image, and the segment is within reach in one only.
+  // Whether the plan point, or a wall point near it on the working floor (in or out of groups),
+  // lies halfway between two pixels across or down, and a wall's point or segment stands at a
+  // bound of the picks from the plan point, give or take the pixel: the wall tools' reach (20) or
+  // the point pick's square (its tolerance across and down). The press is truncated to the pixel
+  // and a point's place rounded half up, which across and down fall on other sides in a plan and
+  // its mirror image: the point or segment is picked in one only.
   bool halfUnitAtTheReach(float x, float z) const {
+    const DocState* ds = CurDocState();
+    if (!ds) return false;
     auto half = [](float v) { return std::fabs(std::fabs(v - std::trunc(v)) - 0.5f) < 1e-3f; };
-    if (!half(x) && !half(z)) return false;
+    const float square = ds->pickTolerance <= 1 ? 2.0f : static_cast<float>(ds->pickTolerance);
+    const bool clickHalf = half(x) || half(z);
     bool found = false;
     std::function<void(const Objex*)> look = [&](const Objex* o) {
       for (; o && !found; o = o->next) {
         if (o->type == kObjGroup) look(o->firstChild);
         if (o->type != kObjWall) continue;
-        for (const Poinz* p = o->firstPoint; p && p->next && !found; p = p->next) {
-          const float ax = p->position[0], az = p->position[2], bx = p->next->position[0], bz = p->next->position[2];
+        for (const Poinz* p = o->firstPoint; p && !found; p = p->next) {
+          const float ax = p->position[0], az = p->position[2];
+          const bool aHalf = clickHalf || half(ax) || half(az);
+          const float across = std::fabs(x - ax), down = std::fabs(z - az);
+          if (aHalf && std::fabs(std::max(across, down) - square) <= 1.5f) found = true;
+          const Poinz* q = p->next;
+          if (!q || found) continue;
+          const float bx = q->position[0], bz = q->position[2];
+          if (!aHalf && !half(bx) && !half(bz)) continue;
           const float length = std::hypot(bx - ax, bz - az);
           if (!(length > 0)) continue;
           const float t = std::clamp(((x - ax) * (bx - ax) + (z - az) * (bz - az)) / (length * length), 0.0f, 1.0f);

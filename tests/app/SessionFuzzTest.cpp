@@ -1964,3 +1964,20 @@ TEST_F(SessionFuzzTest, APressAtAHalfUnitAtTheWallToolsReachPartsTheMirroredPair
   commands.insert(commands.end(), {{Op::kDrawFrom, 46, 25, 25}, {Op::kDrawFrom, 25, 46, 25}});
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
 }
+
+// On a metric floor of pasted copies a wall is extended from a stacked wall's end and let go 2.5
+// from another wall's end on a half-unit line: the point's place, rounded half up to the pixel,
+// falls at the pick square's edge in one of the plan and its mirror image, so the walls merge in
+// one and the extension runs on in the other. The mirrored pair is compared no further from there.
+TEST_F(SessionFuzzTest, AReleaseByAHalfUnitPointAtThePickSquaresEdgePartsTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.metric = true;
+  setup.scale = 10;
+  std::vector<Command> commands = {{Op::kDrawFrom, 39, 25, 25}, {Op::kSelectAll, 255, 255, 255},
+                                   {Op::kCopy, 255, 255, 240}, {Op::kPaste, 255, 255, 56}};
+  commands.insert(commands.end(), 3, {Op::kPaste, 255, 255, 255});
+  commands.insert(commands.end(), {{Op::kPaste, 255, 25, 25}, {Op::kDrawFrom, 1, 12, 117}, {Op::kPaste, 255, 255, 255},
+                                   {Op::kPaste, 25, 25, 25}, {Op::kDrawFrom, 25, 254, 255}});
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
+}
