@@ -1947,6 +1947,15 @@ TEST_F(SessionFuzzTest, AWallEndJoinedInLineToAnotherStandsAtItsEndWhicheverWayT
               sessionfuzz::kReversed, "imperial scale 9");
 }
 
+// A wall drawn, the floor copied whole and pasted once: the start of the sessions below, which
+// paste on until walls stand on half-unit lines of a metric floor.
+namespace {
+std::vector<Command> PastedCopiesOnAMetricFloor() {
+  return {{Op::kDrawFrom, 39, 25, 25}, {Op::kSelectAll, 255, 255, 255}, {Op::kCopy, 255, 255, 240},
+          {Op::kPaste, 255, 255, 56}};
+}
+}  // namespace
+
 // Pasted copies stacked on a metric floor put walls on half-unit lines; a wall drawn from halfway
 // between two pixels 21 from a wall's segment and 18 from another wall's end: the press, truncated
 // to the pixel, takes the segment within the tools' reach in the mirror image and not in the plan.
@@ -1956,8 +1965,7 @@ TEST_F(SessionFuzzTest, APressAtAHalfUnitAtTheWallToolsReachPartsTheMirroredPair
   setup.plain = true;
   setup.metric = true;
   setup.scale = 10;
-  std::vector<Command> commands = {{Op::kDrawFrom, 39, 25, 25}, {Op::kSelectAll, 255, 255, 255},
-                                   {Op::kCopy, 255, 255, 240}, {Op::kPaste, 255, 255, 56}};
+  std::vector<Command> commands = PastedCopiesOnAMetricFloor();
   commands.insert(commands.end(), 5, {Op::kPaste, 255, 255, 255});
   commands.push_back({Op::kCopy, 53, 90, 76});
   commands.insert(commands.end(), 2, {Op::kPaste, 255, 255, 255});
@@ -1974,8 +1982,7 @@ TEST_F(SessionFuzzTest, AReleaseByAHalfUnitPointAtThePickSquaresEdgePartsTheMirr
   setup.plain = true;
   setup.metric = true;
   setup.scale = 10;
-  std::vector<Command> commands = {{Op::kDrawFrom, 39, 25, 25}, {Op::kSelectAll, 255, 255, 255},
-                                   {Op::kCopy, 255, 255, 240}, {Op::kPaste, 255, 255, 56}};
+  std::vector<Command> commands = PastedCopiesOnAMetricFloor();
   commands.insert(commands.end(), 3, {Op::kPaste, 255, 255, 255});
   commands.insert(commands.end(), {{Op::kPaste, 255, 25, 25}, {Op::kDrawFrom, 1, 12, 117}, {Op::kPaste, 255, 255, 255},
                                    {Op::kPaste, 25, 25, 25}, {Op::kDrawFrom, 25, 254, 255}});
