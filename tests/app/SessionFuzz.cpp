@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -604,7 +605,10 @@ class Session {
     // would meet far past the plan's edge, or never (a wall folded back on itself), the side is
     // cut at the outgoing segment's end: on one side of the wall in the plan, the other in its
     // mirror image or with the wall drawn the other way. The pairs rightly part there.
-    if (r.op == Op::kCeilingBuilder && (ties || halfwayTies) && wallSidesCutShort()) {
+    // Likewise where the builder's wall crosses itself, closed back to its first point, and turns
+    // neither way: the side is the float noise's.
+    if (r.op == Op::kCeilingBuilder && (ties || halfwayTies) &&
+        (wallSidesCutShort() || builderWallCrossesItselfTurningNeitherWay())) {
       if (ties) (*ties)[commands_ - 1] = true;
       if (halfwayTies) (*halfwayTies)[commands_ - 1] = true;
     }
@@ -987,6 +991,50 @@ class Session {
         }
       }
     }
+    return false;
+  }
+  // Whether the ceiling builder's wall (the one selected wall of the working floor it last took)
+  // crosses itself when closed back to its first point and turns neither way: its shoelace sum, the
+  // side the builder offsets its outlines to, is nought to within what points a hundredth astray
+  // (the float noise a run's commands gather) and the float sum itself may make of it. An open Z,
+  // whose closing segment crosses its middle, is such a wall: its two lobes, turning opposite ways,
+  // enclose the same area, and the sign the noise leaves puts the ceiling on one side of the wall
+  // in the plan and on the other in its mirror image or with the wall drawn the other way.
+  bool builderWallCrossesItselfTurningNeitherWay() const {
+    const Objex* wall = nullptr;
+    for (const Objex* o = model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr; o && !wall; o = o->next)
+      if (o == gTheWallObject && o->type == kObjWall) wall = o;
+    if (!wall) return false;
+    // The points as the builder's sum takes them: at most the wall's count of them.
+    std::vector<std::array<double, 2>> ring;
+    int32_t taken = 0;
+    for (const Poinz* p = wall->firstPoint; p && taken < wall->pointCount; p = p->next, ++taken)
+      ring.push_back({p->position[0], p->position[2]});
+    const size_t n = ring.size();
+    // Fewer than four segments cross nowhere.
+    if (n < 4) return false;
+    double sum = 0, terms = 0, moved = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const auto& before = ring[(i + n - 1) % n];
+      const auto& p = ring[i];
+      const auto& after = ring[(i + 1) % n];
+      sum += p[0] * after[1] - p[1] * after[0];
+      terms += std::fabs(p[0] * after[1]) + std::fabs(p[1] * after[0]);
+      // A point moved by (dx, dz) moves the sum by dx (z after - z before) - dz (x after - x before).
+      moved += std::fabs(after[1] - before[1]) + std::fabs(after[0] - before[0]);
+    }
+    if (std::fabs(sum) > 0.01 * moved + 4.0 * static_cast<double>(n) * FLT_EPSILON * terms) return false;
+    // Two segments not end to end cross where each one's ends lie strictly on both sides of the other.
+    auto side = [&](const std::array<double, 2>& a, const std::array<double, 2>& b, const std::array<double, 2>& c) {
+      const double cross = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+      return (cross > 0) - (cross < 0);
+    };
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = i + 2; j < n; ++j) {
+        if (i == 0 && j + 1 == n) continue;
+        const auto &a = ring[i], &b = ring[i + 1], &c = ring[j], &d = ring[(j + 1) % n];
+        if (side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0) return true;
+      }
     return false;
   }
   // Whether a wall of the working floor (in or out of groups) has a corner whose sides, offset by

@@ -1988,3 +1988,22 @@ TEST_F(SessionFuzzTest, AReleaseByAHalfUnitPointAtThePickSquaresEdgePartsTheMirr
                                    {Op::kPaste, 25, 25, 25}, {Op::kDrawFrom, 25, 254, 255}});
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
 }
+
+// Found by the fuzz target (a false alarm of the mirrored pair): three draws make an open Z, its
+// ends (-5, -60) and (305, 110) on either side of its middle segment, and the ceiling builder is
+// clicked on it. The builder offsets its outlines to the side its wall turns, the shoelace sum of
+// the points closed back to the first: the Z closed so crosses itself at its middle, its two lobes
+// turn opposite ways and enclose the same area, and the sum is nought but for the float noise of
+// the draws (a hundred-thousandth in one point), which leaves it above nought in the plan and in
+// its mirror image alike: the ceiling stands on one side of the wall in one and on the other in the
+// other. An open Z has no inside for either side to be the right one: the pairs are compared no
+// further from there.
+TEST_F(SessionFuzzTest, ACeilingBuiltOnAnOpenZThatTurnsNeitherWayPartsTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 11;
+  expectSound(setup,
+              {{Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 24, 25},
+               {Op::kCeilingBuilder, 177, 177, 177}},
+              sessionfuzz::kMirrored | sessionfuzz::kReversed, "imperial scale 11");
+}
