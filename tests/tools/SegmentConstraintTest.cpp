@@ -174,6 +174,37 @@ TEST_F(SegmentConstraint, ACornerDraggedAlongItsBisectorMovesTheSameInAMirrorIma
   }
 }
 
+// A wall folded nearly back on itself, its middle point dragged on along the line of its long
+// segment: the cursor lies on that line and clear of the other neighbour's, so the point slides
+// along the long segment, where the short one's nearest step (flat) never meets it: the point
+// follows the cursor. Taken for a tie, it stayed where it was, in the plan, its mirror image or
+// both, by the float noise of the cursor's feet along the two nearly parallel lines.
+TEST_F(SegmentConstraint, APointDraggedAlongOneOfTwoNeighboursNearlyInLineFollowsTheCursor) {
+  struct Way {
+    bool mirrored, reversed;
+  };
+  for (const Way way : {Way{false, false}, Way{true, false}, Way{false, true}, Way{true, true}}) {
+    SCOPED_TRACE(testing::Message() << "mirrored " << way.mirrored << ", reversed " << way.reversed);
+    auto at = [&](float x, float z) { return way.mirrored ? std::pair<float, float>{z, x} : std::pair<float, float>{x, z}; };
+    std::pair<float, float> first = at(-194, 43.937f), last = at(20, 40);
+    if (way.reversed) std::swap(first, last);
+    Objex* fold = AddTestWall(doc, {first, at(-1130, 40), last});
+    click = ClickInfo{};
+    click.hitObject = fold;
+    click.pointHit = 1;
+    click.hitPoint = TestPointAt(fold, 1);
+    const auto [downX, downZ] = at(-1130, 40);
+    for (const float along : {-1169.0f, -1208.0f, -1246.0f, -1285.0f}) {
+      SCOPED_TRACE(testing::Message() << "cursor at " << along);
+      auto [x, z] = at(along, 40);
+      SnapCursorToSegmentConstraint(&click, downX, downZ, &x, &z);
+      const auto [expectX, expectZ] = at(along, 40);
+      EXPECT_NEAR(x, expectX, 1e-3);
+      EXPECT_NEAR(z, expectZ, 1e-3);
+    }
+  }
+}
+
 TEST_F(SegmentConstraint, DoesNothingBeforeTheFirstDragStepOrWithoutAHit) {
   grabSegment(1);
   gTrackingMouse = 0;
