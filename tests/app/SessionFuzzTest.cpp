@@ -2007,3 +2007,21 @@ TEST_F(SessionFuzzTest, ACeilingBuiltOnAnOpenZThatTurnsNeitherWayPartsTheMirrore
                {Op::kCeilingBuilder, 177, 177, 177}},
               sessionfuzz::kMirrored | sessionfuzz::kReversed, "imperial scale 11");
 }
+
+// A wall drawn from another wall's face to that wall's end adds a short segment folding it back on
+// itself; the selected joint is then dragged on and on along the long segment's line with the wall
+// tool. The cursor lies on that line and clear of the short segment's, nearly in line with it, but
+// the two were told apart by how far the cursor's feet lie along them: that took it for a tie and
+// the joint stayed put, until 1130 out the float noise let it follow in the plan and not in its
+// mirror image.
+TEST_F(SessionFuzzTest, AJointDraggedAlongAWallFoldedNearlyBackFollowsTheCursorInTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.metric = true;
+  setup.scale = 10;
+  std::vector<Command> commands = {{Op::kSelectAll, 5, 25, 25}};
+  commands.insert(commands.end(), 5, {Op::kDrawFrom, 25, 25, 25});
+  commands.push_back({Op::kSelectAll, 64, 0, 25});
+  commands.insert(commands.end(), 7, {Op::kDrawFrom, 25, 25, 25});
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
+}
