@@ -166,17 +166,20 @@ void DragPoint(ClickInfo* click, float downX, float downZ, float* x, float* z) {
       GetIntersection(bx, bz, sx, sz, ax, az, px, pz, ix, iz);
     }
   };
-  // The point slides along the neighbour whose line the cursor lies nearer, told by the
-  // cursor's distances across the two lines. (How far its feet lie along them from the point
-  // tells the same, but barely with the neighbours nearly in line: a cursor on one line and
-  // clear of the other has its feet almost equally far out, within the float noise.) A cursor
-  // as near one as the other (a drag square across a right corner's bisector) stands within
+  // The point slides along the neighbour whose line the cursor lies nearer: its feet lie farther
+  // out along that line than along the other, and it lies less far across it. The two tell the
+  // same, each barely where the other tells it well: with the neighbours nearly in line, a cursor
+  // on one line and clear of the other has its feet almost equally far out, within the float
+  // noise, and one dragged square across both lies almost equally far from them. A cursor as
+  // near one as the other by both (a drag square across a right corner's bisector) stands within
   // the float noise of either, which sums it one way in a plan and the other in its mirror
   // image: there the point takes the slide that moves it least, whichever way the outline runs.
   const float l1 = GetLineLength(px, pz, d1x, d1z), l2 = GetLineLength(px, pz, d2x, d2z);
   const float acrossA = GetLineLength(cx, cz, d1x, d1z), acrossB = GetLineLength(cx, cz, d2x, d2z);
+  const bool alongTold = std::fabs(l1 - l2) > PlanSumNoise(p->position, std::max(l1, l2));
+  const bool acrossTold = std::fabs(acrossA - acrossB) > PlanSumNoise(p->position, std::max(acrossA, acrossB));
   float ix = 0, iz = 0;
-  if (std::fabs(acrossA - acrossB) <= PlanSumNoise(p->position, std::max(l1, l2))) {
+  if (!alongTold && !acrossTold) {
     float jx = 0, jz = 0;
     slide(true, &ix, &iz);
     const float angleB = gTrackConstrainAngle;
@@ -187,7 +190,7 @@ void DragPoint(ClickInfo* click, float downX, float downZ, float* x, float* z) {
     if (takeA) ix = jx, iz = jz;
     else gTrackConstrainAngle = angleB;
   } else {
-    slide(acrossB < acrossA, &ix, &iz);
+    slide(acrossTold ? acrossB < acrossA : l1 < l2, &ix, &iz);
   }
   if (BeyondLimit(ix, iz)) {
     *x = cx;
