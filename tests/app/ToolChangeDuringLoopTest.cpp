@@ -468,7 +468,7 @@ TEST_F(ToolChangeDuringLoop, AToolChosenDuringADragOrAnOutlineKeepsOnlyWhatWasMa
     }
     // A menu command chosen during the drag runs from the main loop after the release.
     const uint16_t chosen = c.road == Road::kDrawingPalette ? kToolWindow : kToolSelection;
-    QTest::qWaitFor([&] { return gCurTool == chosen; }, 10000);
+    static_cast<void>(QTest::qWaitFor([&] { return gCurTool == chosen; }, 10000));
     EXPECT_EQ(gCurTool, chosen);
     EXPECT_EQ(titles(), named.back());
 
