@@ -102,8 +102,12 @@ std::optional<SegmentFollow> FollowOf(const Poinz* e, const Poinz* n, const floa
     return std::nullopt;
   if (ix < std::fmin(a[0], b[0]) - t || ix > std::fmax(a[0], b[0]) + t) return std::nullopt;
   if (iz < std::fmin(a[1], b[1]) - t || iz > std::fmax(a[1], b[1]) + t) return std::nullopt;
+  // An end a wall's thickness from the segment's centre line does not meet it. One that far to
+  // within the float noise of the crossing is taken as standing there: the noise fell short of the
+  // thickness in a plan and past it with the walls drawn the other way, and the end followed in
+  // the one and stayed in the other.
   const float d = GetLineLength(e->position[0], e->position[2], ix, iz);
-  if (d >= t) return std::nullopt;
+  if (d >= t - PlanSumNoise(e->position, t)) return std::nullopt;
   float nx = 0, nz = 0;
   if (!LineCrossing(e->position[0], e->position[2], n->position[0], n->position[2], na[0], na[1], nb[0], nb[1], &nx,
                     &nz) ||

@@ -439,4 +439,37 @@ TEST_F(PointEditing, AWallEndMeetingTwoMovedSegmentsAsSquarelyFollowsTheOneThatM
     }
 }
 
+// A wall drawn from a moved wall's side, the moved wall since set back by half its thickness: the
+// end stands a thickness from the segment's centre line, whose points the earlier edits left a
+// float step either side of round. It does not meet the segment, the line a step nearer or
+// farther, whichever way the segment runs; an end on the side, or a hundredth nearer than a
+// thickness, follows it down.
+TEST_F(PointEditing, AWallEndAThicknessFromAMovedSegmentsLineStaysAFloatStepEitherSideOfIt) {
+  for (const bool reversed : {false, true})
+    for (const float step : {-INFINITY, INFINITY})
+      for (const int nearer : {0, 1, 2}) {
+        const char* const ends[] = {"a thickness", "a hundredth nearer", "on the side"};
+        SCOPED_TRACE(::testing::Message() << (reversed ? "reversed" : "as drawn") << ", the line a step "
+                                          << (step > 0 ? "up" : "down") << ", " << ends[nearer]);
+        const std::pair<float, float> a{-180, std::nextafter(36.0f, step)}, b{20, 36};
+        const std::pair<float, float> na{-180, 28}, nb{20, 28};
+        Objex* moved = addWall({reversed ? b : a, reversed ? a : b});
+        const float t = ConvertWorldToScreen(moved->width, doc.ds(), 0);
+        const float from = nearer == 0 ? 36 + t : nearer == 1 ? 36 + t - 0.01f : 36 + t / 2;
+        Objex* drawn = addWall({{-180, from}, {-180, 149}});
+        MovedWallSegment segment{};
+        const auto put = [](float* to, std::pair<float, float> p) { to[0] = p.first, to[1] = p.second; };
+        put(segment.oldA, reversed ? b : a), put(segment.oldB, reversed ? a : b);
+        put(segment.newA, reversed ? nb : na), put(segment.newB, reversed ? na : nb);
+        FollowMovedWallSegments(moved, &segment, 1);
+        const Poinz* end = At(drawn, 0);
+        EXPECT_FLOAT_EQ(end->position[0], -180);
+        EXPECT_NEAR(end->position[2], nearer == 0 ? from : from - 8, 1e-3);
+        for (Objex* o : {moved, drawn}) {
+          UnlinkObject(o);
+          DeleteObj(o);
+        }
+      }
+}
+
 }  // namespace
