@@ -2025,3 +2025,20 @@ TEST_F(SessionFuzzTest, AJointDraggedAlongAWallFoldedNearlyBackFollowsTheCursorI
   commands.insert(commands.end(), 7, {Op::kDrawFrom, 25, 25, 25});
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
 }
+
+// A wall is drawn square to a wall's level segment, from the line of its face just past the corner
+// where it turns into a sloping segment, which is keyed shorter at both ends with linked points:
+// the corner and the level segment come down half a thickness, and the drawn wall's end stands a
+// thickness from the level segment's centre line. Keyed shorter again, the corner moves on and the
+// level segment turns with it: the end, met by it only at the bound, followed it 7.7 units down in
+// the plan, the float noise putting it a step nearer than a thickness, and stayed with the walls
+// drawn the other way, a step farther.
+TEST_F(SessionFuzzTest, AWallEndAThicknessFromAKeyedSegmentStaysWhicheverWayTheWallsRun) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 9;
+  expectSound(setup,
+              {{Op::kDraw, 0, 0, 25}, {Op::kDrawFrom, 25, 77, 25}, {Op::kKeyEntry, 73, 84, 19},
+               {Op::kKeyEntry, 101, 101, 82}},
+              sessionfuzz::kReversed, "imperial scale 9");
+}
