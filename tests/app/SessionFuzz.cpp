@@ -35,6 +35,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <random>
 #include <set>
@@ -1197,22 +1198,36 @@ class Session {
     std::vector<std::vector<std::array<float, 2>>> walls = wallsItMayLiveOnIn(op, id);
     return walls.empty() ? std::vector<std::array<float, 2>>{} : std::move(walls.front());
   }
-  // The points of each wall that holds at least half the points the gone wall had.
+  // The points of each wall that holds at least half the points the gone wall had. A point of its
+  // own that it ran straight through or folded back at counts though the wall no longer holds it:
+  // tidying the joined wall takes such points out, and the tip of a fold with them (a segment drawn
+  // over whole from its far end goes with the fold), as it does in a wall that keeps its own.
   std::vector<std::vector<std::array<float, 2>>> wallsItMayLiveOnIn(Op op, uint32_t id) const {
     if (!JoinsWalls(op)) return {};
     const auto gone = wallsBefore_.find(id);
     if (gone == wallsBefore_.end()) return {};
+    const std::vector<std::array<float, 2>>& had = gone->second;
+    // Whether the wall turns at its point i by less than the degree and a half the tidying takes
+    // for in line, straight on or folded back.
+    auto inLine = [&had](size_t i) {
+      if (i == 0 || i + 1 >= had.size()) return false;
+      const double ax = double(had[i - 1][0]) - had[i][0], az = double(had[i - 1][1]) - had[i][1];
+      const double bx = double(had[i + 1][0]) - had[i][0], bz = double(had[i + 1][1]) - had[i][1];
+      if (std::hypot(ax, az) < 0.05 || std::hypot(bx, bz) < 0.05) return false;
+      return std::atan2(std::fabs(ax * bz - az * bx), std::fabs(ax * bx + az * bz)) < 1.5 * std::numbers::pi / 180;
+    };
     std::vector<std::vector<std::array<float, 2>>> walls;
     for (const auto& [other, points] : wallPoints()) {
       if (other == id) continue;
-      size_t kept = 0;
-      for (const auto& p : gone->second)
-        for (const auto& q : points)
-          if (std::fabs(p[0] - q[0]) <= 0.05f && std::fabs(p[1] - q[1]) <= 0.05f) {
-            ++kept;
-            break;
-          }
-      if (kept > 0 && kept * 2 >= gone->second.size()) walls.push_back(points);
+      size_t held = 0, kept = 0;
+      for (size_t i = 0; i < had.size(); ++i) {
+        const bool holds = std::any_of(points.begin(), points.end(), [&](const std::array<float, 2>& q) {
+          return std::fabs(had[i][0] - q[0]) <= 0.05f && std::fabs(had[i][1] - q[1]) <= 0.05f;
+        });
+        held += holds;
+        kept += holds || inLine(i);
+      }
+      if (held > 0 && kept * 2 >= had.size()) walls.push_back(points);
     }
     return walls;
   }
