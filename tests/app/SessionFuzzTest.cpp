@@ -2042,3 +2042,41 @@ TEST_F(SessionFuzzTest, AWallEndAThicknessFromAKeyedSegmentStaysWhicheverWayTheW
                {Op::kKeyEntry, 101, 101, 82}},
               sessionfuzz::kReversed, "imperial scale 9");
 }
+
+// Found by the fuzz target (a false alarm): a wall drawn from another wall's face to that wall's
+// end adds a short segment there; the wall's far end is dragged in and its joint dragged out along
+// its line past it, so that the wall runs from the short segment's free end out to the joint and
+// back nearly over itself. A wall drawn from another wall's end to that free end joins the two, and
+// the joined wall runs on in line out to the joint and back: the tidying takes out the point it
+// runs straight through and the fold's tip, and the segment back from the tip, drawn over whole,
+// goes with the fold, as in a wall that keeps its own. The joined wall held one of the folded
+// wall's three points, and the fold's tip was taken for a point lost with the wall. With the joint
+// dragged out farther and the other wall keyed aside, the folded wall's first segment lies so
+// nearly along the wall drawn to it that the end, aligned with the drawn wall, goes along that
+// segment's line far past the drawn wall's start, folding the joined wall there too; the tidying
+// takes that fold's tip out as well.
+TEST_F(SessionFuzzTest, AFoldedWallJoinedAtItsEndLivesOnThoughTheTidyingTakesItsFoldsTip) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.metric = true;
+  setup.scale = 10;
+  std::vector<Command> folded = {{Op::kSelectAll, 5, 25, 25}};
+  folded.insert(folded.end(), 5, {Op::kDrawFrom, 25, 25, 25});
+  folded.push_back({Op::kSelectAll, 64, 25, 0});
+  std::vector<Command> commands = folded;
+  commands.insert(commands.end(), {{Op::kDrawFrom, 126, 25, 25},
+                                   {Op::kDrawFrom, 25, 25, 25},
+                                   {Op::kDrawFrom, 84, 121, 112},
+                                   {Op::kDrawFrom, 25, 25, 25}});
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
+  commands = folded;
+  commands.insert(commands.end(), {{Op::kDrawFrom, 25, 25, 25},
+                                   {Op::kDrawFrom, 126, 25, 25},
+                                   {Op::kDrawFrom, 25, 25, 25},
+                                   {Op::kDrawFrom, 25, 25, 25},
+                                   {Op::kDrawFrom, 84, 121, 112},
+                                   {Op::kKeyEntry, 32, 49, 25},
+                                   {Op::kDrawFrom, 25, 25, 25}});
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, dragged farther",
+              /*undoEach=*/false);
+}
