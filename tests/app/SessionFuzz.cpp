@@ -84,6 +84,7 @@
 #include "model/Plants.h"
 #include "model/DimensionRecords.h"
 #include "model/Selection.h"
+#include "model/Services.h"
 #include "model/ViewCommands.h"
 #include "model/ViewProjection.h"
 #include "platform/Alerts.h"
@@ -585,6 +586,9 @@ class Session {
       (*halfwayTies)[commands_ - 1] =
           DrawsFromOrTo(r.op) && (halfwayBetweenTwoPointsOfOne(r.x1, r.z1) || halfwayBetweenTwoPointsOfOne(r.x2, r.z2) ||
                                   halfUnitAtTheReach(r.x1, r.z1) || halfUnitAtTheReach(r.x2, r.z2));
+      // A transform aimed at an object by a click beside a door or window on a half-unit line.
+      if (r.select && aimTransforms && openingLineAtAHalfUnitAtThePicksReach(r.sx, r.sz))
+        (*halfwayTies)[commands_ - 1] = true;
     }
     // Whether a linked key entry starts with a point at a bound of the corners it may follow.
     const bool cornerAtABound = r.op == Op::kKeyEntry && r.q && (ties || halfwayTies) && wallPointAtACornersBound();
@@ -796,6 +800,43 @@ class Session {
           const float t = std::clamp(((x - ax) * (bx - ax) + (z - az) * (bz - az)) / (length * length), 0.0f, 1.0f);
           const float d = std::hypot(x - (ax + t * (bx - ax)), z - (az + t * (bz - az)));
           found = d >= 19 && d <= 22;
+        }
+      }
+    };
+    look(model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr);
+    return found;
+  }
+  // Whether a click at the plan point may take a door or window in one of a plan and its mirror
+  // image and not in the other: the opening's line (its points, along its wall's) runs level or
+  // upright halfway between two pixels (to within the float noise, which the paste's centring
+  // leaves on one axis and not the other), and the point stands beside it, across the line, at
+  // the reach of the opening's pick, give or take the pixel. The line's place is rounded half up
+  // to the pixel, which a few millionths below the half is the pixel below, and the pick box is
+  // half-open: the noise decides which pixel the reach is counted from.
+  bool openingLineAtAHalfUnitAtThePicksReach(float x, float z) const {
+    auto half = [](float v) { return std::fabs(std::fabs(v - std::trunc(v)) - 0.5f) < 1e-3f; };
+    const int32_t tolerance = PickTolerance();
+    bool found = false;
+    std::function<void(const Objex*)> look = [&](const Objex* o) {
+      for (; o && !found; o = o->next) {
+        if (o->type == kObjGroup) look(o->firstChild);
+        if (o->type != kObjWall) continue;
+        for (const Objex* c = o->firstChild; c && !found; c = c->next) {
+          if (!AttachmentData(c)) continue;
+          // The reach of the opening's pick across its line: the tolerance less one, and half
+          // the pen it is hit by (its wall's band, where that is the wider).
+          const int16_t pen = std::max(GetLineWeight(o, 1), GetLineWeight(c, 1));
+          const float reach = static_cast<float>(std::max(tolerance - 1, 1) + (pen > 1 ? pen / 2 : 0));
+          auto beside = [&](float line, float across, float a, float b, float along) {
+            return half(line) && std::fabs(std::fabs(across - line) - reach) <= 1.5f &&
+                   along >= std::min(a, b) - reach && along <= std::max(a, b) + reach;
+          };
+          for (const Poinz* p = c->firstPoint; p && p->next && !found; p = p->next) {
+            const float ax = p->position[0], az = p->position[2];
+            const float bx = p->next->position[0], bz = p->next->position[2];
+            found = (std::fabs(az - bz) < 1e-3f && beside(az, z, ax, bx, x)) ||
+                    (std::fabs(ax - bx) < 1e-3f && beside(ax, x, az, bz, z));
+          }
         }
       }
     };

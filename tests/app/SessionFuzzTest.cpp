@@ -1989,6 +1989,26 @@ TEST_F(SessionFuzzTest, AReleaseByAHalfUnitPointAtThePickSquaresEdgePartsTheMirr
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
 }
 
+// On a metric floor of pasted copies, a mirror aimed at a stacked wall's end by a click 5.5 beside
+// the line of a window's wall, which lies on a half-unit line: each paste centres the copies
+// with a sum whose float noise leaves that line fifteen millionths past the half in the plan and on
+// it in the mirror image. Rounded half up to the pixel, the line lands a pixel apart in the two,
+// the click falls within the window's pick in one only, and the mirror takes the window there,
+// changing nothing, and the wall's end in the other, copying the wall. The mirrored pair is
+// compared no further from there. (Met where the steps are not undone after each command, as on
+// most of the fuzz target's inputs.)
+TEST_F(SessionFuzzTest, AClickBesideAWindowOnAHalfUnitLineAtItsPicksReachPartsTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.metric = true;
+  setup.scale = 10;
+  std::vector<Command> commands = PastedCopiesOnAMetricFloor();
+  commands.insert(commands.end(), 5, {Op::kPaste, 255, 255, 255});
+  commands.insert(commands.end(), {{Op::kCopy, 53, 90, 76}, {Op::kPaste, 0, 2, 0}, {Op::kDraw, 37, 0, 5},
+                                   {Op::kKeyEntry, 101, 101, 19}, {Op::kMirror, 108, 108, 108}});
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10", /*undoEach=*/false);
+}
+
 // Found by the fuzz target (a false alarm of the mirrored pair): three draws make an open Z, its
 // ends (-5, -60) and (305, 110) on either side of its middle segment, and the ceiling builder is
 // clicked on it. The builder offsets its outlines to the side its wall turns, the shoelace sum of
