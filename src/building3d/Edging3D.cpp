@@ -44,7 +44,10 @@ uint32_t Mix(uint32_t h, uint32_t v) {
 uint32_t EdgingHeightSeed(const Objex* edging) {
   uint32_t h = Mix(2166136261u, edging->closed ? 1u : 0u);
   const Poinz* first = edging->firstPoint;
+  // An offset that is not a number (a damaged point read from a file) counts as none: a clamp
+  // leaves it as it is, and it has no whole number.
   const auto whole = [](float v) {
+    if (std::isnan(v)) return 0u;
     return static_cast<uint32_t>(static_cast<int32_t>(std::clamp(std::round(v), -1.0e9f, 1.0e9f)));
   };
   for (const Poinz* p = first; p; p = p->next) {

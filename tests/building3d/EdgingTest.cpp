@@ -178,6 +178,23 @@ TEST_F(Edging, OnePointOrTwoLevelsBuildNothing) {
   DeleteObj(e);
 }
 
+// A point read damaged from a file (not a number) gives the heights' pattern no whole number of
+// its own: its offset counts as none, and the edging is built and walked like any other.
+TEST_F(Edging, APointThatIsNotANumberCountsAsNoOffsetInTheHeightsPattern) {
+  for (const float bad : {std::nanf(""), -std::nanf("")}) {
+    for (const int axis : {0, 2}) {
+      Objex* damaged = AddEdging({{0, 0}, {60, 20}, {110, 45}});
+      damaged->firstPoint->next->position[axis] = bad;
+      UpdateEdgingObject(damaged);
+      DashStyle walked{};
+      EXPECT_EQ(UpdateEdgingStyle(0, &walked, damaged), 0);
+      EXPECT_FLOAT_EQ(walked.lengths[0], 20.0f);
+      UnlinkObject(damaged);
+      DeleteObj(damaged);
+    }
+  }
+}
+
 TEST_F(Edging, AWalkPastItsSpacingSetsOneBlockAndGoesOn) {
   Objex* e = AddEdging({{0, 0}, {100, 0}});
   DashStyle state{};
