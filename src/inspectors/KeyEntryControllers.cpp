@@ -297,12 +297,17 @@ void AddLinkedPoints(Objex* object, Poinz* start, Poinz* end, PointShifts* shift
     if (before && before == PointAfter(object, start, end))
       shifts->placeMidway(before, object, 0, 1);
   }
+  // The point beyond each moved end follows it before any free end is matched to a corner: a free
+  // end beyond one end, folded back along the segment onto the other end's corner, follows the end
+  // its own wall joins it to, whichever end of the segment comes first.
+  for (size_t i = 0; i < moved; ++i) {
+    Poinz* e = (*shifts)[i].point;
+    shifts->placeAlike(e == start ? PointBefore(object, start, end) : PointAfter(object, start, end), object, i);
+  }
   // Every end making a corner with a moved end follows that end before any point beside such an
   // end is placed: a wall joined to both ends of the segment (drawn back along it) has each of its
   // ends follow its own corner, whichever end of the segment comes first.
   for (size_t i = 0; i < moved; ++i) {
-    Poinz* e = (*shifts)[i].point;
-    shifts->placeAlike(e == start ? PointBefore(object, start, end) : PointAfter(object, start, end), object, i);
     for (const FreeEnd& j : ends) {
       if (!follows(j.point)) continue;
       const size_t joined = nearestJoining(j);

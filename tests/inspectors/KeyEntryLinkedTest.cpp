@@ -486,6 +486,43 @@ TEST_F(KeyEntryLinkedWalls, TheThirdPointOfATriangleFollowsBothEndsOfTheTypedSid
     }
 }
 
+// Found by the session fuzzer: a wall folded back at one end of the typed segment, its free end
+// lying along the segment just short of the middle, on the other end's end segment within reach,
+// so it makes a corner with that end as well. Typed shorter at both ends, linked: the free end
+// goes with the end its own wall joins it to, its fold keeping its shape. It followed whichever
+// end of the segment came first, the other one when the wall was drawn the other way.
+TEST_F(KeyEntryLinkedWalls, AWallsFreeEndFoldedBackAlongTheTypedSegmentFollowsItsOwnCorner) {
+  const float across = ConvertWorldToScreen(4, ds, 0) / 2;
+  for (const bool drawnBack : {false, true})
+    for (const float change : {-17.0f, 12.0f}) {
+      SCOPED_TRACE(::testing::Message() << (drawnBack ? "drawn back" : "drawn forward") << ", by " << change);
+      DeleteLayerObjects(model->itsCurLayer);
+      // From the free end round the fold to the far end, or the other way.
+      const float points[3][2] = {{150 + across, 26}, {150, -60}, {150, 110}};
+      const int order[3] = {drawnBack ? 2 : 0, 1, drawnBack ? 0 : 2};
+      Objex* wall = AddWall(model->itsCurLayer, points[order[0]][0], points[order[0]][1], points[1][0], points[1][1]);
+      AppendPointToObject(
+          CreatePoint(1, 0, 0, 0, 0, 0, points[order[2]][0], 0, points[order[2]][1], 0, 0, 0, 0, 0, 0, wall), wall);
+      // The segment from the fold to the far end, whichever way the points run.
+      Poinz* start = wall->firstPoint->next;
+      Poinz* end = start->next;
+      if (drawnBack) {
+        start = wall->firstPoint;
+        end = start->next;
+      }
+      float initial = 0;
+      const float angle =
+          GetLineLengthAndAngle(start->position[0], start->position[2], end->position[0], end->position[2], &initial);
+      ASSERT_EQ(ResizeKeyEntrySegment(wall, start, end, initial, initial + change, angle, 1, true),
+                SegmentResize::kMoved);
+      const Poinz* fold = wall->firstPoint->next;
+      const Poinz* free = drawnBack ? fold->next : wall->firstPoint;
+      EXPECT_NEAR(fold->position[2], -60 - change / 2, 1e-3);
+      EXPECT_NEAR(free->position[0], 150 + across, 1e-3);
+      EXPECT_NEAR(free->position[2], 26 - change / 2, 1e-3);
+    }
+}
+
 // A joined wall's point that the move would put past the plan's limits refuses the whole
 // resize: both walls stay as they were.
 TEST_F(KeyEntryLinkedWalls, AJoinedWallPastThePlanRefusesTheResize) {
