@@ -2100,3 +2100,25 @@ TEST_F(SessionFuzzTest, AFoldedWallJoinedAtItsEndLivesOnThoughTheTidyingTakesIts
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, dragged farther",
               /*undoEach=*/false);
 }
+
+// A wall is drawn from another wall's middle and on round two corners; its first segment's free
+// end is dragged step by step round the segment's far end and back along the segment, to just
+// short of the middle of the next one and within a thickness of it. That next segment is keyed
+// shorter at both ends with linked points: the free end, beyond one end of the segment and on the
+// other end's end segment near enough to make a corner with it, follows the end its own wall joins
+// it to. It followed whichever end of the segment came first, the other one with the walls drawn
+// the other way.
+TEST_F(SessionFuzzTest, AFreeEndFoldedBackAlongAKeyedSegmentFollowsItsOwnCornerWhicheverWayTheWallRuns) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 9;
+  std::vector<Command> commands = {{Op::kDraw, 84, 172, 172},   {Op::kDrawFrom, 25, 133, 25},
+                                   {Op::kDrawFrom, 46, 1, 43},  {Op::kDrawFrom, 25, 25, 25},
+                                   {Op::kDrawFrom, 25, 50, 48}, {Op::kDrag, 45, 45, 45},
+                                   {Op::kDrag, 45, 45, 45},     {Op::kDrag, 45, 45, 161}};
+  commands.insert(commands.end(), 5, {Op::kDrag, 45, 45, 45});
+  commands.push_back({Op::kDrag, 45, 45, 109});
+  commands.insert(commands.end(), 2, {Op::kDrag, 45, 45, 45});
+  commands.push_back({Op::kKeyEntry, 77, 105, 99});
+  expectSound(setup, commands, sessionfuzz::kReversed, "imperial scale 9");
+}
