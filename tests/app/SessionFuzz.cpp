@@ -592,8 +592,13 @@ class Session {
     }
     // Whether a linked key entry starts with a point at a bound of the corners it may follow.
     const bool cornerAtABound = r.op == Op::kKeyEntry && r.q && (ties || halfwayTies) && wallPointAtACornersBound();
+    // Whether the key entry's click stands as near two segments of one wall (a wall folded back
+    // along itself): the pick keeps the first it meets along the wall, the other one with the
+    // wall drawn the other way.
+    const bool twoSegmentsAlike = r.op == Op::kKeyEntry && ties && equallyNearTwoSegmentsOfOneWall(r.x1, r.z1);
     perform(r);
     settle();
+    if (twoSegmentsAlike) (*ties)[commands_ - 1] = true;
     // Whether a point makes a corner with a free end is decided at bounds (within reach of it, or
     // of its end segment from reach short of it to the segment's middle). A point standing at one
     // to within the float noise the runs' earlier commands have gathered (a hundredth, where a
@@ -813,6 +818,39 @@ class Session {
   // the reach of the opening's pick, give or take the pixel. The line's place is rounded half up
   // to the pixel, which a few millionths below the half is the pixel below, and the pick box is
   // half-open: the noise decides which pixel the reach is counted from.
+  // Whether the plan point's nearest wall segment on the working floor (in or out of groups), within
+  // the wall tools' reach, is as near as another segment of the same wall, to within a thousandth.
+  bool equallyNearTwoSegmentsOfOneWall(float x, float z) const {
+    auto distance = [&](const Poinz* a, const Poinz* b) {
+      const double ax = a->position[0], az = a->position[2], bx = b->position[0], bz = b->position[2];
+      const double dx = bx - ax, dz = bz - az, length2 = dx * dx + dz * dz;
+      double t = length2 > 0 ? ((x - ax) * dx + (z - az) * dz) / length2 : 0;
+      t = std::clamp(t, 0.0, 1.0);
+      return std::hypot(x - (ax + t * dx), z - (az + t * dz));
+    };
+    double nearest = 21, second = 1e30;
+    const Objex* nearestWall = nullptr;
+    std::function<void(const Objex*)> look = [&](const Objex* o) {
+      for (; o; o = o->next) {
+        if (o->type == kObjGroup) look(o->firstChild);
+        if (o->type != kObjWall || !o->firstPoint) continue;
+        std::vector<double> here;
+        for (const Poinz* p = o->firstPoint; p->next; p = p->next) here.push_back(distance(p, p->next));
+        if (o->closed && o->firstPoint->next) {
+          const Poinz* last = o->firstPoint;
+          while (last->next) last = last->next;
+          here.push_back(distance(last, o->firstPoint));
+        }
+        std::sort(here.begin(), here.end());
+        if (here.empty() || here.front() >= nearest) continue;
+        nearest = here.front();
+        nearestWall = o;
+        second = here.size() > 1 ? here[1] : 1e30;
+      }
+    };
+    look(model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr);
+    return nearestWall && second - nearest <= 1e-3;
+  }
   bool openingLineAtAHalfUnitAtThePicksReach(float x, float z) const {
     auto half = [](float v) { return std::fabs(std::fabs(v - std::trunc(v)) - 0.5f) < 1e-3f; };
     const int32_t tolerance = PickTolerance();

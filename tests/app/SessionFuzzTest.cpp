@@ -2122,3 +2122,18 @@ TEST_F(SessionFuzzTest, AFreeEndFoldedBackAlongAKeyedSegmentFollowsItsOwnCornerW
   commands.push_back({Op::kKeyEntry, 77, 105, 99});
   expectSound(setup, commands, sessionfuzz::kReversed, "imperial scale 9");
 }
+
+// Found by the fuzz target: a mirror, a flip and draws leave a wall folded back on itself along one
+// line, and a key entry is aimed 2 units off the middle of one of its segments, where the segment
+// folded over it lies just as near. The key entry's pick keeps the first of the two it meets along
+// the wall: the 314.9-long one as drawn, the 350-long one with the wall drawn the other way, and
+// each is keyed to its own length. The reversed pair is compared no further from there.
+TEST_F(SessionFuzzTest, AKeyEntryAimedAtAWallFoldedOnItselfPartsTheReversedPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.scale = 10;
+  expectSound(setup,
+              {{Op::kSelectAll, 0, 5, 0}, {Op::kMirror, 5, 5, 0}, {Op::kDraw, 0, 0, 19}, {Op::kSelectAll, 0, 5, 0},
+               {Op::kFlip, 45, 41, 0}, {Op::kMirror, 5, 5, 0}, {Op::kDraw, 0, 0, 19}, {Op::kKeyEntry, 0, 2, 0}},
+              sessionfuzz::kReversed, "imperial scale 10", /*undoEach=*/false);
+}
