@@ -776,8 +776,9 @@ class Session {
   }
   // Whether the plan point, or a wall point near it on the working floor (in or out of groups),
   // lies halfway between two pixels across or down, and a wall's point or segment stands at a
-  // bound of the picks from the plan point, give or take the pixel: the wall tools' reach (20) or
-  // the point pick's square (its tolerance across and down). The press is truncated to the pixel
+  // bound of the picks from the plan point, give or take the pixel: the wall tools' reach (20, a
+  // segment's distance or a point's across and down) or the point pick's square (its tolerance
+  // across and down). The press is truncated to the pixel
   // and a point's place rounded half up, which across and down fall on other sides in a plan and
   // its mirror image: the point or segment is picked in one only.
   bool halfUnitAtTheReach(float x, float z) const {
@@ -796,6 +797,8 @@ class Session {
           const bool aHalf = clickHalf || half(ax) || half(az);
           const float across = std::fabs(x - ax), down = std::fabs(z - az);
           if (aHalf && std::fabs(std::max(across, down) - square) <= 1.5f) found = true;
+          // The wall tools pick a wall's end with a square as wide as their reach.
+          if (aHalf && std::fabs(std::max(across, down) - 20) <= 1.5f) found = true;
           const Poinz* q = p->next;
           if (!q || found) continue;
           const float bx = q->position[0], bz = q->position[2];

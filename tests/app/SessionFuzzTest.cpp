@@ -1989,6 +1989,23 @@ TEST_F(SessionFuzzTest, AReleaseByAHalfUnitPointAtThePickSquaresEdgePartsTheMirr
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
 }
 
+// A wall's end turned by 15 and then -30 degrees about its wall's middle comes to rest on a
+// half-unit line, 107.49998 across in the plan and 107.50002 in its mirror image. A wall drawn to
+// (128.5, -68.5) is let go 21 across and 19.9 down from that end: the release, truncated to the
+// pixel, and the end, rounded half up, stand 21 apart in the plan and 20 in the mirror image, so
+// only there is the end within the wall tools' pick square and the walls joined. The mirrored pair
+// is compared no further from there.
+TEST_F(SessionFuzzTest, AReleaseAtTheWallToolsReachFromATurnedEndOnAHalfUnitLinePartsTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.metric = true;
+  setup.scale = 10;
+  expectSound(setup,
+              {{Op::kDrawFrom, 39, 25, 255}, {Op::kRotate, 84, 79, 80}, {Op::kRotate, 84, 72, 73},
+               {Op::kDrawFrom, 25, 46, 25}},
+              sessionfuzz::kMirrored, "metric scale 10");
+}
+
 // On a metric floor of pasted copies, a mirror aimed at a stacked wall's end by a click 5.5 beside
 // the line of a window's wall, which lies on a half-unit line: each paste centres the copies
 // with a sum whose float noise leaves that line fifteen millionths past the half in the plan and on
