@@ -361,6 +361,18 @@ bool DrawnByTheProgram(const QWidget* w) {
 
 enum class Variant { kBase, kReversed, kMirrored, kGrouped };
 
+// `visit` on each object of the list from `first` on, a group's members at any depth in the
+// group's place (groups themselves are not visited).
+void ForEachOutsideGroups(const Objex* first, const std::function<void(const Objex*)>& visit) {
+  for (const Objex* o = first; o; o = o->next) {
+    if (o->type == kObjGroup) ForEachOutsideGroups(o->firstChild, visit);
+    else visit(o);
+  }
+}
+// Whether a plan coordinate lies halfway between two pixels of the session's zoom of 1, to within
+// the plan's float noise.
+bool OnHalfUnit(float v) { return std::fabs(std::fabs(v - std::trunc(v)) - 0.5f) < 1e-3f; }
+
 // The settings a start design was made with (the growth level and the projection's years, the
 // tools' defaults, the view), which reading its snapshot back leaves as they stand: a session
 // that reads it back puts them in place first, so that it starts as the session that made it
@@ -757,6 +769,13 @@ class Session {
     if (!difference.empty()) fault(kUndoSteps, text + ": " + difference);
   }
 
+  // `visit` on each object of the working floor, or of every floor, outside groups and in them.
+  void forEachOnWorkingFloor(const std::function<void(const Objex*)>& visit) const {
+    if (model_->itsCurLayer) ForEachOutsideGroups(model_->itsCurLayer->firstObject, visit);
+  }
+  void forEachOnEveryFloor(const std::function<void(const Objex*)>& visit) const {
+    for (const Layer* l = model_->itsLayers; l; l = l->next) ForEachOutsideGroups(l->firstObject, visit);
+  }
   // Whether two points of one object of the working floor (or of a group's member) lie within
   // the wall tools' pick box of the plan point.
   bool nearTwoPointsOfOne(float x, float z) const {
@@ -782,36 +801,30 @@ class Session {
   // and a point's place rounded half up, which across and down fall on other sides in a plan and
   // its mirror image: the point or segment is picked in one only.
   bool halfUnitAtTheReach(float x, float z) const {
-    const DocState* ds = CurDocState();
-    if (!ds) return false;
-    auto half = [](float v) { return std::fabs(std::fabs(v - std::trunc(v)) - 0.5f) < 1e-3f; };
-    const float square = ds->pickTolerance <= 1 ? 2.0f : static_cast<float>(ds->pickTolerance);
-    const bool clickHalf = half(x) || half(z);
+    if (!CurDocState()) return false;
+    const float square = static_cast<float>(PickTolerance());
+    const bool clickHalf = OnHalfUnit(x) || OnHalfUnit(z);
     bool found = false;
-    std::function<void(const Objex*)> look = [&](const Objex* o) {
-      for (; o && !found; o = o->next) {
-        if (o->type == kObjGroup) look(o->firstChild);
-        if (o->type != kObjWall) continue;
-        for (const Poinz* p = o->firstPoint; p && !found; p = p->next) {
-          const float ax = p->position[0], az = p->position[2];
-          const bool aHalf = clickHalf || half(ax) || half(az);
-          const float across = std::fabs(x - ax), down = std::fabs(z - az);
-          if (aHalf && std::fabs(std::max(across, down) - square) <= 1.5f) found = true;
-          // The wall tools pick a wall's end with a square as wide as their reach.
-          if (aHalf && std::fabs(std::max(across, down) - 20) <= 1.5f) found = true;
-          const Poinz* q = p->next;
-          if (!q || found) continue;
-          const float bx = q->position[0], bz = q->position[2];
-          if (!aHalf && !half(bx) && !half(bz)) continue;
-          const float length = std::hypot(bx - ax, bz - az);
-          if (!(length > 0)) continue;
-          const float t = std::clamp(((x - ax) * (bx - ax) + (z - az) * (bz - az)) / (length * length), 0.0f, 1.0f);
-          const float d = std::hypot(x - (ax + t * (bx - ax)), z - (az + t * (bz - az)));
-          found = d >= 19 && d <= 22;
-        }
+    forEachOnWorkingFloor([&](const Objex* o) {
+      if (o->type != kObjWall) return;
+      for (const Poinz* p = o->firstPoint; p && !found; p = p->next) {
+        const float ax = p->position[0], az = p->position[2];
+        const bool aHalf = clickHalf || OnHalfUnit(ax) || OnHalfUnit(az);
+        const float across = std::fabs(x - ax), down = std::fabs(z - az);
+        if (aHalf && std::fabs(std::max(across, down) - square) <= 1.5f) found = true;
+        // The wall tools pick a wall's end with a square as wide as their reach.
+        if (aHalf && std::fabs(std::max(across, down) - 20) <= 1.5f) found = true;
+        const Poinz* q = p->next;
+        if (!q || found) continue;
+        const float bx = q->position[0], bz = q->position[2];
+        if (!aHalf && !OnHalfUnit(bx) && !OnHalfUnit(bz)) continue;
+        const float length = std::hypot(bx - ax, bz - az);
+        if (!(length > 0)) continue;
+        const float t = std::clamp(((x - ax) * (bx - ax) + (z - az) * (bz - az)) / (length * length), 0.0f, 1.0f);
+        const float d = std::hypot(x - (ax + t * (bx - ax)), z - (az + t * (bz - az)));
+        found = d >= 19 && d <= 22;
       }
-    };
-    look(model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr);
+    });
     return found;
   }
   // Whether a click at the plan point may take a door or window in one of a plan and its mirror
@@ -833,55 +846,46 @@ class Session {
     };
     double nearest = 21, second = 1e30;
     const Objex* nearestWall = nullptr;
-    std::function<void(const Objex*)> look = [&](const Objex* o) {
-      for (; o; o = o->next) {
-        if (o->type == kObjGroup) look(o->firstChild);
-        if (o->type != kObjWall || !o->firstPoint) continue;
-        std::vector<double> here;
-        for (const Poinz* p = o->firstPoint; p->next; p = p->next) here.push_back(distance(p, p->next));
-        if (o->closed && o->firstPoint->next) {
-          const Poinz* last = o->firstPoint;
-          while (last->next) last = last->next;
-          here.push_back(distance(last, o->firstPoint));
-        }
-        std::sort(here.begin(), here.end());
-        if (here.empty() || here.front() >= nearest) continue;
-        nearest = here.front();
-        nearestWall = o;
-        second = here.size() > 1 ? here[1] : 1e30;
+    forEachOnWorkingFloor([&](const Objex* o) {
+      if (o->type != kObjWall || !o->firstPoint) return;
+      std::vector<double> here;
+      for (const Poinz* p = o->firstPoint; p->next; p = p->next) here.push_back(distance(p, p->next));
+      if (o->closed && o->firstPoint->next) {
+        const Poinz* last = o->firstPoint;
+        while (last->next) last = last->next;
+        here.push_back(distance(last, o->firstPoint));
       }
-    };
-    look(model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr);
+      std::sort(here.begin(), here.end());
+      if (here.empty() || here.front() >= nearest) return;
+      nearest = here.front();
+      nearestWall = o;
+      second = here.size() > 1 ? here[1] : 1e30;
+    });
     return nearestWall && second - nearest <= 1e-3;
   }
   bool openingLineAtAHalfUnitAtThePicksReach(float x, float z) const {
-    auto half = [](float v) { return std::fabs(std::fabs(v - std::trunc(v)) - 0.5f) < 1e-3f; };
     const int32_t tolerance = PickTolerance();
     bool found = false;
-    std::function<void(const Objex*)> look = [&](const Objex* o) {
-      for (; o && !found; o = o->next) {
-        if (o->type == kObjGroup) look(o->firstChild);
-        if (o->type != kObjWall) continue;
-        for (const Objex* c = o->firstChild; c && !found; c = c->next) {
-          if (!AttachmentData(c)) continue;
-          // The reach of the opening's pick across its line: the tolerance less one, and half
-          // the pen it is hit by (its wall's band, where that is the wider).
-          const int16_t pen = std::max(GetLineWeight(o, 1), GetLineWeight(c, 1));
-          const float reach = static_cast<float>(std::max(tolerance - 1, 1) + (pen > 1 ? pen / 2 : 0));
-          auto beside = [&](float line, float across, float a, float b, float along) {
-            return half(line) && std::fabs(std::fabs(across - line) - reach) <= 1.5f &&
-                   along >= std::min(a, b) - reach && along <= std::max(a, b) + reach;
-          };
-          for (const Poinz* p = c->firstPoint; p && p->next && !found; p = p->next) {
-            const float ax = p->position[0], az = p->position[2];
-            const float bx = p->next->position[0], bz = p->next->position[2];
-            found = (std::fabs(az - bz) < 1e-3f && beside(az, z, ax, bx, x)) ||
-                    (std::fabs(ax - bx) < 1e-3f && beside(ax, x, az, bz, z));
-          }
+    forEachOnWorkingFloor([&](const Objex* o) {
+      if (o->type != kObjWall) return;
+      for (const Objex* c = o->firstChild; c && !found; c = c->next) {
+        if (!AttachmentData(c)) continue;
+        // The reach of the opening's pick across its line: the tolerance less one, and half
+        // the pen it is hit by (its wall's band, where that is the wider).
+        const int16_t pen = std::max(GetLineWeight(o, 1), GetLineWeight(c, 1));
+        const float reach = static_cast<float>(std::max(tolerance - 1, 1) + (pen > 1 ? pen / 2 : 0));
+        auto beside = [&](float line, float across, float a, float b, float along) {
+          return OnHalfUnit(line) && std::fabs(std::fabs(across - line) - reach) <= 1.5f &&
+                 along >= std::min(a, b) - reach && along <= std::max(a, b) + reach;
+        };
+        for (const Poinz* p = c->firstPoint; p && p->next && !found; p = p->next) {
+          const float ax = p->position[0], az = p->position[2];
+          const float bx = p->next->position[0], bz = p->next->position[2];
+          found = (std::fabs(az - bz) < 1e-3f && beside(az, z, ax, bx, x)) ||
+                  (std::fabs(ax - bx) < 1e-3f && beside(ax, x, az, bz, z));
         }
       }
-    };
-    look(model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr);
+    });
     return found;
   }
   // Whether `test` holds for some object of the working floor (in or out of groups), given the
@@ -892,21 +896,15 @@ class Session {
     constexpr float kReach = 21;
     bool found = false;
     std::vector<float> distances;
-    std::function<void(const Objex*)> look = [&](const Objex* o) {
-      for (; o && !found; o = o->next) {
-        if (o->type == kObjGroup) {
-          look(o->firstChild);
-          continue;
-        }
-        distances.clear();
-        for (const Poinz* p = o->firstPoint; p; p = p->next)
-          if (std::fabs(p->position[0] - x) <= kReach && std::fabs(p->position[2] - z) <= kReach)
-            distances.push_back(std::hypot(p->position[0] - x, p->position[2] - z));
-        std::sort(distances.begin(), distances.end());
-        found = test(distances);
-      }
-    };
-    look(model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr);
+    forEachOnWorkingFloor([&](const Objex* o) {
+      if (found) return;
+      distances.clear();
+      for (const Poinz* p = o->firstPoint; p; p = p->next)
+        if (std::fabs(p->position[0] - x) <= kReach && std::fabs(p->position[2] - z) <= kReach)
+          distances.push_back(std::hypot(p->position[0] - x, p->position[2] - z));
+      std::sort(distances.begin(), distances.end());
+      found = test(distances);
+    });
     return found;
   }
 
@@ -996,21 +994,17 @@ class Session {
   };
   std::map<uint32_t, HeldAttachment> wallAttachments() const {
     std::map<uint32_t, HeldAttachment> held;
-    std::function<void(const Objex*)> add = [&](const Objex* o) {
-      for (; o; o = o->next) {
-        if (o->type == kObjGroup) add(o->firstChild);
-        if (o->type != kObjWall) continue;
-        for (const Objex* c = o->firstChild; c; c = c->next) {
-          const DoorWindowData* d = AttachmentData(c);
-          if (!d || !d->anchorStart) continue;
-          int segment = 0;
-          const Poinz* p = o->firstPoint;
-          for (; p && p != d->anchorStart; p = p->next) ++segment;
-          if (p) held[c->objectID] = {o->objectID, segment, d->width, p};
-        }
+    forEachOnEveryFloor([&](const Objex* o) {
+      if (o->type != kObjWall) return;
+      for (const Objex* c = o->firstChild; c; c = c->next) {
+        const DoorWindowData* d = AttachmentData(c);
+        if (!d || !d->anchorStart) continue;
+        int segment = 0;
+        const Poinz* p = o->firstPoint;
+        for (; p && p != d->anchorStart; p = p->next) ++segment;
+        if (p) held[c->objectID] = {o->objectID, segment, d->width, p};
       }
-    };
-    for (const Layer* l = model_->itsLayers; l; l = l->next) add(l->firstObject);
+    });
     return held;
   }
   // Whether an attachment placed by the command (one not held before it) is too wide to stand the
@@ -1128,34 +1122,30 @@ class Session {
     if (!ds || !model_->itsCurLayer) return false;
     const FloatRect& plan = ds->planBounds;
     bool cut = false;
-    std::function<void(const Objex*)> look = [&](const Objex* o) {
-      for (; o && !cut; o = o->next) {
-        if (o->type == kObjGroup) look(o->firstChild);
-        if (o->type != kObjWall) continue;
-        std::vector<const float*> at;
-        for (const Poinz* p = o->firstPoint; p; p = p->next) at.push_back(p->position);
-        const size_t n = at.size();
-        const float reach = 2 * ConvertWorldToScreen(o->width, ds, 0);
-        for (size_t i = 0; i < n && !cut; ++i) {
-          if (!o->closed && (i == 0 || i + 1 == n)) continue;
-          const float* a = at[(i + n - 1) % n];
-          const float* p = at[i];
-          const float* b = at[(i + 1) % n];
-          const double ux = p[0] - a[0], uz = p[2] - a[2], vx = b[0] - p[0], vz = b[2] - p[2];
-          const double lu = std::hypot(ux, uz), lv = std::hypot(vx, vz);
-          if (!(lu > 0 && lv > 0)) continue;
-          const double sine = (ux * vz - uz * vx) / (lu * lv), cosine = (ux * vx + uz * vz) / (lu * lv);
-          // Sides of segments running on in line meet at the point itself.
-          if (std::fabs(sine) <= 2e-3 && cosine > 0) continue;
-          // The sides of a corner turning by an angle meet reach / cos(half the turn) from it.
-          const double halfCos = std::sqrt(std::max(0.0, (1 + cosine) / 2));
-          const double miter = halfCos > 1e-6 ? reach / halfCos : 1e30;
-          cut = p[0] - miter < plan.floatLeft - 100 || p[0] + miter > plan.floatRight + 100 ||
-                p[2] - miter < plan.floatTop - 100 || p[2] + miter > plan.floatBottom + 100;
-        }
+    forEachOnWorkingFloor([&](const Objex* o) {
+      if (o->type != kObjWall || cut) return;
+      std::vector<const float*> at;
+      for (const Poinz* p = o->firstPoint; p; p = p->next) at.push_back(p->position);
+      const size_t n = at.size();
+      const float reach = 2 * ConvertWorldToScreen(o->width, ds, 0);
+      for (size_t i = 0; i < n && !cut; ++i) {
+        if (!o->closed && (i == 0 || i + 1 == n)) continue;
+        const float* a = at[(i + n - 1) % n];
+        const float* p = at[i];
+        const float* b = at[(i + 1) % n];
+        const double ux = p[0] - a[0], uz = p[2] - a[2], vx = b[0] - p[0], vz = b[2] - p[2];
+        const double lu = std::hypot(ux, uz), lv = std::hypot(vx, vz);
+        if (!(lu > 0 && lv > 0)) continue;
+        const double sine = (ux * vz - uz * vx) / (lu * lv), cosine = (ux * vx + uz * vz) / (lu * lv);
+        // Sides of segments running on in line meet at the point itself.
+        if (std::fabs(sine) <= 2e-3 && cosine > 0) continue;
+        // The sides of a corner turning by an angle meet reach / cos(half the turn) from it.
+        const double halfCos = std::sqrt(std::max(0.0, (1 + cosine) / 2));
+        const double miter = halfCos > 1e-6 ? reach / halfCos : 1e30;
+        cut = p[0] - miter < plan.floatLeft - 100 || p[0] + miter > plan.floatRight + 100 ||
+              p[2] - miter < plan.floatTop - 100 || p[2] + miter > plan.floatBottom + 100;
       }
-    };
-    look(model_->itsCurLayer->firstObject);
+    });
     return cut;
   }
   // The wall of the ID on any floor, in or out of groups; null when there is none.
@@ -1254,15 +1244,11 @@ class Session {
   // The plan points of each wall, in and out of groups, by ID.
   std::map<uint32_t, std::vector<std::array<float, 2>>> wallPoints() const {
     std::map<uint32_t, std::vector<std::array<float, 2>>> walls;
-    std::function<void(const Objex*)> add = [&](const Objex* o) {
-      for (; o; o = o->next) {
-        if (o->type == kObjGroup) add(o->firstChild);
-        if (o->type != kObjWall) continue;
-        auto& points = walls[o->objectID];
-        for (const Poinz* p = o->firstPoint; p; p = p->next) points.push_back({p->position[0], p->position[2]});
-      }
-    };
-    for (const Layer* l = model_->itsLayers; l; l = l->next) add(l->firstObject);
+    forEachOnEveryFloor([&](const Objex* o) {
+      if (o->type != kObjWall) return;
+      auto& points = walls[o->objectID];
+      for (const Poinz* p = o->firstPoint; p; p = p->next) points.push_back({p->position[0], p->position[2]});
+    });
     return walls;
   }
   // A wall whose end a drag or a drawn wall brings onto another wall's end is joined to it: it
@@ -1738,48 +1724,33 @@ class Session {
   // each object outside groups and of the walls in them.
   std::vector<std::pair<float, float>> targets() const {
     std::vector<std::pair<float, float>> list;
-    std::function<void(const Objex*)> add = [&](const Objex* o) {
-      for (; o; o = o->next) {
-        if (o->type == kObjGroup) {
-          add(o->firstChild);
-          continue;
-        }
-        for (const Poinz* p = o->firstPoint; p; p = p->next) {
-          list.push_back({p->position[0], p->position[2]});
-          if (p->next)
-            list.push_back({(p->position[0] + p->next->position[0]) / 2, (p->position[2] + p->next->position[2]) / 2});
-        }
+    forEachOnWorkingFloor([&](const Objex* o) {
+      for (const Poinz* p = o->firstPoint; p; p = p->next) {
+        list.push_back({p->position[0], p->position[2]});
+        if (p->next)
+          list.push_back({(p->position[0] + p->next->position[0]) / 2, (p->position[2] + p->next->position[2]) / 2});
       }
-    };
-    add(model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr);
+    });
     return list;
   }
   // The wall segments of the current floor, in and out of groups: their ends.
   std::vector<std::array<float, 4>> wallSegments() const {
     std::vector<std::array<float, 4>> list;
-    std::function<void(const Objex*)> add = [&](const Objex* o) {
-      for (; o; o = o->next) {
-        if (o->type == kObjGroup) add(o->firstChild);
-        if (o->type != kObjWall) continue;
-        for (const Poinz* p = o->firstPoint; p && p->next; p = p->next)
-          list.push_back({p->position[0], p->position[2], p->next->position[0], p->next->position[2]});
-      }
-    };
-    add(model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr);
+    forEachOnWorkingFloor([&](const Objex* o) {
+      if (o->type != kObjWall) return;
+      for (const Poinz* p = o->firstPoint; p && p->next; p = p->next)
+        list.push_back({p->position[0], p->position[2], p->next->position[0], p->next->position[2]});
+    });
     return list;
   }
 
   // The middles of the boxes of the working floor's objects of a kind, in and out of groups.
   std::vector<std::pair<float, float>> middlesOf(int16_t type) const {
     std::vector<std::pair<float, float>> list;
-    std::function<void(const Objex*)> add = [&](const Objex* o) {
-      for (; o; o = o->next) {
-        if (o->type == kObjGroup) add(o->firstChild);
-        if (o->type == type)
-          list.push_back({(o->bounds.floatLeft + o->bounds.floatRight) / 2, (o->bounds.floatTop + o->bounds.floatBottom) / 2});
-      }
-    };
-    add(model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr);
+    forEachOnWorkingFloor([&](const Objex* o) {
+      if (o->type == type)
+        list.push_back({(o->bounds.floatLeft + o->bounds.floatRight) / 2, (o->bounds.floatTop + o->bounds.floatBottom) / 2});
+    });
     return list;
   }
   bool anySelectedOnFloor() const {
@@ -2180,23 +2151,19 @@ class Session {
   };
   std::map<std::pair<uint32_t, uint32_t>, DimensionSide> dimensionSides() const {
     std::map<std::pair<uint32_t, uint32_t>, DimensionSide> sides;
-    std::function<void(const Objex*)> add = [&](const Objex* o) {
-      for (; o; o = o->next) {
-        if (o->type == kObjGroup) add(o->firstChild);
-        if (o->type != kObjWall) continue;
-        for (const Poinz* p = o->firstPoint; p; p = p->next) {
-          const Poinz* q = p->next ? p->next : (o->closed && p != o->firstPoint ? o->firstPoint : nullptr);
-          if (!q) continue;
-          // The dimension lies on the one side of the run p to q, the other when flipped.
-          int side = p->segmentShort2 == 0 ? 1 : -1;
-          const Poinz* a = p;
-          const Poinz* b = q;
-          if (q->pointID < p->pointID) std::swap(a, b), side = -side;
-          sides[{a->pointID, b->pointID}] = {side, a->position[0], a->position[2], b->position[0], b->position[2]};
-        }
+    forEachOnEveryFloor([&](const Objex* o) {
+      if (o->type != kObjWall) return;
+      for (const Poinz* p = o->firstPoint; p; p = p->next) {
+        const Poinz* q = p->next ? p->next : (o->closed && p != o->firstPoint ? o->firstPoint : nullptr);
+        if (!q) continue;
+        // The dimension lies on the one side of the run p to q, the other when flipped.
+        int side = p->segmentShort2 == 0 ? 1 : -1;
+        const Poinz* a = p;
+        const Poinz* b = q;
+        if (q->pointID < p->pointID) std::swap(a, b), side = -side;
+        sides[{a->pointID, b->pointID}] = {side, a->position[0], a->position[2], b->position[0], b->position[2]};
       }
-    };
-    for (const Layer* l = model_->itsLayers; l; l = l->next) add(l->firstObject);
+    });
     return sides;
   }
   void noteDimensionSides() { sidesBefore_ = dimensionSides(); }
@@ -2246,15 +2213,11 @@ class Session {
     std::map<uint32_t, const Layer*> ids;
     for (const Layer* l = model_->itsLayers; l; l = l->next) {
       const float ceiling = GetLayerAbsBaseHeight(l) + l->height;
-      std::function<void(const Objex*)> add = [&](const Objex* o) {
-        for (; o; o = o->next) {
-          if (o->type == kObjGroup) add(o->firstChild);
-          if (o->type != kObjStaircase || !o->firstPoint || o->firstPoint->segmentFlags != 0) continue;
-          const float top = o->baseElevation + o->params[4];  // its total rise
-          if (std::fabs(top - ceiling) <= 0.01f + 1e-4f * std::fabs(ceiling)) ids[o->objectID] = l;
-        }
-      };
-      add(l->firstObject);
+      ForEachOutsideGroups(l->firstObject, [&](const Objex* o) {
+        if (o->type != kObjStaircase || !o->firstPoint || o->firstPoint->segmentFlags != 0) return;
+        const float top = o->baseElevation + o->params[4];  // its total rise
+        if (std::fabs(top - ceiling) <= 0.01f + 1e-4f * std::fabs(ceiling)) ids[o->objectID] = l;
+      });
     }
     return ids;
   }
@@ -2393,16 +2356,12 @@ class Session {
       // on a segment a third of the way along, clear of what stands at its ends and middle (a
       // click on a window selects the window, not its wall).
       list.clear();
-      std::function<void(const Objex*)> add = [&](const Objex* o) {
-        for (; o; o = o->next) {
-          if (o->type == kObjGroup) add(o->firstChild);
-          if (o->type != kObjWall || !o->firstPoint || !o->firstPoint->next || !o->firstPoint->next->next) continue;
-          for (const Poinz* p = o->firstPoint; p && p->next; p = p->next)
-            list.push_back({p->position[0] + (p->next->position[0] - p->position[0]) * 0.37f,
-                            p->position[2] + (p->next->position[2] - p->position[2]) * 0.37f});
-        }
-      };
-      add(model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr);
+      forEachOnWorkingFloor([&](const Objex* o) {
+        if (o->type != kObjWall || !o->firstPoint || !o->firstPoint->next || !o->firstPoint->next->next) return;
+        for (const Poinz* p = o->firstPoint; p && p->next; p = p->next)
+          list.push_back({p->position[0] + (p->next->position[0] - p->position[0]) * 0.37f,
+                          p->position[2] + (p->next->position[2] - p->position[2]) * 0.37f});
+      });
       // None: any wall, where the builder is to build nothing.
       if (list.empty())
         for (const auto& w : wallSegments())
