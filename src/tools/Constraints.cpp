@@ -74,6 +74,9 @@ void AngleSteps(float originX, float originZ, float* x, float* z, bool acts, dou
 
 bool ShiftHeld() { return (gTrackModifiers & kTrackModShift) != 0; }
 
+// The angle constraint's step, in degrees.
+constexpr double kAngleStep = 5;
+
 // Farther than this on either axis, an intersection means the lines were parallel.
 constexpr float kParallelLimit = 30000.0f;
 // The least length a neighbouring segment, and the moved segment, keep.
@@ -126,6 +129,42 @@ void SnapToGrid(float* x, float* z) {
   }
 }
 
+// The foot of the perpendicular from (x, z) on the line through (x1, z1) and (x2, z2), by projection
+// in doubles: exact for a line a unit or so off square to the plan's axes (the slope routines take
+// one whose run rounds to none as running straight down the plan, through its first point), and
+// the same however the plan is mirrored.
+void LineFoot(float x1, float z1, float x2, float z2, float x, float z, float* fx, float* fz) {
+  const double ux = double(x2) - x1, uz = double(z2) - z1;
+  const double run = ux * ux + uz * uz;
+  if (!(run > 0)) {
+    GetPerpIntersection(x1, z1, x2, z2, x, z, fx, fz);
+    return;
+  }
+  const double t = ((double(x) - x1) * ux + (double(z) - z1) * uz) / run;
+  *fx = static_cast<float>(x1 + t * ux);
+  *fz = static_cast<float>(z1 + t * uz);
+}
+
+// Where the line from (ox, oz) in the direction the angle constraint last stepped to crosses the
+// line through (x1, z1) and (x2, z2); false where they run side by side, within a thousandth of a
+// radian as LineCrossing takes them. Taken in doubles along the step's own direction, without
+// slopes: a line a unit off plumb is not taken for plumb, so it crosses a step as its mirror image
+// a unit off level does; and no float point put on the step's line tilts it by the float noise of
+// the angle, which moves a crossing with a line nearly along the step by a good part of a unit.
+bool StepCrossing(float ox, float oz, float x1, float z1, float x2, float z2, float* x, float* z) {
+  const double degrees = std::round(gTrackConstrainAngle * kDegreesPerRadian / kAngleStep) * kAngleStep;
+  const double ux = std::cos(degrees * kRadiansPerDegree), uz = -std::sin(degrees * kRadiansPerDegree);
+  const double vx = double(x2) - x1, vz = double(z2) - z1;
+  const double across = ux * vz - uz * vx;
+  if (!(std::fabs(across) > 1e-3 * std::hypot(vx, vz))) return false;
+  const double t = ((double(x1) - ox) * vz - (double(z1) - oz) * vx) / across;
+  const float cx = static_cast<float>(ox + t * ux), cz = static_cast<float>(oz + t * uz);
+  if (!std::isfinite(cx) || !std::isfinite(cz)) return false;
+  *x = cx;
+  *z = cz;
+  return true;
+}
+
 void DragPoint(ClickInfo* click, float downX, float downZ, float* x, float* z) {
   Poinz* p = click->hitPoint;
   const Objex* owner = click->hitObject;
@@ -152,19 +191,15 @@ void DragPoint(ClickInfo* click, float downX, float downZ, float* x, float* z) {
   const float cx = *x, cz = *z;
   const float ax = a->position[0], az = a->position[2], bx = b->position[0], bz = b->position[2];
   float d1x = 0, d1z = 0, d2x = 0, d2z = 0;
-  GetPerpIntersection(ax, az, px, pz, cx, cz, &d1x, &d1z);
-  GetPerpIntersection(bx, bz, px, pz, cx, cz, &d2x, &d2z);
+  LineFoot(ax, az, px, pz, cx, cz, &d1x, &d1z);
+  LineFoot(bx, bz, px, pz, cx, cz, &d2x, &d2z);
   // Slide along B-P while the segment from A turns in steps (`alongB`), or the other way
-  // round; the cursor carries the grab offset.
+  // round; the cursor carries the grab offset. Lines side by side meet nowhere (beyond the limit).
   auto slide = [&](bool alongB, float* ix, float* iz) {
     float sx = (alongB ? d2x : d1x) + fx, sz = (alongB ? d2z : d1z) + fz;
-    if (alongB) {
-      SnapCursorToAngleConstraint(ax, az, &sx, &sz, 0);
-      GetIntersection(ax, az, sx, sz, bx, bz, px, pz, ix, iz);
-    } else {
-      SnapCursorToAngleConstraint(bx, bz, &sx, &sz, 0);
-      GetIntersection(bx, bz, sx, sz, ax, az, px, pz, ix, iz);
-    }
+    const float ox = alongB ? ax : bx, oz = alongB ? az : bz;
+    SnapCursorToAngleConstraint(ox, oz, &sx, &sz, 0);
+    if (!StepCrossing(ox, oz, alongB ? bx : ax, alongB ? bz : az, px, pz, ix, iz)) *ix = *iz = 32000.0f;
   };
   // The point slides along the neighbour whose line the cursor lies nearer: its feet lie farther
   // out along that line than along the other, and it lies less far across it. The two tell the
@@ -328,7 +363,7 @@ void ConstrainPoint(float* reference, float* point) {
 }
 
 void SnapCursorToAngleConstraint(float originX, float originZ, float* x, float* z, uint8_t force) {
-  AngleSteps(originX, originZ, x, z, !ShiftHeld() || force, 5);
+  AngleSteps(originX, originZ, x, z, !ShiftHeld() || force, kAngleStep);
 }
 
 void SnapCursorToPolyAngleConstraint(float originX, float originZ, float* x, float* z, uint8_t force) {

@@ -205,6 +205,39 @@ TEST_F(SegmentConstraint, APointDraggedAlongOneOfTwoNeighboursNearlyInLineFollow
   }
 }
 
+// A wall folded back on itself, its middle point dragged on along the line of its long segment,
+// which runs a few tenths of a unit off level over 320: the point slides along that line to where
+// the short segment's nearest step (flat) crosses it, 2400 units on. In the mirror image the long
+// segment runs as far off plumb, and the slope routines took it for plumb, never meeting the plumb
+// step: the point followed the cursor there.
+TEST_F(SegmentConstraint, AFoldedWallsPointSlidesToTheSameFarCrossingInAMirrorImageAndEitherWay) {
+  struct Way {
+    bool mirrored, reversed;
+  };
+  const float ax = -100, az = 10, px = -260, pz = 7, bx = 60, bz = 6.6f;
+  // The flat line through A crosses the line through P and B.
+  const double slope = (double(bz) - pz) / (double(bx) - px);
+  const double crossX = px + (double(az) - pz) / slope;
+  ASSERT_NEAR(crossX, -2660, 0.1);
+  for (const Way way : {Way{false, false}, Way{true, false}, Way{false, true}, Way{true, true}}) {
+    SCOPED_TRACE(testing::Message() << "mirrored " << way.mirrored << ", reversed " << way.reversed);
+    auto at = [&](float x, float z) { return way.mirrored ? std::pair<float, float>{z, x} : std::pair<float, float>{x, z}; };
+    std::pair<float, float> first = at(ax, az), last = at(bx, bz);
+    if (way.reversed) std::swap(first, last);
+    Objex* fold = AddTestWall(doc, {first, at(px, pz), last});
+    click = ClickInfo{};
+    click.hitObject = fold;
+    click.pointHit = 1;
+    click.hitPoint = TestPointAt(fold, 1);
+    const auto [downX, downZ] = at(px, pz);
+    auto [x, z] = at(-415, static_cast<float>(pz + slope * (-415 - px)));
+    SnapCursorToSegmentConstraint(&click, downX, downZ, &x, &z);
+    const auto [expectX, expectZ] = at(static_cast<float>(crossX), az);
+    EXPECT_NEAR(x, expectX, 0.01);
+    EXPECT_NEAR(z, expectZ, 0.01);
+  }
+}
+
 TEST_F(SegmentConstraint, DoesNothingBeforeTheFirstDragStepOrWithoutAHit) {
   grabSegment(1);
   gTrackingMouse = 0;
