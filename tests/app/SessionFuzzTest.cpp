@@ -2118,6 +2118,25 @@ TEST_F(SessionFuzzTest, AFoldedWallJoinedAtItsEndLivesOnThoughTheTidyingTakesIts
               /*undoEach=*/false);
 }
 
+// Found by the fuzz target: drags from selected corners fold a wall back on itself, its middle
+// point between a segment 320 long running a third of a unit off level and a short one a degree
+// off that, and a drag of the whole selection stretches the design. The middle point is dragged
+// on 155 along the long segment's line: it slides along that line to where the short segment's
+// nearest angle step, flat, crosses it, 2700 on. In the mirror image the long segment runs as far
+// off plumb, and the slope routines took it for plumb and never meeting the plumb step: the point
+// followed the cursor there. The feet and the crossing are taken without slopes now.
+TEST_F(SessionFuzzTest, AFoldedWallsPointDraggedAlongASegmentNearlyLevelSlidesAsInTheMirrorImage) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.metric = true;
+  setup.scale = 10;
+  std::vector<Command> commands = {{Op::kSelectAll, 5, 25, 25}};
+  commands.insert(commands.end(), 5, {Op::kDrawFrom, 25, 25, 25});
+  commands.insert(commands.end(), {{Op::kSelectAll, 5, 25, 25}, {Op::kDrawFrom, 122, 0, 0}});
+  commands.insert(commands.end(), 2, {Op::kDrawFrom, 25, 25, 25});
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
+}
+
 // A wall is drawn from another wall's middle and on round two corners; its first segment's free
 // end is dragged step by step round the segment's far end and back along the segment, to just
 // short of the middle of the next one and within a thickness of it. That next segment is keyed
