@@ -608,9 +608,17 @@ class Session {
     // along itself): the pick keeps the first it meets along the wall, the other one with the
     // wall drawn the other way.
     const bool twoSegmentsAlike = r.op == Op::kKeyEntry && ties && equallyNearTwoSegmentsOfOneWall(r.x1, r.z1);
+    // Whether the key entry's click stands at the reach of its pick across a wall's segment on a
+    // half-unit line, which the float noise rounds to one pixel or the next.
+    const bool wallLineAtTheReach =
+        r.op == Op::kKeyEntry && (ties || halfwayTies) && wallLineAtAHalfUnitAtThePicksReach(r.x1, r.z1);
     perform(r);
     settle();
     if (twoSegmentsAlike) (*ties)[commands_ - 1] = true;
+    if (wallLineAtTheReach) {
+      if (ties) (*ties)[commands_ - 1] = true;
+      if (halfwayTies) (*halfwayTies)[commands_ - 1] = true;
+    }
     // Whether a point makes a corner with a free end is decided at bounds (within reach of it, or
     // of its end segment from reach short of it to the segment's middle). A point standing at one
     // to within the float noise the runs' earlier commands have gathered (a hundredth, where a
@@ -864,29 +872,57 @@ class Session {
     return nearestWall && second - nearest <= 1e-3;
   }
   bool openingLineAtAHalfUnitAtThePicksReach(float x, float z) const {
-    const int32_t tolerance = PickTolerance();
     bool found = false;
     forEachOnWorkingFloor([&](const Objex* o) {
       if (o->type != kObjWall) return;
       for (const Objex* c = o->firstChild; c && !found; c = c->next) {
         if (!AttachmentData(c)) continue;
-        // The reach of the opening's pick across its line: the tolerance less one, and half
-        // the pen it is hit by (its wall's band, where that is the wider).
-        const int16_t pen = std::max(GetLineWeight(o, 1), GetLineWeight(c, 1));
-        const float reach = static_cast<float>(std::max(tolerance - 1, 1) + (pen > 1 ? pen / 2 : 0));
-        auto beside = [&](float line, float across, float a, float b, float along) {
-          return OnHalfUnit(line) && std::fabs(std::fabs(across - line) - reach) <= 1.5f &&
-                 along >= std::min(a, b) - reach && along <= std::max(a, b) + reach;
-        };
-        for (const Poinz* p = c->firstPoint; p && p->next && !found; p = p->next) {
-          const float ax = p->position[0], az = p->position[2];
-          const float bx = p->next->position[0], bz = p->next->position[2];
-          found = (std::fabs(az - bz) < 1e-3f && beside(az, z, ax, bx, x)) ||
-                  (std::fabs(ax - bx) < 1e-3f && beside(ax, x, az, bz, z));
-        }
+        // Hit by the pen of its wall's band, where that is the wider.
+        const float reach = picksReach(std::max(GetLineWeight(o, 1), GetLineWeight(c, 1)));
+        for (const Poinz* p = c->firstPoint; p && p->next && !found; p = p->next)
+          found = besideAHalfUnitLineAtTheReach(x, z, p, p->next, reach);
       }
     });
     return found;
+  }
+  // Whether a key entry's click at the plan point may take a wall's segment in one of a plan and
+  // its mirror image (or the wall drawn the other way) and not in the other: the segment runs
+  // level or upright halfway between two pixels, to within the float noise that moving its ends
+  // by typed lengths leaves on it (a float's step past the half in one, short of it in the other),
+  // and the point stands across it at the reach of the key entry's pick, give or take the pixel.
+  // As with an opening's line, the noise decides the pixel the segment rounds to, and so whether
+  // the click is within reach of it or of another wall it stands on.
+  bool wallLineAtAHalfUnitAtThePicksReach(float x, float z) const {
+    bool found = false;
+    forEachOnWorkingFloor([&](const Objex* o) {
+      if (o->type != kObjWall || !o->firstPoint || found) return;
+      const float reach = picksReach(GetLineWeight(o, 1));
+      const Poinz* p = o->firstPoint;
+      for (; p->next && !found; p = p->next) found = besideAHalfUnitLineAtTheReach(x, z, p, p->next, reach);
+      if (o->closed && p != o->firstPoint && !found)
+        found = besideAHalfUnitLineAtTheReach(x, z, p, o->firstPoint, reach);
+    });
+    return found;
+  }
+  // The reach across its line of a pick of an object's segment hit by a pen this wide: the
+  // tolerance less one, and half the pen.
+  static float picksReach(int16_t pen) {
+    return static_cast<float>(std::max(PickTolerance() - 1, 1) + (pen > 1 ? pen / 2 : 0));
+  }
+  // Whether the segment from a to b runs level or upright halfway between two pixels (to within
+  // the float noise) and the plan point stands across it at the reach, give or take the pixel,
+  // and along it within the reach of its ends. The line's place is rounded half up to the pixel,
+  // which a few millionths below the half is the pixel below, and the pick box is half-open: the
+  // noise decides which pixel the reach is counted from.
+  static bool besideAHalfUnitLineAtTheReach(float x, float z, const Poinz* a, const Poinz* b, float reach) {
+    auto beside = [&](float line, float across, float from, float to, float along) {
+      return OnHalfUnit(line) && std::fabs(std::fabs(across - line) - reach) <= 1.5f &&
+             along >= std::min(from, to) - reach && along <= std::max(from, to) + reach;
+    };
+    const float ax = a->position[0], az = a->position[2];
+    const float bx = b->position[0], bz = b->position[2];
+    return (std::fabs(az - bz) < 1e-3f && beside(az, z, ax, bx, x)) ||
+           (std::fabs(ax - bx) < 1e-3f && beside(ax, x, az, bz, z));
   }
   // Whether `test` holds for some object of the working floor (in or out of groups), given the
   // distances of its points within the wall tools' reach of the plan point, nearest first: 20

@@ -2173,3 +2173,23 @@ TEST_F(SessionFuzzTest, AKeyEntryAimedAtAWallFoldedOnItselfPartsTheReversedPair)
                {Op::kFlip, 45, 41, 0}, {Op::kMirror, 5, 5, 0}, {Op::kDraw, 0, 0, 19}, {Op::kKeyEntry, 0, 2, 0}},
               sessionfuzz::kReversed, "imperial scale 10", /*undoEach=*/false);
 }
+
+// Found by the fuzz target: on a metric floor a wall is drawn down to the face of a level one, and
+// the level wall is keyed shorter at both ends with linked points twice, the upright wall's end
+// following it to x = -95.5; a key entry aimed at the same place takes the upright wall and keys it
+// shorter, its end pulling the level wall along. A last key entry is aimed 2 units off the level
+// wall's middle, 5.5 across the upright wall's line: the edge of the key entry's pick, counted 6
+// from the line's pixel. The moves left the upright wall's end a float's step past the half in the
+// plan (-95.5000076) and short of it in the mirror image (-95.4999924); rounded half up, the line
+// lands a pixel apart in the two, and the key entry keys the level wall in the plan and the upright
+// one in the mirror image. The mirrored pair is compared no further from there. (Met where the
+// steps are not undone after each command, as on most of the fuzz target's inputs.)
+TEST_F(SessionFuzzTest, AKeyEntryAtItsPicksReachFromAWallOnAHalfUnitLinePartsTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.metric = true;
+  setup.scale = 10;
+  std::vector<Command> commands = {{Op::kDrawFrom, 25, 84, 110}, {Op::kUnits, 112, 101, 99}, {Op::kDraw, 0, 0, 0}};
+  commands.insert(commands.end(), 4, {Op::kKeyEntry, 101, 101, 19});
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10", /*undoEach=*/false);
+}
