@@ -612,12 +612,26 @@ class Session {
     // half-unit line, which the float noise rounds to one pixel or the next.
     const bool wallLineAtTheReach =
         r.op == Op::kKeyEntry && (ties || halfwayTies) && wallLineAtAHalfUnitAtThePicksReach(r.x1, r.z1);
+    // A drag that slides a wall attachment along its wall carries the attachment's middle with the
+    // press and rounds the carried point to whole plan units. The press and the release fall on
+    // whole pixels, a unit each at the session's zoom: a middle at a half unit is carried to a half
+    // unit, rounded up or down by the float noise of its sums, which the paste's centring leaves on
+    // one axis and not the other. The mirrored pair parts where such an attachment slid.
+    std::map<uint32_t, float> attachmentsAtAHalf;
+    if (halfwayTies && (r.op == Op::kDrag || (r.op == Op::kEscape && r.p == 0))) attachmentsAtAHalf = attachmentsAlong(true);
     perform(r);
     settle();
     if (twoSegmentsAlike) (*ties)[commands_ - 1] = true;
     if (wallLineAtTheReach) {
       if (ties) (*ties)[commands_ - 1] = true;
       if (halfwayTies) (*halfwayTies)[commands_ - 1] = true;
+    }
+    if (!attachmentsAtAHalf.empty()) {
+      const auto now = attachmentsAlong(false);
+      for (const auto& [id, along] : attachmentsAtAHalf) {
+        const auto slid = now.find(id);
+        if (slid != now.end() && std::fabs(slid->second - along) > 1e-3f) (*halfwayTies)[commands_ - 1] = true;
+      }
     }
     // Whether a point makes a corner with a free end is decided at bounds (within reach of it, or
     // of its end segment from reach short of it to the segment's middle). A point standing at one
@@ -1058,6 +1072,28 @@ class Session {
       }
     }
     return false;
+  }
+  // The wall attachments of the working floor (in or out of groups) by ID, each with its distance
+  // along its segment; with `middleAtAHalf`, only those whose middle (of its first two points, the
+  // point a slide along the wall carries) stands at a half unit, to within a thousandth, across or
+  // down where their segment runs that way.
+  std::map<uint32_t, float> attachmentsAlong(bool middleAtAHalf) const {
+    std::map<uint32_t, float> along;
+    forEachOnWorkingFloor([&](const Objex* o) {
+      if (o->type != kObjWall) return;
+      for (const Objex* c = o->firstChild; c; c = c->next) {
+        const DoorWindowData* d = AttachmentData(c);
+        const Poinz* a = c->firstPoint;
+        if (!d || !d->anchorStart || !d->anchorEnd || !a || !a->next) continue;
+        const float x = (a->position[0] + a->next->position[0]) / 2, z = (a->position[2] + a->next->position[2]) / 2;
+        const float runX = d->anchorEnd->position[0] - d->anchorStart->position[0];
+        const float runZ = d->anchorEnd->position[2] - d->anchorStart->position[2];
+        if (middleAtAHalf && !(OnHalfUnit(x) && std::fabs(runX) > 1e-3f) && !(OnHalfUnit(z) && std::fabs(runZ) > 1e-3f))
+          continue;
+        along[c->objectID] = d->startDistance;
+      }
+    });
+    return along;
   }
   // Whether a wall point of the working floor stands within a hundredth of a bound of the corners
   // a free end of a wall beside it makes: its reach, or the sides, start and middle of its end

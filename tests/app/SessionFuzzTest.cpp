@@ -2193,3 +2193,26 @@ TEST_F(SessionFuzzTest, AKeyEntryAtItsPicksReachFromAWallOnAHalfUnitLinePartsThe
   commands.insert(commands.end(), 4, {Op::kKeyEntry, 101, 101, 19});
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10", /*undoEach=*/false);
 }
+
+// Found by the fuzz target: a wall is drawn and the floor copied and pasted four times; each paste
+// is centred in the view, which leaves float noise on one axis and not the other. The last paste's
+// light switch stands with its middle 44.5 down the plan (44.4999847 as pasted, 44.5 in the mirror
+// image) and is dragged 20 along its wall, Escape pressed halfway. The drag carries the switch's
+// middle to 64.5 and rounds it to whole units: to 64 in the plan and to 65 in its mirror image. The
+// mirrored pair is compared no further from there.
+TEST_F(SessionFuzzTest, ASwitchSlidAlongItsWallFromAHalfUnitPartsTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.metric = true;
+  setup.scale = 10;
+  expectSound(setup,
+              {{Op::kDrawFrom, 39, 25, 25},
+               {Op::kSelectAll, 255, 255, 255},
+               {Op::kCopy, 255, 255, 0},
+               {Op::kPaste, 255, 255, 255},
+               {Op::kPaste, 255, 255, 255},
+               {Op::kPaste, 255, 12, 255},
+               {Op::kPaste, 255, 1, 44},
+               {Op::kEscape, 28, 28, 28}},
+              sessionfuzz::kMirrored, "metric scale 10");
+}
