@@ -116,10 +116,12 @@ extern "C" const char* __lsan_default_suppressions() {
 // allocation and release cost it about a quarter of its time: only the innermost frame is kept
 // (an error report still gives the whole stack of the faulting access, and the suite's replay of
 // a kept input, with the default options, gives where its block was allocated and freed). Freed
-// blocks wait in a quarantine of 4 MB rather than 256 before reuse, which still holds the frees of
-// the command a use after free of a session comes from, and keeps the blocks it hands out again
-// within the processor's caches. ASAN_OPTIONS in the environment still decides what it names.
-extern "C" const char* __asan_default_options() { return "malloc_context_size=1:quarantine_size_mb=4"; }
+// blocks wait in a quarantine of 1 MB rather than 256 before reuse: some ten thousand of a
+// command's frees of points and records, which holds a use soon after the free; a block handed
+// out again then still lies in the processor's caches (a new block's first touch was the
+// allocator's costliest step, a tenth of a session's time with 4 MB, and runs took 9 % more
+// commands a second with 1). ASAN_OPTIONS in the environment still decides what it names.
+extern "C" const char* __asan_default_options() { return "malloc_context_size=1:quarantine_size_mb=1"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   TheProgram();
