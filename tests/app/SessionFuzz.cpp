@@ -608,6 +608,10 @@ class Session {
     // along itself): the pick keeps the first it meets along the wall, the other one with the
     // wall drawn the other way.
     const bool twoSegmentsAlike = r.op == Op::kKeyEntry && ties && equallyNearTwoSegmentsOfOneWall(r.x1, r.z1);
+    // Whether the key entry's click is pressed as far across from a corner as down from it, past
+    // both sides that meet there: the pick keeps the first side along the outline, and a box's
+    // outline runs the same way round in the plan and in its mirror image.
+    const bool diagonallyOffACorner = r.op == Op::kKeyEntry && halfwayTies && pressedDiagonallyOffACorner(r.x1, r.z1);
     // Whether the key entry's click stands at the reach of its pick across a wall's segment on a
     // half-unit line, which the float noise rounds to one pixel or the next.
     const bool wallLineAtTheReach =
@@ -622,6 +626,7 @@ class Session {
     perform(r);
     settle();
     if (twoSegmentsAlike) (*ties)[commands_ - 1] = true;
+    if (diagonallyOffACorner) (*halfwayTies)[commands_ - 1] = true;
     if (wallLineAtTheReach) {
       if (ties) (*ties)[commands_ - 1] = true;
       if (halfwayTies) (*halfwayTies)[commands_ - 1] = true;
@@ -884,6 +889,50 @@ class Session {
       second = here.size() > 1 ? here[1] : 1e30;
     });
     return nearestWall && second - nearest <= 1e-3;
+  }
+  // Whether a key entry's click at the plan point, pressed at the pixel it rounds to, stands past
+  // both straight segments that meet at a corner of an outline on the working floor (in or out of
+  // groups), within the pick's reach of the corner, and as far from the one's line as from the
+  // other's, to within the thousandth of a pixel the pick compares them to and as much again for
+  // the float noise of the projection. Both segments stand as near (the corner), and so do their
+  // lines, by which the pick tells a click beside a corner: it keeps the first of the two along
+  // the outline. A box's outline is laid out the same way round whichever way it was drawn, in the
+  // plan and in its mirror image: the mirror image meets the other first.
+  bool pressedDiagonallyOffACorner(float x, float z) const {
+    const double px = std::lround(x), pz = std::lround(z);
+    auto straight = [](const Poinz* a, const Poinz* b) {
+      for (int k = 0; k < 3; ++k)
+        if (a->outHandle[k] != 0 || b->inHandle[k] != 0) return false;
+      return true;
+    };
+    // How far along the segment from the corner the press stands, and how far across its line.
+    auto along = [&](const Poinz* corner, const Poinz* other, double* across) {
+      const double cx = corner->position[0], cz = corner->position[2];
+      const double dx = other->position[0] - cx, dz = other->position[2] - cz, length = std::hypot(dx, dz);
+      if (!(length > 0)) return 1.0;
+      *across = std::fabs((px - cx) * dz - (pz - cz) * dx) / length;
+      return ((px - cx) * dx + (pz - cz) * dz) / length;
+    };
+    bool found = false;
+    forEachOnWorkingFloor([&](const Objex* o) {
+      if (found || !o->firstPoint || !o->firstPoint->next) return;
+      const double reach = picksReach(GetLineWeight(o, 1)) + 1;
+      std::vector<const Poinz*> points;
+      for (const Poinz* p = o->firstPoint; p; p = p->next) points.push_back(p);
+      const size_t n = points.size();
+      for (size_t i = 0; i < n && !found; ++i) {
+        if (!o->closed && (i == 0 || i + 1 == n)) continue;
+        const Poinz* before = points[(i + n - 1) % n];
+        const Poinz* corner = points[i];
+        const Poinz* after = points[(i + 1) % n];
+        if (!straight(before, corner) || !straight(corner, after)) continue;
+        if (std::fabs(px - corner->position[0]) > reach || std::fabs(pz - corner->position[2]) > reach) continue;
+        double acrossBefore = 0, acrossAfter = 0;
+        if (along(corner, before, &acrossBefore) > 0 || along(corner, after, &acrossAfter) > 0) continue;
+        found = std::fabs(acrossBefore - acrossAfter) <= 2e-3;
+      }
+    });
+    return found;
   }
   bool openingLineAtAHalfUnitAtThePicksReach(float x, float z) const {
     bool found = false;

@@ -2216,3 +2216,24 @@ TEST_F(SessionFuzzTest, ASwitchSlidAlongItsWallFromAHalfUnitPartsTheMirroredPair
                {Op::kEscape, 28, 28, 28}},
               sessionfuzz::kMirrored, "metric scale 10");
 }
+
+// Found by the fuzz target: a box is drawn from (0, -160) to (60, -125) on a metric floor, and a
+// key entry is aimed 2 units off a wall's middle, at (-3.37, -121.91): pressed at the pixel 3
+// across and 3 down from the box's corner at (0, -125), past the ends of both sides that meet there.
+// Both sides stand as near the click (the corner), and so do their lines, by which the pick tells
+// a click beside a corner: it keeps the first of the two along the box's outline. The box's
+// outline is laid out the same way round in the plan and in its mirror image, so the plan keys the
+// 35-long side to 56 and the mirror image the 60-long side to 96. The mirrored pair is compared no
+// further from there.
+TEST_F(SessionFuzzTest, AKeyEntryPressedDiagonallyOffABoxsCornerPartsTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.metric = true;
+  setup.scale = 10;
+  const std::vector<Command> commands = {{Op::kSelectAll, 0, 0, 0},        {Op::kDrag, 255, 255, 255},
+                                         {Op::kMirror, 168, 40, 199},     {Op::kCeilingBuilder, 92, 58, 101},
+                                         {Op::kMirror, 122, 113, 6},      {Op::kDraw, 2, 18, 81},
+                                         {Op::kDrawFrom, 25, 25, 25},     {Op::kKeyEntry, 101, 19, 101}};
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
+}
