@@ -601,6 +601,12 @@ class Session {
       // A transform aimed at an object by a click beside a door or window on a half-unit line.
       if (r.select && aimTransforms && openingLineAtAHalfUnitAtThePicksReach(r.sx, r.sz))
         (*halfwayTies)[commands_ - 1] = true;
+      // Likewise a drag pressed there, or beside a wall on a half-unit line at the reach of the
+      // wall's pick: the drag takes the door or window (tried first) or the wall in one run, and
+      // whatever else lies under the press in the other, which it drags or selects.
+      if (r.op == Op::kDrag &&
+          (openingLineAtAHalfUnitAtThePicksReach(r.x1, r.z1) || wallLineAtAHalfUnitAtThePicksReach(r.x1, r.z1)))
+        (*halfwayTies)[commands_ - 1] = true;
     }
     // Whether a linked key entry starts with a point at a bound of the corners it may follow.
     const bool cornerAtABound = r.op == Op::kKeyEntry && r.q && (ties || halfwayTies) && wallPointAtACornersBound();

@@ -2237,3 +2237,35 @@ TEST_F(SessionFuzzTest, AKeyEntryPressedDiagonallyOffABoxsCornerPartsTheMirrored
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
 }
+
+// Found by the fuzz target: a line is drawn from a corner of the metric floor, everything is
+// copied and pasted again and again, the plan is turned, and a drag is pressed at the middle of a
+// pasted line, 5.56 units beside a pasted wall on the half-unit line z = 160.5. The paste's
+// centring leaves the wall a float's step short of the half in the plan (160.4999847) and on it
+// in the mirror image (160.5): it rounds half up to the pixel 160 in one and 161 in the other, and
+// the pick reaches 6 pixels across it, the far one out. The press at the pixel 166 misses the
+// wall in the plan and takes it in the mirror image: in the first sequence the door in it, which
+// the mirror image's drag widens, in the second the wall itself, which stays selected for the
+// mirror that follows while the plan's press selects the line. The mirrored pair is compared no
+// further from the drag.
+TEST_F(SessionFuzzTest, ADragPressedAtThePicksReachBesideAWallOnAHalfUnitLinePartsTheMirroredPair) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.metric = true;
+  setup.scale = 10;
+  const std::vector<Command> pastes = {
+      {Op::kDrawFrom, 39, 25, 25},       {Op::kSelectAll, 255, 145, 145}, {Op::kCopy, 255, 255, 240},
+      {Op::kPaste, 255, 255, 56},        {Op::kPaste, 255, 255, 255},     {Op::kPaste, 255, 255, 255},
+      {Op::kPaste, 255, 255, 255},       {Op::kPaste, 83, 116, 53},       {Op::kRotatePlan, 116, 121, 112},
+      {Op::kPaste, 255, 255, 255},       {Op::kPaste, 255, 255, 49},      {Op::kPaste, 255, 255, 255},
+      {Op::kPaste, 255, 0, 0},           {Op::kPaste, 255, 255, 25}};
+  std::vector<Command> door = pastes;
+  door.push_back({Op::kDrag, 255, 255, 255});
+  std::vector<Command> wall = pastes;
+  wall.insert(wall.end(), {{Op::kDraw, 25, 3, 18}, {Op::kDrag, 255, 255, 255}, {Op::kMirror, 168, 40, 199}});
+  for (const auto& [commands, name] : {std::pair{door, "the door"}, std::pair{wall, "the wall"}}) {
+    expectSound(setup, commands, sessionfuzz::kMirrored, std::string(name) + ", metric scale 10");
+    expectSound(setup, commands, sessionfuzz::kMirrored, std::string(name) + ", metric scale 10, no undo after each",
+                /*undoEach=*/false);
+  }
+}
