@@ -23,6 +23,16 @@ namespace {
 using sessionfuzz::Command;
 using sessionfuzz::Op;
 
+constexpr bool kMetric = true, kImperial = false;
+// The plain start design in the unit system, at the plan scale.
+sessionfuzz::Setup Plain(bool metric, int16_t scale) {
+  sessionfuzz::Setup setup;
+  setup.plain = true;
+  setup.metric = metric;
+  setup.scale = scale;
+  return setup;
+}
+
 class SessionFuzzTest : public DesignWindowTest {
  protected:
   // Runs the session; every fault not known fails the test with the session written out.
@@ -84,27 +94,20 @@ TEST_F(SessionFuzzTest, FixedSeedSessionsKeepEveryRule) {
 // texture frame, height and attachment places unmeasured until read).
 TEST_F(SessionFuzzTest, KeyEntryOnAWallThenUndoAtEveryPlanScale) {
   for (int16_t scale : {8, 9, 10, 11}) {
-    sessionfuzz::Setup setup;
-    setup.plain = true;
-    setup.scale = scale;
+    sessionfuzz::Setup setup = Plain(kImperial, scale);
     expectSound(setup, {{Op::kKeyEntry, 129, 204, 71}}, 0, "key entry at scale " + std::to_string(scale));
   }
 }
 
 TEST_F(SessionFuzzTest, SaveAndReopenTheDrawnDesign) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 8;
+  sessionfuzz::Setup setup = Plain(kImperial, 8);
   expectSound(setup, {{Op::kFloor, 0, 0, 0}, {Op::kSaveReopen, 0, 0, 0}}, 0, "save and reopen");
 }
 
 // A turn with nothing selected, after an Ungroup or Cut that found nothing, stored a step that
 // changed nothing.
 TEST_F(SessionFuzzTest, ATurnAfterAnUngroupOrCutOfNothing) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.metric = true;
-  setup.scale = 8;
+  sessionfuzz::Setup setup = Plain(kMetric, 8);
   expectSound(setup, {{Op::kUngroup, 72, 22, 43}, {Op::kRotate, 47, 63, 31}}, 0, "ungroup, rotate");
   expectSound(setup, {{Op::kCut, 75, 104, 7}, {Op::kRotate, 47, 63, 31}}, 0, "cut, rotate");
 }
@@ -461,10 +464,7 @@ TEST_F(SessionFuzzTest, APasteIntoANewDesignFromTheFloorAbove) {
 TEST_F(SessionFuzzTest, AKeyEntryOfOneEndWithEverythingSelected) {
   for (const bool metric : {false, true})
     for (const uint8_t c : {64, 16}) {
-      sessionfuzz::Setup setup;
-      setup.plain = true;
-      setup.metric = metric;
-      setup.scale = 10;
+      sessionfuzz::Setup setup = Plain(metric, 10);
       expectSound(setup, {{Op::kSelectAll, 255, 255, 255}, {Op::kKeyEntry, 17, 0, c}},
                   sessionfuzz::kReversed | sessionfuzz::kMirrored,
                   std::string(metric ? "metric" : "imperial") + " c " + std::to_string(c));
@@ -704,10 +704,7 @@ TEST_F(SessionFuzzTest, ATextTurnedWithThePlanReadsBackAsTurned) {
 // the door now swings -329°). After the selection was copied to the floor above and moved.
 TEST_F(SessionFuzzTest, ThePaneFollowsAPlanFlipOrTurn) {
   for (const bool metric : {false, true}) {
-    sessionfuzz::Setup setup;
-    setup.plain = true;
-    setup.metric = metric;
-    setup.scale = 10;
+    sessionfuzz::Setup setup = Plain(metric, 10);
     const std::string units = metric ? " (metric)" : "";
     const std::vector<Command> before = {{Op::kToFloor, 24, 0, 0}, {Op::kFloor, 1, 0, 0}, {Op::kMove, 115, 102, 110}};
     for (uint8_t way : {108, 109}) {
@@ -846,10 +843,7 @@ TEST_F(SessionFuzzTest, AWindowPlacedRedoesAsPlaced) {
                    {Op::kInsertSteps, 84, 0, 0}, {Op::kKeyEntry, 0, 1, 1}, {Op::kUndo, 0, 0, 41}},
                   sessionfuzz::kReversed, (plain ? "as found, plain" : "as found, drawn") + units);
     }
-    sessionfuzz::Setup setup;
-    setup.plain = true;
-    setup.metric = metric;
-    setup.scale = 8;
+    sessionfuzz::Setup setup = Plain(metric, 8);
     for (const uint8_t along : {1, 7, 13})
       expectSound(setup, {{Op::kAttach, 0, 6, along}}, sessionfuzz::kReversed, "window placed" + units);
   }
@@ -876,10 +870,7 @@ TEST_F(SessionFuzzTest, AWindowPlacedOnAWallAtNoRoundPlaceReadsBackAsPlaced) {
   for (const bool metric : {false, true})
     for (const int16_t scale : {8, 11})
       for (const uint8_t place : {1, 7, 13}) {
-        sessionfuzz::Setup setup;
-        setup.plain = true;
-        setup.metric = metric;
-        setup.scale = scale;
+        sessionfuzz::Setup setup = Plain(metric, scale);
         expectSound(setup,
                     {{Op::kFlip, 49, 28, 73}, {Op::kRotatePlan, 131, 33, 25}, {Op::kSaveReopen, 0, 0, 0},
                      {Op::kAttach, 0, 0, place}},
@@ -1436,9 +1427,7 @@ TEST_F(SessionFuzzTest, AWallDrawnToTheEndOfAWallNearlyAlongItWithTheMirroredPai
 // scale 8): the ends met where the two lines, side by side to a float's hair, crossed behind the
 // dragged end's neighbour, and the join left a wall of no length.
 TEST_F(SessionFuzzTest, TwoSessionsTheFuzzTargetLeftOpenEarlier) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kImperial, 10);
   expectSound(setup,
               {{Op::kDrawFrom, 25, 255, 25}, {Op::kPaste, 45, 25, 25}, {Op::kDrawFrom, 34, 49, 116},
                {Op::kDrawFrom, 230, 25, 255}},
@@ -1580,9 +1569,7 @@ TEST_F(SessionFuzzTest, ALinkedKeyEntryBesideAWallEndACornersReachAwayWithTheRev
 // first wall's free end, within the copy's segment, made a corner with both of the copy's moved
 // ends and followed whichever came first in the copy's order. It follows the nearer now.
 TEST_F(SessionFuzzTest, ALinkedKeyEntryOnAMirroredCopyLyingAlongItsWallWithTheReversedPair) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 9;
+  sessionfuzz::Setup setup = Plain(kImperial, 9);
   expectSound(setup,
               {{Op::kFloor, 1, 0, 96}, {Op::kSelectAll, 21, 0, 0}, {Op::kMirror, 108, 101, 255},
                {Op::kKeyEntry, 84, 121, 112}, {Op::kKeyEntry, 32, 49, 32}},
@@ -1599,10 +1586,7 @@ TEST_F(SessionFuzzTest, ALinkedKeyEntryOnAMirroredCopyLyingAlongItsWallWithTheRe
 // left it no length, and its door and window went with an alert of segments 0 mm long. The wall
 // keeps its fold now.
 TEST_F(SessionFuzzTest, AWallDrawnBetweenTheEndsOfStackedCopiesKeepsTheirAttachments) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.metric = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
   std::vector<Command> commands = {{Op::kSelectAll, 91, 149, 149}};
   for (int i = 0; i < 4; ++i) commands.push_back({Op::kMirror, 149, 149, 149});
   commands.push_back({Op::kDrawFrom, 0, 0, 0});
@@ -1615,9 +1599,7 @@ TEST_F(SessionFuzzTest, AWallDrawnBetweenTheEndsOfStackedCopiesKeepsTheirAttachm
 // length to the moved end from before the end moved, and the join, which turns the wall drawn the
 // other way about, swapped that in as their distance: they stood 26 units apart in the two runs.
 TEST_F(SessionFuzzTest, AWallEndDraggedToMeetAnotherWallsEndKeepsItsDoorWhicheverWayItRuns) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kImperial, 10);
   expectSound(setup,
               {{Op::kDraw, 0, 0, 0}, {Op::kDraw, 84, 141, 143}, {Op::kSelectAll, 0, 168, 1}, {Op::kDrag, 1, 0, 1}},
               sessionfuzz::kReversed, "imperial scale 10");
@@ -1627,9 +1609,7 @@ TEST_F(SessionFuzzTest, AWallEndDraggedToMeetAnotherWallsEndKeepsItsDoorWhicheve
 // the wall turns back sharply: its sides would meet so far out that its body stops short of the
 // corner, and its box, the body's, left the corner point out.
 TEST_F(SessionFuzzTest, AWallRunPastThePlansEdgeByKeyEntryKeepsItsCornerInItsBox) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 9;
+  sessionfuzz::Setup setup = Plain(kImperial, 9);
   expectSound(setup,
               {{Op::kRotatePlan, 252, 0, 25}, {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 239, 0, 0},
                {Op::kDraw, 0, 0, 19}, {Op::kKeyEntry, 116, 0, 6}, {Op::kKeyEntry, 101, 19, 101},
@@ -1643,9 +1623,7 @@ TEST_F(SessionFuzzTest, AWallRunPastThePlansEdgeByKeyEntryKeepsItsCornerInItsBox
 // and followed whichever came first along the wall's points, the steep one as drawn, the one it
 // runs nearly along when drawn the other way, which left it 59 units short of the corner.
 TEST_F(SessionFuzzTest, AWallDrawnFromACornerFollowsItWhenTheCornersSegmentIsKeyedWhicheverWayItRuns) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 11;
+  sessionfuzz::Setup setup = Plain(kImperial, 11);
   expectSound(setup,
               {{Op::kDraw, 0, 0, 25}, {Op::kDrawFrom, 25, 122, 25}, {Op::kKeyEntry, 73, 84, 121},
                {Op::kDrawFrom, 25, 25, 25}, {Op::kKeyEntry, 117, 147, 185}},
@@ -1658,10 +1636,7 @@ TEST_F(SessionFuzzTest, AWallDrawnFromACornerFollowsItWhenTheCornersSegmentIsKey
 // stayed; from the other, the fold's tip went first, and the wall drawn the other way came back
 // short by the part between them.
 TEST_F(SessionFuzzTest, AWallJoinedOverAStackedCopyKeepsItsFoldWhicheverWayItRuns) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.metric = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
   expectSound(setup,
               {{Op::kSelectAll, 91, 149, 149}, {Op::kMirror, 149, 149, 149}, {Op::kMirror, 149, 149, 149},
                {Op::kDrawFrom, 0, 0, 0}, {Op::kDrawFrom, 0, 0, 0}},
@@ -1673,9 +1648,7 @@ TEST_F(SessionFuzzTest, AWallJoinedOverAStackedCopyKeepsItsFoldWhicheverWayItRun
 // points: its third point, beyond both ends of the side, followed the side's first end, which
 // is the other one when the walls were drawn the other way.
 TEST_F(SessionFuzzTest, ACeilingTrianglesThirdPointFollowsBothEndsOfATypedSideWhicheverWayItRuns) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 9;
+  sessionfuzz::Setup setup = Plain(kImperial, 9);
   expectSound(setup, {{Op::kDrawFrom, 25, 77, 25}, {Op::kCeilingBuilder, 44, 84, 121}, {Op::kKeyEntry, 147, 185, 29}},
               sessionfuzz::kReversed, "imperial scale 9");
 }
@@ -1685,10 +1658,7 @@ TEST_F(SessionFuzzTest, ACeilingTrianglesThirdPointFollowsBothEndsOfATypedSideWh
 // the plan, where the crossing's sums left the wall a float's noise long, and stayed in the
 // mirror image, where they came out at no length.
 TEST_F(SessionFuzzTest, AWallEndDoesNotFollowADraggedSegmentOntoItsOtherPointInAPlanOrItsMirror) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.metric = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
   expectSound(setup,
               {{Op::kDrawFrom, 25, 84, 121}, {Op::kDrawFrom, 25, 25, 25}, {Op::kSelectAll, 0, 132, 128},
                {Op::kDrawFrom, 25, 84, 121}},
@@ -1699,9 +1669,7 @@ TEST_F(SessionFuzzTest, AWallEndDoesNotFollowADraggedSegmentOntoItsOtherPointInA
 // both of its ends reach the drawn wall's end: that end followed the typed segment's first end,
 // the other one when the walls were drawn the other way.
 TEST_F(SessionFuzzTest, AWallAtTheMiddleOfAShortKeyedSegmentStaysWhicheverWayItRuns) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 8;
+  sessionfuzz::Setup setup = Plain(kImperial, 8);
   expectSound(setup,
               {{Op::kDrawFrom, 3, 19, 101}, {Op::kKeyEntry, 19, 142, 142}, {Op::kKeyEntry, 19, 142, 142},
                {Op::kKeyEntry, 19, 142, 142}, {Op::kKeyEntry, 19, 142, 142}, {Op::kKeyEntry, 19, 142, 142}},
@@ -1712,9 +1680,7 @@ TEST_F(SessionFuzzTest, AWallAtTheMiddleOfAShortKeyedSegmentStaysWhicheverWayItR
 // end: dropped there it closes the wall; drawn the other way the dragged end is the wall's last
 // point, and the drop search looked for the other end only after a first point.
 TEST_F(SessionFuzzTest, AWallEndDraggedToItsOtherEndClosesTheWallWhicheverWayItRuns) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 9;
+  sessionfuzz::Setup setup = Plain(kImperial, 9);
   std::vector<Command> commands = {{Op::kDraw, 84, 172, 172},
                                    {Op::kDrawFrom, 25, 133, 25},
                                    {Op::kDrawFrom, 46, 1, 43},
@@ -1729,9 +1695,7 @@ TEST_F(SessionFuzzTest, AWallEndDraggedToItsOtherEndClosesTheWallWhicheverWayItR
 // wall's coordinates, not of their own, and the design drawn the other way holds them there
 // within that noise.
 TEST_F(SessionFuzzTest, AttachmentsOnAWallKeyedFarPastThePlanMatchWithinTheirWallsNoise) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 8;
+  sessionfuzz::Setup setup = Plain(kImperial, 8);
   expectSound(setup,
               {{Op::kRotatePlan, 116, 101, 101}, {Op::kKeyEntry, 101, 101, 101}, {Op::kKeyEntry, 101, 19, 101},
                {Op::kKeyEntry, 101, 19, 101},    {Op::kKeyEntry, 101, 19, 101},   {Op::kKeyEntry, 101, 19, 101},
@@ -1750,9 +1714,7 @@ TEST_F(SessionFuzzTest, AttachmentsOnAWallKeyedFarPastThePlanMatchWithinTheirWal
 // by two of them followed whichever came first along the walls' points, another one when the
 // walls were drawn the other way.
 TEST_F(SessionFuzzTest, AWallByTwoLinkedFollowersFollowsTheNearerWhicheverWayTheWallsRun) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kImperial, 10);
   std::vector<Command> commands = {{Op::kSelectAll, 0, 5, 0}, {Op::kRotate, 0, 0, 0}, {Op::kMirror, 5, 37, 0},
                                    {Op::kDraw, 0, 0, 19}};
   commands.insert(commands.end(), 9, {Op::kKeyEntry, 101, 101, 101});
@@ -1766,10 +1728,7 @@ TEST_F(SessionFuzzTest, AWallByTwoLinkedFollowersFollowsTheNearerWhicheverWayThe
 // and windows on it go with an alert that says so. The copy stacked on the joined wall holds its
 // points too, and was taken for the wall it joined, whose segments are long.
 TEST_F(SessionFuzzTest, AttachmentsRemovedFromAStackedCopyFoldedByAJoinAreToldOf) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.metric = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
   expectSound(setup,
               {{Op::kSelectAll, 0, 149, 149}, {Op::kMirror, 0, 0, 0}, {Op::kSelectAll, 0, 0, 0},
                {Op::kMirror, 149, 149, 149}, {Op::kMirror, 149, 149, 149}, {Op::kDrawFrom, 0, 0, 0},
@@ -1782,9 +1741,7 @@ TEST_F(SessionFuzzTest, AttachmentsRemovedFromAStackedCopyFoldedByAJoinAreToldOf
 // segment where the wall's own line (now leaning) crossed it: that end followed onto the wall's
 // near end, a float's noise from it, drawn one way, and stayed the other; a wall of no length.
 TEST_F(SessionFuzzTest, AWallAlongAKeyedSegmentIsNotPulledOntoItsOtherEndWhicheverWayItRuns) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kImperial, 10);
   expectSound(setup,
               {{Op::kSelectAll, 0, 5, 0}, {Op::kRotate, 0, 0, 0}, {Op::kMirror, 5, 37, 0}, {Op::kDraw, 0, 0, 19},
                {Op::kKeyEntry, 101, 19, 101}, {Op::kKeyEntry, 101, 72, 0}, {Op::kKeyEntry, 19, 19, 142}},
@@ -1795,9 +1752,7 @@ TEST_F(SessionFuzzTest, AWallAlongAKeyedSegmentIsNotPulledOntoItsOtherEndWhichev
 // noise of the wall's sums shows it as 11 3/8" drawn one way and 11 7/16" the other, and the length
 // typed from what is shown differs by as much. The reversed pair is compared no further from there.
 TEST_F(SessionFuzzTest, AKeyedLengthShownAtARoundingHalfPartsTheReversedPair) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 9;
+  sessionfuzz::Setup setup = Plain(kImperial, 9);
   expectSound(setup,
               {{Op::kDraw, 0, 0, 25}, {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 116, 0}, {Op::kDraw, 0, 0, 25},
                {Op::kDrawFrom, 25, 116, 0}, {Op::kDraw, 0, 84, 121}, {Op::kKeyEntry, 147, 185, 29},
@@ -1809,9 +1764,7 @@ TEST_F(SessionFuzzTest, AKeyedLengthShownAtARoundingHalfPartsTheReversedPair) {
 // float noise of its coordinates, not to the byte: past 4096 from the origin a float's step is
 // itself a multiple of 1/1024, and the turns' sums about the centre of the wall's box round.
 TEST_F(SessionFuzzTest, FourQuarterTurnsOfAWallKeyedFarOutComeBackWithinItsNoise) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 8;
+  sessionfuzz::Setup setup = Plain(kImperial, 8);
   std::vector<Command> commands = {{Op::kRotatePlan, 116, 101, 101}};
   commands.insert(commands.end(), 5, {Op::kKeyEntry, 101, 19, 101});
   commands.insert(commands.end(), 6, {Op::kKeyEntry, 19, 101, 101});
@@ -1824,10 +1777,7 @@ TEST_F(SessionFuzzTest, FourQuarterTurnsOfAWallKeyedFarOutComeBackWithinItsNoise
 // the two as squarely. It followed the turned one in the mirror image (the float noise of the
 // sines) and the shortened one, which leaves it in place, in the plan.
 TEST_F(SessionFuzzTest, AWallEndMeetingTwoMovedSegmentsAsSquarelyStaysInAPlanAndItsMirror) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.metric = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
   expectSound(setup,
               {{Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 84, 0},
                {Op::kKeyEntry, 101, 101, 121}},
@@ -1838,9 +1788,7 @@ TEST_F(SessionFuzzTest, AWallEndMeetingTwoMovedSegmentsAsSquarelyStaysInAPlanAnd
 // the cursor is as near one neighbour as the other. The float noise of the two distances slid it
 // along one neighbour in the plan and along the other in the mirror image.
 TEST_F(SessionFuzzTest, ACornerDraggedAlongItsBisectorSlidesTheSameWayInThePlanAndItsMirror) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kImperial, 10);
   expectSound(setup,
               {{Op::kDrawFrom, 25, 25, 0}, {Op::kSelectAll, 0, 0, 178}, {Op::kSelectAll, 255, 255, 25},
                {Op::kDrawFrom, 85, 85, 155}},
@@ -1851,9 +1799,7 @@ TEST_F(SessionFuzzTest, ACornerDraggedAlongItsBisectorSlidesTheSameWayInThePlanA
 // where it stood, it changed by the float noise of its slide on the wall run right to left, an
 // Undo step that undid nothing, so the next Undo took back the mirror in one run and not the other.
 TEST_F(SessionFuzzTest, AComponentDraggedAcrossItsWallStoresNoStepWhicheverWayTheWallRuns) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 8;
+  sessionfuzz::Setup setup = Plain(kImperial, 8);
   expectSound(setup,
               {{Op::kMirror, 5, 128, 0}, {Op::kDrawFrom, 97, 115, 101}, {Op::kFloor, 73, 109, 97},
                {Op::kUndo, 101, 86, 0}},
@@ -1866,9 +1812,7 @@ TEST_F(SessionFuzzTest, AComponentDraggedAcrossItsWallStoresNoStepWhicheverWayTh
 // start and nothing stopped the extension; on the other, a hundredth behind it, it did not count and
 // the top wall stopped and straightened it.
 TEST_F(SessionFuzzTest, AWallExtendedAlongAStackedWallsLineEndsTheSameWhicheverWayItRuns) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kImperial, 10);
   expectSound(setup,
               {{Op::kSelectAll, 0, 5, 0}, {Op::kRotate, 0, 0, 0}, {Op::kMirror, 5, 37, 0}, {Op::kDraw, 0, 93, 0},
                {Op::kKeyEntry, 19, 101, 19}, {Op::kDraw, 0, 6, 25}, {Op::kDrawFrom, 17, 25, 25},
@@ -1881,9 +1825,7 @@ TEST_F(SessionFuzzTest, AWallExtendedAlongAStackedWallsLineEndsTheSameWhicheverW
 // folded wall's two ends follow the segment's two ends, and its middle point, beside both, followed
 // whichever end came first along the keyed wall.
 TEST_F(SessionFuzzTest, TheMiddleOfAWallFoldedBackAlongAKeyedSegmentStaysWhicheverWayItRuns) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kImperial, 10);
   expectSound(setup,
               {{Op::kSelectAll, 0, 5, 0}, {Op::kRotate, 0, 0, 0}, {Op::kMirror, 5, 37, 0}, {Op::kDraw, 0, 0, 19},
                {Op::kKeyEntry, 101, 101, 101}, {Op::kKeyEntry, 100, 101, 101}, {Op::kKeyEntry, 101, 101, 101},
@@ -1897,10 +1839,7 @@ TEST_F(SessionFuzzTest, TheMiddleOfAWallFoldedBackAlongAKeyedSegmentStaysWhichev
 // the outgoing segment's end, on one side in the plan and on the other in its mirror image. The
 // mirrored pair is compared no further from there, and nothing else in the session faults.
 TEST_F(SessionFuzzTest, ACeilingBuiltInsideAWallFoldedBackOnItselfPartsTheMirroredPair) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.metric = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
   expectSound(setup,
               {{Op::kDraw, 255, 255, 16}, {Op::kDraw, 255, 255, 16}, {Op::kCeilingBuilder, 180, 241, 100}},
               sessionfuzz::kMirrored, "metric scale 10");
@@ -1911,9 +1850,7 @@ TEST_F(SessionFuzzTest, ACeilingBuiltInsideAWallFoldedBackOnItselfPartsTheMirror
 // than one sum's: a linked key entry has the end follow in one run and not in the other. The
 // reversed pair is compared no further from there.
 TEST_F(SessionFuzzTest, ALinkedKeyEntryWithAPointAtAnEndSegmentsMiddlePartsTheReversedPair) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kImperial, 10);
   expectSound(setup,
               {{Op::kSelectAll, 0, 5, 0}, {Op::kFlip, 0, 41, 0}, {Op::kMirror, 5, 5, 0}, {Op::kDraw, 0, 0, 19},
                {Op::kKeyEntry, 101, 101, 2}, {Op::kSelectAll, 0, 5, 0}, {Op::kFlip, 0, 41, 0}, {Op::kMirror, 5, 5, 0},
@@ -1926,9 +1863,7 @@ TEST_F(SessionFuzzTest, ALinkedKeyEntryWithAPointAtAnEndSegmentsMiddlePartsTheRe
 // the other way round, so the number shown differs and a scaled one types another swing. The
 // mirrored pair leaves the swing alone, as it leaves every angle.
 TEST_F(SessionFuzzTest, ADoorsSwingIsNotTypedInTheMirroredPair) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kImperial, 10);
   expectSound(setup, {{Op::kDraw, 3, 4, 87}, {Op::kInspect, 29, 48, 252}, {Op::kUndo, 127, 200, 96}},
               sessionfuzz::kMirrored, "imperial scale 10");
 }
@@ -1938,9 +1873,7 @@ TEST_F(SessionFuzzTest, ADoorsSwingIsNotTypedInTheMirroredPair) {
 // the two segments lie in line, no crossing brings the ends together, and the joint stood at the
 // dragged end one way and at the short wall's end the other.
 TEST_F(SessionFuzzTest, AWallEndJoinedInLineToAnotherStandsAtItsEndWhicheverWayTheyRun) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 9;
+  sessionfuzz::Setup setup = Plain(kImperial, 9);
   expectSound(setup,
               {{Op::kDraw, 0, 0, 25}, {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 1, 0, 0},
                {Op::kSelectAll, 0, 25, 25}, {Op::kTool, 116, 0, 5}},
@@ -1961,10 +1894,7 @@ std::vector<Command> PastedCopiesOnAMetricFloor() {
 // to the pixel, takes the segment within the tools' reach in the mirror image and not in the plan.
 // The mirrored pair is compared no further from there.
 TEST_F(SessionFuzzTest, APressAtAHalfUnitAtTheWallToolsReachPartsTheMirroredPair) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.metric = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
   std::vector<Command> commands = PastedCopiesOnAMetricFloor();
   commands.insert(commands.end(), 5, {Op::kPaste, 255, 255, 255});
   commands.push_back({Op::kCopy, 53, 90, 76});
@@ -1978,10 +1908,7 @@ TEST_F(SessionFuzzTest, APressAtAHalfUnitAtTheWallToolsReachPartsTheMirroredPair
 // falls at the pick square's edge in one of the plan and its mirror image, so the walls merge in
 // one and the extension runs on in the other. The mirrored pair is compared no further from there.
 TEST_F(SessionFuzzTest, AReleaseByAHalfUnitPointAtThePickSquaresEdgePartsTheMirroredPair) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.metric = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
   std::vector<Command> commands = PastedCopiesOnAMetricFloor();
   commands.insert(commands.end(), 3, {Op::kPaste, 255, 255, 255});
   commands.insert(commands.end(), {{Op::kPaste, 255, 25, 25}, {Op::kDrawFrom, 1, 12, 117}, {Op::kPaste, 255, 255, 255},
@@ -1996,10 +1923,7 @@ TEST_F(SessionFuzzTest, AReleaseByAHalfUnitPointAtThePickSquaresEdgePartsTheMirr
 // only there is the end within the wall tools' pick square and the walls joined. The mirrored pair
 // is compared no further from there.
 TEST_F(SessionFuzzTest, AReleaseAtTheWallToolsReachFromATurnedEndOnAHalfUnitLinePartsTheMirroredPair) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.metric = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
   expectSound(setup,
               {{Op::kDrawFrom, 39, 25, 255}, {Op::kRotate, 84, 79, 80}, {Op::kRotate, 84, 72, 73},
                {Op::kDrawFrom, 25, 46, 25}},
@@ -2015,10 +1939,7 @@ TEST_F(SessionFuzzTest, AReleaseAtTheWallToolsReachFromATurnedEndOnAHalfUnitLine
 // compared no further from there. (Met where the steps are not undone after each command, as on
 // most of the fuzz target's inputs.)
 TEST_F(SessionFuzzTest, AClickBesideAWindowOnAHalfUnitLineAtItsPicksReachPartsTheMirroredPair) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.metric = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
   std::vector<Command> commands = PastedCopiesOnAMetricFloor();
   commands.insert(commands.end(), 5, {Op::kPaste, 255, 255, 255});
   commands.insert(commands.end(), {{Op::kCopy, 53, 90, 76}, {Op::kPaste, 0, 2, 0}, {Op::kDraw, 37, 0, 5},
@@ -2036,9 +1957,7 @@ TEST_F(SessionFuzzTest, AClickBesideAWindowOnAHalfUnitLineAtItsPicksReachPartsTh
 // other. An open Z has no inside for either side to be the right one: the pairs are compared no
 // further from there.
 TEST_F(SessionFuzzTest, ACeilingBuiltOnAnOpenZThatTurnsNeitherWayPartsTheMirroredPair) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 11;
+  sessionfuzz::Setup setup = Plain(kImperial, 11);
   expectSound(setup,
               {{Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 25, 25}, {Op::kDrawFrom, 25, 24, 25},
                {Op::kCeilingBuilder, 177, 177, 177}},
@@ -2052,10 +1971,7 @@ TEST_F(SessionFuzzTest, ACeilingBuiltOnAnOpenZThatTurnsNeitherWayPartsTheMirrore
 // the joint stayed put, until 1130 out the float noise let it follow in the plan and not in its
 // mirror image.
 TEST_F(SessionFuzzTest, AJointDraggedAlongAWallFoldedNearlyBackFollowsTheCursorInTheMirroredPair) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.metric = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
   std::vector<Command> commands = {{Op::kSelectAll, 5, 25, 25}};
   commands.insert(commands.end(), 5, {Op::kDrawFrom, 25, 25, 25});
   commands.push_back({Op::kSelectAll, 64, 0, 25});
@@ -2071,9 +1987,7 @@ TEST_F(SessionFuzzTest, AJointDraggedAlongAWallFoldedNearlyBackFollowsTheCursorI
 // the plan, the float noise putting it a step nearer than a thickness, and stayed with the walls
 // drawn the other way, a step farther.
 TEST_F(SessionFuzzTest, AWallEndAThicknessFromAKeyedSegmentStaysWhicheverWayTheWallsRun) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 9;
+  sessionfuzz::Setup setup = Plain(kImperial, 9);
   expectSound(setup,
               {{Op::kDraw, 0, 0, 25}, {Op::kDrawFrom, 25, 77, 25}, {Op::kKeyEntry, 73, 84, 19},
                {Op::kKeyEntry, 101, 101, 82}},
@@ -2093,10 +2007,7 @@ TEST_F(SessionFuzzTest, AWallEndAThicknessFromAKeyedSegmentStaysWhicheverWayTheW
 // segment's line far past the drawn wall's start, folding the joined wall there too; the tidying
 // takes that fold's tip out as well.
 TEST_F(SessionFuzzTest, AFoldedWallJoinedAtItsEndLivesOnThoughTheTidyingTakesItsFoldsTip) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.metric = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
   std::vector<Command> folded = {{Op::kSelectAll, 5, 25, 25}};
   folded.insert(folded.end(), 5, {Op::kDrawFrom, 25, 25, 25});
   folded.push_back({Op::kSelectAll, 64, 25, 0});
@@ -2126,10 +2037,7 @@ TEST_F(SessionFuzzTest, AFoldedWallJoinedAtItsEndLivesOnThoughTheTidyingTakesIts
 // off plumb, and the slope routines took it for plumb and never meeting the plumb step: the point
 // followed the cursor there. The feet and the crossing are taken without slopes now.
 TEST_F(SessionFuzzTest, AFoldedWallsPointDraggedAlongASegmentNearlyLevelSlidesAsInTheMirrorImage) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.metric = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
   std::vector<Command> commands = {{Op::kSelectAll, 5, 25, 25}};
   commands.insert(commands.end(), 5, {Op::kDrawFrom, 25, 25, 25});
   commands.insert(commands.end(), {{Op::kSelectAll, 5, 25, 25}, {Op::kDrawFrom, 122, 0, 0}});
@@ -2145,9 +2053,7 @@ TEST_F(SessionFuzzTest, AFoldedWallsPointDraggedAlongASegmentNearlyLevelSlidesAs
 // it to. It followed whichever end of the segment came first, the other one with the walls drawn
 // the other way.
 TEST_F(SessionFuzzTest, AFreeEndFoldedBackAlongAKeyedSegmentFollowsItsOwnCornerWhicheverWayTheWallRuns) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 9;
+  sessionfuzz::Setup setup = Plain(kImperial, 9);
   std::vector<Command> commands = {{Op::kDraw, 84, 172, 172},   {Op::kDrawFrom, 25, 133, 25},
                                    {Op::kDrawFrom, 46, 1, 43},  {Op::kDrawFrom, 25, 25, 25},
                                    {Op::kDrawFrom, 25, 50, 48}, {Op::kDrag, 45, 45, 45},
@@ -2165,9 +2071,7 @@ TEST_F(SessionFuzzTest, AFreeEndFoldedBackAlongAKeyedSegmentFollowsItsOwnCornerW
 // the wall: the 314.9-long one as drawn, the 350-long one with the wall drawn the other way, and
 // each is keyed to its own length. The reversed pair is compared no further from there.
 TEST_F(SessionFuzzTest, AKeyEntryAimedAtAWallFoldedOnItselfPartsTheReversedPair) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kImperial, 10);
   expectSound(setup,
               {{Op::kSelectAll, 0, 5, 0}, {Op::kMirror, 5, 5, 0}, {Op::kDraw, 0, 0, 19}, {Op::kSelectAll, 0, 5, 0},
                {Op::kFlip, 45, 41, 0}, {Op::kMirror, 5, 5, 0}, {Op::kDraw, 0, 0, 19}, {Op::kKeyEntry, 0, 2, 0}},
@@ -2185,10 +2089,7 @@ TEST_F(SessionFuzzTest, AKeyEntryAimedAtAWallFoldedOnItselfPartsTheReversedPair)
 // one in the mirror image. The mirrored pair is compared no further from there. (Met where the
 // steps are not undone after each command, as on most of the fuzz target's inputs.)
 TEST_F(SessionFuzzTest, AKeyEntryAtItsPicksReachFromAWallOnAHalfUnitLinePartsTheMirroredPair) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.metric = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
   std::vector<Command> commands = {{Op::kDrawFrom, 25, 84, 110}, {Op::kUnits, 112, 101, 99}, {Op::kDraw, 0, 0, 0}};
   commands.insert(commands.end(), 4, {Op::kKeyEntry, 101, 101, 19});
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10", /*undoEach=*/false);
@@ -2201,10 +2102,7 @@ TEST_F(SessionFuzzTest, AKeyEntryAtItsPicksReachFromAWallOnAHalfUnitLinePartsThe
 // middle to 64.5 and rounds it to whole units: to 64 in the plan and to 65 in its mirror image. The
 // mirrored pair is compared no further from there.
 TEST_F(SessionFuzzTest, ASwitchSlidAlongItsWallFromAHalfUnitPartsTheMirroredPair) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.metric = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
   expectSound(setup,
               {{Op::kDrawFrom, 39, 25, 25},
                {Op::kSelectAll, 255, 255, 255},
@@ -2226,10 +2124,7 @@ TEST_F(SessionFuzzTest, ASwitchSlidAlongItsWallFromAHalfUnitPartsTheMirroredPair
 // 35-long side to 56 and the mirror image the 60-long side to 96. The mirrored pair is compared no
 // further from there.
 TEST_F(SessionFuzzTest, AKeyEntryPressedDiagonallyOffABoxsCornerPartsTheMirroredPair) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.metric = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
   const std::vector<Command> commands = {{Op::kSelectAll, 0, 0, 0},        {Op::kDrag, 255, 255, 255},
                                          {Op::kMirror, 168, 40, 199},     {Op::kCeilingBuilder, 92, 58, 101},
                                          {Op::kMirror, 122, 113, 6},      {Op::kDraw, 2, 18, 81},
@@ -2249,10 +2144,7 @@ TEST_F(SessionFuzzTest, AKeyEntryPressedDiagonallyOffABoxsCornerPartsTheMirrored
 // mirror that follows while the plan's press selects the line. The mirrored pair is compared no
 // further from the drag.
 TEST_F(SessionFuzzTest, ADragPressedAtThePicksReachBesideAWallOnAHalfUnitLinePartsTheMirroredPair) {
-  sessionfuzz::Setup setup;
-  setup.plain = true;
-  setup.metric = true;
-  setup.scale = 10;
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
   const std::vector<Command> pastes = {
       {Op::kDrawFrom, 39, 25, 25},       {Op::kSelectAll, 255, 145, 145}, {Op::kCopy, 255, 255, 240},
       {Op::kPaste, 255, 255, 56},        {Op::kPaste, 255, 255, 255},     {Op::kPaste, 255, 255, 255},
