@@ -541,6 +541,10 @@ class Session {
         const DesignBytes start = current_;
         const Canon startShape = CanonOf(model_, false);
         Resolved one = *r;
+        // Where the click aiming them stands at the reach of the pick beside a segment on a
+        // half-unit line, the first of them parts the mirrored pair (measured before the click).
+        aimedBesideALineAtAHalfUnit_ =
+            halfwayTies && one.select && aimTransforms && besideALineAtAHalfUnitAtThePicksReach(one.sx, one.sz);
         // The object a flip or turn clicks first, with nothing selected, is clicked once, before
         // the places are looked at (its points are the ones that move), and stays selected for
         // the rest: a click at the point it stood at before the turn would select another or none.
@@ -598,9 +602,15 @@ class Session {
       (*halfwayTies)[commands_ - 1] =
           DrawsFromOrTo(r.op) && (halfwayBetweenTwoPointsOfOne(r.x1, r.z1) || halfwayBetweenTwoPointsOfOne(r.x2, r.z2) ||
                                   halfUnitAtTheReach(r.x1, r.z1) || halfUnitAtTheReach(r.x2, r.z2));
-      // A transform aimed at an object by a click beside a door or window on a half-unit line.
-      if (r.select && aimTransforms && openingLineAtAHalfUnitAtThePicksReach(r.sx, r.sz))
+      // A transform aimed at an object by a click beside a door or window, or beside any object's
+      // segment, on a half-unit line at the reach of the pick; so too a plain click or Shift-click
+      // there, and the click that aimed two flips or four turns (made before the first of them).
+      // The click takes the object in one run and one drawn before it, or none, in the other.
+      const bool clicks = r.op == Op::kClick || r.op == Op::kShiftClick;
+      if ((r.select && aimTransforms && besideALineAtAHalfUnitAtThePicksReach(r.sx, r.sz)) ||
+          (clicks && besideALineAtAHalfUnitAtThePicksReach(r.x1, r.z1)) || aimedBesideALineAtAHalfUnit_)
         (*halfwayTies)[commands_ - 1] = true;
+      aimedBesideALineAtAHalfUnit_ = false;
       // Likewise a drag pressed there, or beside a wall on a half-unit line at the reach of the
       // wall's pick: the drag takes the door or window (tried first) or the wall in one run, and
       // whatever else lies under the press in the other, which it drags or selects.
@@ -940,6 +950,11 @@ class Session {
     });
     return found;
   }
+  // Whether a click at the plan point stands at the reach of the pick beside a door or window, or
+  // a segment of any object, on a half-unit line.
+  bool besideALineAtAHalfUnitAtThePicksReach(float x, float z) const {
+    return openingLineAtAHalfUnitAtThePicksReach(x, z) || lineAtAHalfUnitAtThePicksReach(x, z, false);
+  }
   bool openingLineAtAHalfUnitAtThePicksReach(float x, float z) const {
     bool found = false;
     forEachOnWorkingFloor([&](const Objex* o) {
@@ -961,10 +976,14 @@ class Session {
   // and the point stands across it at the reach of the key entry's pick, give or take the pixel.
   // As with an opening's line, the noise decides the pixel the segment rounds to, and so whether
   // the click is within reach of it or of another wall it stands on.
-  bool wallLineAtAHalfUnitAtThePicksReach(float x, float z) const {
+  bool wallLineAtAHalfUnitAtThePicksReach(float x, float z) const { return lineAtAHalfUnitAtThePicksReach(x, z, true); }
+  // Likewise for a segment of any object (a detail's outline, a line, a wall), or of the walls
+  // alone: a click takes whatever its pick reaches, the last drawn first, so the pixel the noise
+  // rounds one object's line to decides whether the click takes it or one drawn before it.
+  bool lineAtAHalfUnitAtThePicksReach(float x, float z, bool wallsOnly) const {
     bool found = false;
     forEachOnWorkingFloor([&](const Objex* o) {
-      if (o->type != kObjWall || !o->firstPoint || found) return;
+      if ((wallsOnly && o->type != kObjWall) || !o->firstPoint || found) return;
       const float reach = picksReach(GetLineWeight(o, 1));
       const Poinz* p = o->firstPoint;
       for (; p->next && !found; p = p->next) found = besideAHalfUnitLineAtTheReach(x, z, p, p->next, reach);
@@ -1493,6 +1512,9 @@ class Session {
   // Set for each command run: whether it pressed or let go halfway between two points of one
   // object within the wall tools' reach.
   std::vector<bool>* halfwayTies = nullptr;
+  // Whether the click that aimed two flips or four turns stood at the reach of the pick beside a
+  // segment on a half-unit line: the first of them parts the mirrored pair.
+  bool aimedBesideALineAtAHalfUnit_ = false;
   RecordingAlertPresenter* alerts_ = nullptr;
   // Whether a transform given with nothing selected clicks an object first (not where a
   // user's group around the whole design is compared with its members).

@@ -2161,3 +2161,32 @@ TEST_F(SessionFuzzTest, ADragPressedAtThePicksReachBesideAWallOnAHalfUnitLinePar
                 /*undoEach=*/false);
   }
 }
+
+// Found by the fuzz target: a line is drawn from a corner of the metric floor, everything is
+// copied and pasted, the plan is turned and the copies pasted again, and with nothing selected
+// two flips are aimed by a click at the middle of a turned box's side, 4.06 units below a
+// later pasted box's side on the half-unit line z = 240.5. The paste's centring leaves that side
+// a float's step short of the half in the plan (240.4999847) and on it in the mirror image
+// (240.5): it rounds half up to the pixel 240 in one and 241 in the other, and the pick reaches
+// 4 pixels across it, so the press at the pixel 236 takes the later box in the plan and misses
+// it in the mirror image, which takes the turned box drawn before it. The flips turn over one box
+// in one run and the other in the other. A plain click or Shift-click there parts the two alike,
+// which the Delete that follows shows. The mirrored pair is compared no further from the click.
+TEST_F(SessionFuzzTest, AClickAtThePicksReachBesideABoxOnAHalfUnitLinePartsTheMirroredPair) {
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
+  const std::vector<Command> pastes = {
+      {Op::kDrawFrom, 39, 25, 25},    {Op::kSelectAll, 255, 145, 145}, {Op::kCopy, 255, 255, 240},
+      {Op::kPaste, 235, 235, 235},    {Op::kPaste, 83, 116, 53},       {Op::kRotatePlan, 116, 121, 112},
+      {Op::kPaste, 255, 255, 49},     {Op::kPaste, 255, 255, 255},     {Op::kPaste, 255, 0, 0},
+      {Op::kPaste, 255, 240, 255},    {Op::kClickNothing, 18, 235, 235}};
+  std::vector<Command> flips = pastes, click = pastes, shiftClick = pastes;
+  flips.push_back({Op::kFlipTwice, 235, 235, 0});
+  click.insert(click.end(), {{Op::kClick, 235, 0, 0}, {Op::kDelete, 0, 0, 0}});
+  shiftClick.insert(shiftClick.end(), {{Op::kShiftClick, 235, 0, 0}, {Op::kDelete, 0, 0, 0}});
+  for (const auto& [commands, name] :
+       {std::pair{flips, "two flips"}, std::pair{click, "a click"}, std::pair{shiftClick, "a Shift-click"}}) {
+    expectSound(setup, commands, sessionfuzz::kMirrored, std::string(name) + ", metric scale 10");
+    expectSound(setup, commands, sessionfuzz::kMirrored, std::string(name) + ", metric scale 10, no undo after each",
+                /*undoEach=*/false);
+  }
+}
