@@ -345,6 +345,17 @@ bool LineCrossing(float x1, float y1, float x2, float y2, float x3, float y3, fl
   return true;
 }
 
+bool LineFoot(float x1, float y1, float x2, float y2, float x, float y, float* fx, float* fy) {
+  if (!fx || !fy) return false;
+  const double ux = double(x2) - x1, uy = double(y2) - y1;
+  const double run = ux * ux + uy * uy;
+  if (!(run > 0)) return false;
+  const double t = ((double(x) - x1) * ux + (double(y) - y1) * uy) / run;
+  *fx = static_cast<float>(x1 + t * ux);
+  *fy = static_cast<float>(y1 + t * uy);
+  return true;
+}
+
 void GetIntersectionWithSlope(float slope1, float x1, float y1, float x3, float y3, float x4, float y4, float* x,
                               float* y) {
   if (!x || !y) return;

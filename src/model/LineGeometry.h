@@ -65,6 +65,11 @@ void GetIntersection(float x1, float y1, float x2, float y2, float x3, float y3,
 // the axes, and the same crossing however the plan is mirrored. False for lines that run side by
 // side, within a thousandth of a radian (or a line of no length); the place is then left as it was.
 bool LineCrossing(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* x, float* y);
+// The foot of the perpendicular from (x, y) on the line through (x1, y1) and (x2, y2), by
+// projection in doubles: exact for a line a unit or so off square to the axes (the slope routines
+// take one whose run rounds to none as running straight down), and the same however the plan is
+// mirrored. False for a line of no length; the foot is then left as it was.
+bool LineFoot(float x1, float y1, float x2, float y2, float x, float y, float* fx, float* fy);
 // GetIntersection with the first line's slope already taken (GetSlope(x1, y1, x2, y2)), for
 // many lines met by one.
 void GetIntersectionWithSlope(float slope1, float x1, float y1, float x3, float y3, float x4, float y4, float* x,

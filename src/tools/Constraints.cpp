@@ -129,22 +129,6 @@ void SnapToGrid(float* x, float* z) {
   }
 }
 
-// The foot of the perpendicular from (x, z) on the line through (x1, z1) and (x2, z2), by projection
-// in doubles: exact for a line a unit or so off square to the plan's axes (the slope routines take
-// one whose run rounds to none as running straight down the plan, through its first point), and
-// the same however the plan is mirrored.
-void LineFoot(float x1, float z1, float x2, float z2, float x, float z, float* fx, float* fz) {
-  const double ux = double(x2) - x1, uz = double(z2) - z1;
-  const double run = ux * ux + uz * uz;
-  if (!(run > 0)) {
-    GetPerpIntersection(x1, z1, x2, z2, x, z, fx, fz);
-    return;
-  }
-  const double t = ((double(x) - x1) * ux + (double(z) - z1) * uz) / run;
-  *fx = static_cast<float>(x1 + t * ux);
-  *fz = static_cast<float>(z1 + t * uz);
-}
-
 // Where the line from (ox, oz) in the direction the angle constraint last stepped to crosses the
 // line through (x1, z1) and (x2, z2); false where they run side by side, within a thousandth of a
 // radian as LineCrossing takes them. Taken in doubles along the step's own direction, without
@@ -191,8 +175,10 @@ void DragPoint(ClickInfo* click, float downX, float downZ, float* x, float* z) {
   const float cx = *x, cz = *z;
   const float ax = a->position[0], az = a->position[2], bx = b->position[0], bz = b->position[2];
   float d1x = 0, d1z = 0, d2x = 0, d2z = 0;
-  LineFoot(ax, az, px, pz, cx, cz, &d1x, &d1z);
-  LineFoot(bx, bz, px, pz, cx, cz, &d2x, &d2z);
+  // The cursor's feet on the neighbours' lines (a neighbour of no length has the slope routines'
+  // plumb line through it).
+  if (!LineFoot(ax, az, px, pz, cx, cz, &d1x, &d1z)) GetPerpIntersection(ax, az, px, pz, cx, cz, &d1x, &d1z);
+  if (!LineFoot(bx, bz, px, pz, cx, cz, &d2x, &d2z)) GetPerpIntersection(bx, bz, px, pz, cx, cz, &d2x, &d2z);
   // Slide along B-P while the segment from A turns in steps (`alongB`), or the other way
   // round; the cursor carries the grab offset. Lines side by side meet nowhere (beyond the limit).
   auto slide = [&](bool alongB, float* ix, float* iz) {

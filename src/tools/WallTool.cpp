@@ -130,13 +130,7 @@ FloatPoint FaceFoot(float x, float z) {
   // to the plan's axes (not taken as running straight down the plan), and the same however the
   // plan is mirrored, so a wall drawn from the side stands square to it whichever way it runs.
   float fx = x, fz = z;
-  const double ux = double(b->position[0]) - a->position[0], uz = double(b->position[2]) - a->position[2];
-  const double run = ux * ux + uz * uz;
-  if (run > 0) {
-    const double t = ((double(x) - a->position[0]) * ux + (double(z) - a->position[2]) * uz) / run;
-    fx = static_cast<float>(a->position[0] + t * ux);
-    fz = static_cast<float>(a->position[2] + t * uz);
-  }
+  LineFoot(a->position[0], a->position[2], b->position[0], b->position[2], x, z, &fx, &fz);
   if (SamePlanPlace(fx, fz, x, z)) return FloatPoint{fx, fz};
   return Polar(FloatPoint{fx, fz}, AngleOf(fx, fz, x, z), sWall.wallThickness / 2);
 }
