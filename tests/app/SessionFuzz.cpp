@@ -683,7 +683,7 @@ class Session {
       if (ties) (*ties)[commands_ - 1] = true;
       if (halfwayTies) (*halfwayTies)[commands_ - 1] = true;
     }
-    check();
+    check(r.op == Op::kTool);
     const DesignBytes after = current_ = designChecked();
     if (after != before) ++changed_;
     const bool stored = model_->itsCurrentUndo != slot || (model_->itsUnstoredEdit && !unstored);
@@ -2707,7 +2707,9 @@ class Session {
 
  private:
   // ---- The checks after a command ----
-  void check() {
+  // `placed`: the command was one of the placing tools, whose every change to what Save writes
+  // is an edit, the view state included (the camera tool places the walk camera).
+  void check(bool placed = false) {
     gCurDocument = model_;
     const std::string invariants = modelcheck::Check();
     if (!invariants.empty()) fault(kInvariants, invariants);
@@ -2720,13 +2722,14 @@ class Session {
     checkDimensionSides();
     noteDimensionSides();
     // Last: the design's digest it takes serves the command's own checks after it.
-    checkChangeMark();
+    checkChangeMark(placed);
   }
 
   // The design is marked changed when what Save would write, the view state left out, is not
   // what was last saved or opened; and no command marks it that changes nothing Save writes. (A
-  // design edited and brought back by other edits stays marked, as a user expects.)
-  void checkChangeMark() {
+  // design edited and brought back by other edits stays marked, as a user expects.) The view
+  // state is left out where the user moved it as a view, not where a tool placed it.
+  void checkChangeMark(bool placed) {
     const bool marked = doc_->isDocumentEdited();
     designAtCheck_.reset();
     // What Save would write is needed only where the mark may have just come on (to compare)
@@ -2743,6 +2746,8 @@ class Session {
                            (!lastMarked_ && lastAsSaved_ && digests.saved == lastWhole_) ||
                            SavedDesignDigest(false) == savedWrites_[0];
       if (!asSaved) fault(kMarkedChanged, "the design changed and is not marked");
+      else if (placed && !lastMarked_ && digests.saved != lastWhole_)
+        fault(kMarkedChanged, "a tool placed what Save writes and the design is not marked");
       lastAsSaved_ = asSaved;
     } else if (!lastMarked_ && digests.saved == lastWhole_) {
       fault(kMarkedChanged, "the design was marked changed, and Save would write what it wrote before");
