@@ -165,6 +165,9 @@ const char* const kFoundRestoredStepDiffers = "ADesignReadBackDiffersFromTheOneW
 const char* const kFoundWallBox = "AWallsBoxNotRefreshedAfterAPlanTurnKeyEntryOrJoin";
 
 
+// The tools of kDraw and kDrawFrom: the interior and exterior walls, the box, the oval and the line.
+const uint16_t kDrawTools[] = {kToolInteriorWall, kToolExteriorWall, kToolRectangle, kToolCircleOval, kToolLine};
+
 // The tools of kTool: decks, roofs, the skylight, stairways, the fence, text, the dimension,
 // the camera and the curved wall.
 const uint16_t kTools[] = {kToolDeckWithRailing, kToolDeckWithoutRailing, kToolGableRoof, kToolHipRoof, kToolHipGableRoof,
@@ -637,8 +640,13 @@ class Session {
     // whole pixels, a unit each at the session's zoom: a middle at a half unit is carried to a half
     // unit, rounded up or down by the float noise of its sums, which the paste's centring leaves on
     // one axis and not the other. The mirrored pair parts where such an attachment slid.
+    // A wall tool pressed on a wall's selected point, or on a segment whose two points are selected,
+    // hands its drag to the selection tool, which may take an attachment under the press and slide
+    // it alike: so too where a wall tool's drag slid one and left every wall's points as they were.
     std::map<uint32_t, float> attachmentsAtAHalf;
-    if (halfwayTies && (r.op == Op::kDrag || (r.op == Op::kEscape && r.p == 0))) attachmentsAtAHalf = attachmentsAlong(true);
+    const bool wallToolPress = PressesAWallTool(r);
+    if (halfwayTies && (r.op == Op::kDrag || (r.op == Op::kEscape && r.p == 0) || wallToolPress))
+      attachmentsAtAHalf = attachmentsAlong(true);
     perform(r);
     settle();
     if (twoSegmentsAlike) (*ties)[commands_ - 1] = true;
@@ -647,7 +655,7 @@ class Session {
       if (ties) (*ties)[commands_ - 1] = true;
       if (halfwayTies) (*halfwayTies)[commands_ - 1] = true;
     }
-    if (!attachmentsAtAHalf.empty()) {
+    if (!attachmentsAtAHalf.empty() && !(wallToolPress && wallPoints() != wallsBefore_)) {
       const auto now = attachmentsAlong(false);
       for (const auto& [id, along] : attachmentsAtAHalf) {
         const auto slid = now.find(id);
@@ -1405,6 +1413,14 @@ class Session {
   }
   // The commands that draw a wall or an outline from a press to a release.
   static bool DrawsFromOrTo(Op op) { return op == Op::kDraw || op == Op::kDrawFrom || op == Op::kTool; }
+  // The commands that press a wall tool: the interior or exterior wall of kDraw and kDrawFrom, and
+  // the curved wall of kTool.
+  static bool PressesAWallTool(const Resolved& r) {
+    const uint16_t tool = r.op == Op::kDraw || r.op == Op::kDrawFrom ? kDrawTools[r.p]
+                          : r.op == Op::kTool                       ? kTools[r.p]
+                                                                    : kToolSelection;
+    return tool == kToolInteriorWall || tool == kToolExteriorWall || tool == kToolCurvedWall;
+  }
   bool joinedToAnotherWall(Op op, uint32_t id) const { return !wallItLivesOnIn(op, id).empty(); }
   // The points of the wall that a wall gone with the command lives on in (none when there is no
   // such wall): the one that holds at least half the points it had.
@@ -2092,8 +2108,6 @@ class Session {
 
   // ---- Running a command ----
   void perform(const Resolved& r) {
-    static const uint16_t kDrawTools[] = {kToolInteriorWall, kToolExteriorWall, kToolRectangle, kToolCircleOval,
-                                          kToolLine};
     static const uint16_t kAttachTools[] = {kToolDoor,       kToolWindow,    kToolSwitch,
                                             kToolSingleSink, kToolFloodLight, kToolReceptacle110};
     const bool mirrored = variant_ == Variant::kMirrored;

@@ -2190,3 +2190,23 @@ TEST_F(SessionFuzzTest, AClickAtThePicksReachBesideABoxOnAHalfUnitLinePartsTheMi
                 /*undoEach=*/false);
   }
 }
+
+// Found by the fuzz target: a wall is drawn and the floor copied and pasted five times; each paste
+// is centred in the view, which leaves float noise on one axis and not the other. After a key
+// entry and two mirrors, everything is selected and the exterior wall tool is pressed on a pasted
+// wall, 4 units beside a sink that stands out from the next pasted wall over. A wall tool pressed
+// on a selected wall hands its drag to the selection tool, which takes the sink and slides it along
+// its wall: the drag runs straight across that wall, and carries the sink's middle, at z = -27.5
+// (-27.500013 in the plan, -27.499998 in its mirror image), rounded to whole units: to -28 in the
+// plan and to -27 in its mirror image. The mirrored pair is compared no further from there. (The
+// steps are not undone after each command, as on most of the fuzz target's inputs.)
+TEST_F(SessionFuzzTest, AWallToolPressedOnASelectedWallSlidesASinkFromAHalfUnitAndPartsTheMirroredPair) {
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
+  const std::vector<Command> commands = {
+      {Op::kDrawFrom, 39, 25, 25},     {Op::kSelectAll, 255, 255, 255}, {Op::kCopy, 255, 255, 240},
+      {Op::kPaste, 255, 255, 56},      {Op::kPaste, 255, 255, 255},     {Op::kPaste, 255, 255, 255},
+      {Op::kPaste, 255, 255, 255},     {Op::kPaste, 164, 164, 164},     {Op::kKeyEntry, 99, 107, 45},
+      {Op::kMirror, 97, 98, 101},      {Op::kMirror, 164, 164, 164},    {Op::kSelectAll, 164, 164, 255},
+      {Op::kDrawFrom, 25, 25, 1}};
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10", /*undoEach=*/false);
+}
