@@ -135,12 +135,25 @@ void SnapToGrid(float* x, float* z) {
 // slopes: a line a unit off plumb is not taken for plumb, so it crosses a step as its mirror image
 // a unit off level does; and no float point put on the step's line tilts it by the float noise of
 // the angle, which moves a crossing with a line nearly along the step by a good part of a unit.
+// Where (x2, z2) stands on the step's line to within the float noise of plan sums, it is the
+// crossing: the segment from (ox, oz) to it already runs at the step, and keeps it. The crossing
+// taken from the lines would carry that noise out along a line nearly in line with the step many
+// times over: a neighbour a float's step off level with the dragged point, the point's other
+// neighbour 1.4 degrees off level, moved the point 0.00015 in the mirror image, where it stood
+// still in the plan, and the drag that moved nothing in sight left a step for Undo to take back.
 bool StepCrossing(float ox, float oz, float x1, float z1, float x2, float z2, float* x, float* z) {
   const double degrees = std::round(gTrackConstrainAngle * kDegreesPerRadian / kAngleStep) * kAngleStep;
   const double ux = std::cos(degrees * kRadiansPerDegree), uz = -std::sin(degrees * kRadiansPerDegree);
   const double vx = double(x2) - x1, vz = double(z2) - z1;
   const double across = ux * vz - uz * vx;
   if (!(std::fabs(across) > 1e-3 * std::hypot(vx, vz))) return false;
+  const double offX = double(x2) - ox, offZ = double(z2) - oz;
+  const float held[3] = {x2, 0, z2};
+  if (std::fabs(offX * uz - offZ * ux) <= PlanSumNoise(held, static_cast<float>(std::hypot(offX, offZ)))) {
+    *x = x2;
+    *z = z2;
+    return true;
+  }
   const double t = ((double(x1) - ox) * vz - (double(z1) - oz) * vx) / across;
   const float cx = static_cast<float>(ox + t * ux), cz = static_cast<float>(oz + t * uz);
   if (!std::isfinite(cx) || !std::isfinite(cz)) return false;

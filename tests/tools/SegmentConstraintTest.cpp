@@ -238,6 +238,39 @@ TEST_F(SegmentConstraint, AFoldedWallsPointSlidesToTheSameFarCrossingInAMirrorIm
   }
 }
 
+// A wall's middle point between a neighbour level with it and one 1.4 degrees off level, dragged
+// off both lines and nearer the slanted one's: it slides along the slanted line while the level
+// segment turns in steps, and the nearest step is level, so the point stays where it is. With the
+// level neighbour a float's step off level, as a mirror image leaves it, the point still stays put
+// to the bit: the two lines' crossing moved it 0.00015 along the slanted line, and the drag that
+// moved nothing in sight left a step for Undo to take back in one run and none in the other.
+TEST_F(SegmentConstraint, APointHeldByItsLevelNeighboursStepStaysPutWithThatNeighbourAFloatsStepOff) {
+  struct Way {
+    bool mirrored, reversed;
+  };
+  for (const Way way : {Way{false, false}, Way{true, false}, Way{false, true}, Way{true, true}}) {
+    for (const float level : {40.0f, std::nextafter(40.0f, 41.0f), std::nextafter(40.0f, 39.0f)}) {
+      SCOPED_TRACE(testing::Message() << "mirrored " << way.mirrored << ", reversed " << way.reversed
+                                      << ", level neighbour at " << level);
+      auto at = [&](float x, float z) { return way.mirrored ? std::pair<float, float>{z, x} : std::pair<float, float>{x, z}; };
+      std::pair<float, float> first = at(-194, 43.937f), last = at(20, level);
+      if (way.reversed) std::swap(first, last);
+      Objex* bend = AddTestWall(doc, {first, at(-355, 40), last});
+      click = ClickInfo{};
+      click.hitObject = bend;
+      click.pointHit = 1;
+      click.hitPoint = TestPointAt(bend, 1);
+      const auto [downX, downZ] = at(-355, 40);
+      for (const float off : {19.0f, 74.0f}) {
+        auto [x, z] = at(-355 - off, 40 - off);
+        SnapCursorToSegmentConstraint(&click, downX, downZ, &x, &z);
+        EXPECT_EQ(x, downX);
+        EXPECT_EQ(z, downZ);
+      }
+    }
+  }
+}
+
 TEST_F(SegmentConstraint, DoesNothingBeforeTheFirstDragStepOrWithoutAHit) {
   grabSegment(1);
   gTrackingMouse = 0;
