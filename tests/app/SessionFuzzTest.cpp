@@ -2215,8 +2215,8 @@ TEST_F(SessionFuzzTest, AWallToolPressedOnASelectedWallSlidesASinkFromAHalfUnitA
 // (-200, 40), which gives it a short stub 1.4 degrees off level there; everything is selected,
 // and with the interior wall tool the old end, now a middle point between a level neighbour and a
 // slanted one, is dragged 155 along the level line to (-355, 40); then, with the exterior wall
-// tool, it is dragged 104 down and left, nearer the slanted neighbour's line. The point slides along that line while the level segment turns in
-// steps, and its nearest step is level: the point stays put, and in the plan the drag leaves no
+// tool, it is dragged 104 down and left, nearer the slanted neighbour's line. The point slides
+// along that line while the level segment turns in steps, and its nearest step is level: the point stays put, and in the plan the drag leaves no
 // step for Undo. The mirror image leaves the level neighbour a float's step off plumb (40.000004
 // for 40), the crossing of its step with the slanted line carried that 0.00015 along the line,
 // and the drag left a step: the Undo that follows took the first drag back in the plan and the

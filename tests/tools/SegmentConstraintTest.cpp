@@ -40,6 +40,28 @@ class SegmentConstraint : public ToolTest {
     gPrevTranslateWallSegPt2 = gTranslateWallSegPt2;
   }
   float cursorX = 0, cursorZ = 0;
+
+  // The plan or its mirror image (x and z swapped), with the wall drawn either way.
+  struct Way {
+    bool mirrored, reversed;
+  };
+  static constexpr Way kWays[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  static std::pair<float, float> At(Way way, float x, float z) {
+    return way.mirrored ? std::pair<float, float>{z, x} : std::pair<float, float>{x, z};
+  }
+  // A three-point wall through the plan points `first`, `middle` and `last`, laid out as `way`
+  // says, with its middle point grabbed; gives where the point stands.
+  std::pair<float, float> grabMiddleOf(Way way, std::pair<float, float> first, std::pair<float, float> middle,
+                                       std::pair<float, float> last) {
+    std::pair<float, float> from = At(way, first.first, first.second), to = At(way, last.first, last.second);
+    if (way.reversed) std::swap(from, to);
+    Objex* bend = AddTestWall(doc, {from, At(way, middle.first, middle.second), to});
+    click = ClickInfo{};
+    click.hitObject = bend;
+    click.pointHit = 1;
+    click.hitPoint = TestPointAt(bend, 1);
+    return At(way, middle.first, middle.second);
+  }
 };
 
 void ExpectAt(FloatPoint p, float x, float z) {
@@ -180,20 +202,10 @@ TEST_F(SegmentConstraint, ACornerDraggedAlongItsBisectorMovesTheSameInAMirrorIma
 // follows the cursor. Taken for a tie, it stayed where it was, in the plan, its mirror image or
 // both, by the float noise of the cursor's feet along the two nearly parallel lines.
 TEST_F(SegmentConstraint, APointDraggedAlongOneOfTwoNeighboursNearlyInLineFollowsTheCursor) {
-  struct Way {
-    bool mirrored, reversed;
-  };
-  for (const Way way : {Way{false, false}, Way{true, false}, Way{false, true}, Way{true, true}}) {
+  for (const Way way : kWays) {
     SCOPED_TRACE(testing::Message() << "mirrored " << way.mirrored << ", reversed " << way.reversed);
-    auto at = [&](float x, float z) { return way.mirrored ? std::pair<float, float>{z, x} : std::pair<float, float>{x, z}; };
-    std::pair<float, float> first = at(-194, 43.937f), last = at(20, 40);
-    if (way.reversed) std::swap(first, last);
-    Objex* fold = AddTestWall(doc, {first, at(-1130, 40), last});
-    click = ClickInfo{};
-    click.hitObject = fold;
-    click.pointHit = 1;
-    click.hitPoint = TestPointAt(fold, 1);
-    const auto [downX, downZ] = at(-1130, 40);
+    auto at = [&](float x, float z) { return At(way, x, z); };
+    const auto [downX, downZ] = grabMiddleOf(way, {-194, 43.937f}, {-1130, 40}, {20, 40});
     for (const float along : {-1169.0f, -1208.0f, -1246.0f, -1285.0f}) {
       SCOPED_TRACE(testing::Message() << "cursor at " << along);
       auto [x, z] = at(along, 40);
@@ -211,25 +223,15 @@ TEST_F(SegmentConstraint, APointDraggedAlongOneOfTwoNeighboursNearlyInLineFollow
 // segment runs as far off plumb, and the slope routines took it for plumb, never meeting the plumb
 // step: the point followed the cursor there.
 TEST_F(SegmentConstraint, AFoldedWallsPointSlidesToTheSameFarCrossingInAMirrorImageAndEitherWay) {
-  struct Way {
-    bool mirrored, reversed;
-  };
   const float ax = -100, az = 10, px = -260, pz = 7, bx = 60, bz = 6.6f;
   // The flat line through A crosses the line through P and B.
   const double slope = (double(bz) - pz) / (double(bx) - px);
   const double crossX = px + (double(az) - pz) / slope;
   ASSERT_NEAR(crossX, -2660, 0.1);
-  for (const Way way : {Way{false, false}, Way{true, false}, Way{false, true}, Way{true, true}}) {
+  for (const Way way : kWays) {
     SCOPED_TRACE(testing::Message() << "mirrored " << way.mirrored << ", reversed " << way.reversed);
-    auto at = [&](float x, float z) { return way.mirrored ? std::pair<float, float>{z, x} : std::pair<float, float>{x, z}; };
-    std::pair<float, float> first = at(ax, az), last = at(bx, bz);
-    if (way.reversed) std::swap(first, last);
-    Objex* fold = AddTestWall(doc, {first, at(px, pz), last});
-    click = ClickInfo{};
-    click.hitObject = fold;
-    click.pointHit = 1;
-    click.hitPoint = TestPointAt(fold, 1);
-    const auto [downX, downZ] = at(px, pz);
+    auto at = [&](float x, float z) { return At(way, x, z); };
+    const auto [downX, downZ] = grabMiddleOf(way, {ax, az}, {px, pz}, {bx, bz});
     auto [x, z] = at(-415, static_cast<float>(pz + slope * (-415 - px)));
     SnapCursorToSegmentConstraint(&click, downX, downZ, &x, &z);
     const auto [expectX, expectZ] = at(static_cast<float>(crossX), az);
@@ -245,24 +247,13 @@ TEST_F(SegmentConstraint, AFoldedWallsPointSlidesToTheSameFarCrossingInAMirrorIm
 // to the bit: the two lines' crossing moved it 0.00015 along the slanted line, and the drag that
 // moved nothing in sight left a step for Undo to take back in one run and none in the other.
 TEST_F(SegmentConstraint, APointHeldByItsLevelNeighboursStepStaysPutWithThatNeighbourAFloatsStepOff) {
-  struct Way {
-    bool mirrored, reversed;
-  };
-  for (const Way way : {Way{false, false}, Way{true, false}, Way{false, true}, Way{true, true}}) {
+  for (const Way way : kWays) {
     for (const float level : {40.0f, std::nextafter(40.0f, 41.0f), std::nextafter(40.0f, 39.0f)}) {
       SCOPED_TRACE(testing::Message() << "mirrored " << way.mirrored << ", reversed " << way.reversed
                                       << ", level neighbour at " << level);
-      auto at = [&](float x, float z) { return way.mirrored ? std::pair<float, float>{z, x} : std::pair<float, float>{x, z}; };
-      std::pair<float, float> first = at(-194, 43.937f), last = at(20, level);
-      if (way.reversed) std::swap(first, last);
-      Objex* bend = AddTestWall(doc, {first, at(-355, 40), last});
-      click = ClickInfo{};
-      click.hitObject = bend;
-      click.pointHit = 1;
-      click.hitPoint = TestPointAt(bend, 1);
-      const auto [downX, downZ] = at(-355, 40);
+      const auto [downX, downZ] = grabMiddleOf(way, {-194, 43.937f}, {-355, 40}, {20, level});
       for (const float off : {19.0f, 74.0f}) {
-        auto [x, z] = at(-355 - off, 40 - off);
+        auto [x, z] = At(way, -355 - off, 40 - off);
         SnapCursorToSegmentConstraint(&click, downX, downZ, &x, &z);
         EXPECT_EQ(x, downX);
         EXPECT_EQ(z, downZ);
