@@ -80,6 +80,7 @@
 #include "model/Globals.h"
 #include "model/Grouping.h"
 #include "model/HitTest.h"
+#include "model/LineGeometry.h"
 #include "model/PlanarTransforms.h"
 #include "model/Plants.h"
 #include "model/DimensionRecords.h"
@@ -599,6 +600,10 @@ class Session {
     if (ties) {
       ties->resize(commands_, false);
       (*ties)[commands_ - 1] = DrawsFromOrTo(r.op) && (nearTwoPointsOfOne(r.x1, r.z1) || nearTwoPointsOfOne(r.x2, r.z2));
+      // So too a wall drawn from a wall's side, at the place it starts: there the tool joins it to
+      // the wall end its pick meets first along the wall's points, and where two ends of one wall
+      // stand there (a wall whose ends meet, not closed), the other with the wall drawn the other way.
+      if (DrawsAWall(r) && startedOnAFaceNearTwoPointsOfOne(r.x1, r.z1, r.x2, r.z2)) (*ties)[commands_ - 1] = true;
     }
     if (halfwayTies) {
       halfwayTies->resize(commands_, false);
@@ -831,6 +836,40 @@ class Session {
   // the wall tools' pick box of the plan point.
   bool nearTwoPointsOfOne(float x, float z) const {
     return anyObjectsPointsNear(x, z, [](const std::vector<float>& distances) { return distances.size() >= 2; });
+  }
+  // Whether a wall tool's drag from (x1, z1) to (x2, z2), pressed beside a wall's segment of the
+  // working floor (in or out of groups) within the wall tools' reach, starts its wall near two
+  // points of one object. A wall drawn from a wall's side starts on the segment's near face, at the
+  // foot of the release moved toward it by half the wall's thickness, not at the press; the tool
+  // joins it to the wall end its pick takes there, the first met along the wall's points.
+  bool startedOnAFaceNearTwoPointsOfOne(float x1, float z1, float x2, float z2) const {
+    const DocState* ds = CurDocState();
+    if (!ds) return false;
+    constexpr float kReach = 21;
+    bool found = false;
+    auto tryFace = [&](const Objex* o, const Poinz* a, const Poinz* b) {
+      const float ax = a->position[0], az = a->position[2], bx = b->position[0], bz = b->position[2];
+      const float length = std::hypot(bx - ax, bz - az);
+      if (!(length > 0)) return;
+      const float t = std::clamp(((x1 - ax) * (bx - ax) + (z1 - az) * (bz - az)) / (length * length), 0.0f, 1.0f);
+      if (std::hypot(x1 - (ax + t * (bx - ax)), z1 - (az + t * (bz - az))) > kReach) return;
+      float fx = x2, fz = z2;
+      if (!LineFoot(ax, az, bx, bz, x2, z2, &fx, &fz)) return;
+      const float off = std::hypot(x2 - fx, z2 - fz);
+      if (off > 0) {
+        const float half = ConvertWorldToScreen(o->width, ds, 0) / 2;
+        fx += (x2 - fx) / off * half;
+        fz += (z2 - fz) / off * half;
+      }
+      found = nearTwoPointsOfOne(fx, fz);
+    };
+    forEachOnWorkingFloor([&](const Objex* o) {
+      if (o->type != kObjWall || !o->firstPoint) return;
+      const Poinz* p = o->firstPoint;
+      for (; p->next && !found; p = p->next) tryFace(o, p, p->next);
+      if (o->closed && p != o->firstPoint && !found) tryFace(o, p, o->firstPoint);
+    });
+    return found;
   }
   // Whether the plan point stands as far from two points of one object of the working floor, both
   // within the wall tools' reach: the middle of a short segment. Which of them a press or a drop
@@ -1413,6 +1452,11 @@ class Session {
   }
   // The commands that draw a wall or an outline from a press to a release.
   static bool DrawsFromOrTo(Op op) { return op == Op::kDraw || op == Op::kDrawFrom || op == Op::kTool; }
+  // The commands that draw with the interior or exterior wall tool.
+  static bool DrawsAWall(const Resolved& r) {
+    return (r.op == Op::kDraw || r.op == Op::kDrawFrom) &&
+           (kDrawTools[r.p] == kToolInteriorWall || kDrawTools[r.p] == kToolExteriorWall);
+  }
   // The commands that press a wall tool: the interior or exterior wall of kDraw and kDrawFrom, and
   // the curved wall of kTool.
   static bool PressesAWallTool(const Resolved& r) {

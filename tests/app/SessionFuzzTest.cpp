@@ -2231,3 +2231,22 @@ TEST_F(SessionFuzzTest, APointHeldByItsNeighboursStepStaysPutInTheMirroredPairAn
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
 }
+
+// Found by the fuzz target: the level interior wall from (-200, 40) to (20, 40) is mirrored onto
+// itself, the wall tool pressed on the selected copy's end at (20, 40) drags that end down and
+// left, and a wall drawn from the old wall's end at (20, 40) to the copy's moved end joins the two:
+// one open wall whose two ends both stand at (-200, 40) (0.00004 apart with the walls drawn the
+// other way), its first segment level and its last one slanted, or the other way round with the
+// walls drawn the other way. The wall tool is then pressed on the level segment at (-90, 40) and
+// dragged to (-181, -51): drawn from the wall's side, the new wall starts on its near face at
+// (-181, 36), 19.4 from both ends, and is joined to the end the pick meets first along the wall's
+// points. As drawn that is the level segment's end, moved along it to (-181, 40); with the walls
+// drawn the other way it is the slanted segment's, moved along that to (-181, 26.7). The reversed
+// pair is compared no further from there.
+TEST_F(SessionFuzzTest, AWallDrawnFromASideNearTwoEndsOfOneWallPartsTheReversedPair) {
+  sessionfuzz::Setup setup = Plain(kImperial, 8);
+  std::vector<Command> commands = {{Op::kMirror, 39, 5, 0}};
+  commands.insert(commands.end(), 4, {Op::kDrawFrom, 230, 230, 230});
+  expectSound(setup, commands, sessionfuzz::kReversed, "imperial scale 8");
+  expectSound(setup, commands, sessionfuzz::kReversed, "imperial scale 8, no undo after each", /*undoEach=*/false);
+}
