@@ -998,9 +998,44 @@ class Session {
     return found;
   }
   // Whether a click at the plan point stands at the reach of the pick beside a door or window, or
-  // a segment of any object, on a half-unit line.
+  // a segment of any object, on a half-unit line, or off a corner that bounds its object's box
+  // there.
   bool besideALineAtAHalfUnitAtThePicksReach(float x, float z) const {
-    return openingLineAtAHalfUnitAtThePicksReach(x, z) || lineAtAHalfUnitAtThePicksReach(x, z, false);
+    return openingLineAtAHalfUnitAtThePicksReach(x, z) || lineAtAHalfUnitAtThePicksReach(x, z, false) ||
+           offABoxsCornerAtAHalfUnitAtThePicksReach(x, z);
+  }
+  // Whether a click at the plan point stands across an object's box edge that runs on a half-unit
+  // line through a corner of the object (its least or greatest place across or down), at the
+  // reach the box is grown by for the pick, and along within the corner's own pick square, give
+  // or take the pixel. The click must fall in the object's box before its corner (picked by a
+  // square a pixel wider than that reach) is looked at: the box's edge is rounded half up to the
+  // pixel, which the paste's centring leaves a float's step short of the half in one of a plan
+  // and its mirror image and on it in the other, so the corner is taken in one run and the
+  // object under it in the other.
+  bool offABoxsCornerAtAHalfUnitAtThePicksReach(float x, float z) const {
+    if (!CurDocState()) return false;
+    const float square = static_cast<float>(PickTolerance());
+    bool found = false;
+    forEachOnWorkingFloor([&](const Objex* o) {
+      if (found || !o->firstPoint) return;
+      float least[2] = {o->firstPoint->position[0], o->firstPoint->position[2]};
+      float most[2] = {least[0], least[1]};
+      for (const Poinz* p = o->firstPoint; p; p = p->next)
+        for (int k = 0; k < 2; ++k) {
+          least[k] = std::min(least[k], p->position[2 * k]);
+          most[k] = std::max(most[k], p->position[2 * k]);
+        }
+      const float reach = picksReach(GetLineWeight(o, 1));
+      const float click[2] = {x, z};
+      for (const Poinz* p = o->firstPoint; p && !found; p = p->next)
+        for (int k = 0; k < 2 && !found; ++k) {
+          const float line = p->position[2 * k], along = p->position[2 - 2 * k];
+          if (line != least[k] && line != most[k]) continue;
+          found = OnHalfUnit(line) && std::fabs(std::fabs(click[k] - line) - reach) <= 1.5f &&
+                  std::fabs(click[1 - k] - along) <= square + 1;
+        }
+    });
+    return found;
   }
   bool openingLineAtAHalfUnitAtThePicksReach(float x, float z) const {
     bool found = false;

@@ -2250,3 +2250,23 @@ TEST_F(SessionFuzzTest, AWallDrawnFromASideNearTwoEndsOfOneWallPartsTheReversedP
   expectSound(setup, commands, sessionfuzz::kReversed, "imperial scale 8");
   expectSound(setup, commands, sessionfuzz::kReversed, "imperial scale 8, no undo after each", /*undoEach=*/false);
 }
+
+// Found by the fuzz target: a wall is drawn and the floor copied and pasted three times; each
+// paste is centred in the view, which leaves float noise on one axis and not the other. With the
+// last paste still selected, a click on a pasted wall 5 units above the top corner of a pasted
+// diamond outline (the click pressed at the pixel 164, the corner at z = 168.5: 168.499985 in the
+// plan, 168.5 in its mirror image), and two flips. The diamond's box, grown by the pick's reach
+// of 4 pixels, is looked at before its corner: its top edge rounds half up to the pixel 168 in
+// the plan and 169 in the mirror image, so the click falls in it, takes the selected corner,
+// keeps the selection and flips the whole paste in the plan, and misses it and takes the wall,
+// flipping that alone, in the mirror image. The mirrored pair is compared no further from the
+// click.
+TEST_F(SessionFuzzTest, AClickAtThePicksReachOffABoxsCornerOnAHalfUnitLinePartsTheMirroredPair) {
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
+  const std::vector<Command> commands = {
+      {Op::kDrawFrom, 39, 25, 25}, {Op::kSelectAll, 255, 145, 145}, {Op::kCopy, 255, 47, 240},
+      {Op::kPaste, 255, 255, 238}, {Op::kPaste, 255, 255, 255},     {Op::kPaste, 255, 116, 255},
+      {Op::kClick, 99, 116, 121},  {Op::kFlipTwice, 255, 255, 255}};
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
+}
