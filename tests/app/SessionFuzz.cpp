@@ -625,6 +625,12 @@ class Session {
       if (r.op == Op::kDrag &&
           (openingLineAtAHalfUnitAtThePicksReach(r.x1, r.z1) || wallLineAtAHalfUnitAtThePicksReach(r.x1, r.z1)))
         (*halfwayTies)[commands_ - 1] = true;
+      // So too a drag, or one ended with Escape, pressed off a corner that bounds its object's box
+      // on a half-unit line: the press takes the corner (and drags the selection) in one run and
+      // whatever lies under it in the other, which it selects.
+      if ((r.op == Op::kDrag || (r.op == Op::kEscape && r.p == 0)) &&
+          offABoxsCornerAtAHalfUnitAtThePicksReach(r.x1, r.z1))
+        (*halfwayTies)[commands_ - 1] = true;
     }
     // Whether a linked key entry starts with a point at a bound of the corners it may follow.
     const bool cornerAtABound = r.op == Op::kKeyEntry && r.q && (ties || halfwayTies) && wallPointAtACornersBound();

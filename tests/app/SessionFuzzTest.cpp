@@ -2270,3 +2270,27 @@ TEST_F(SessionFuzzTest, AClickAtThePicksReachOffABoxsCornerOnAHalfUnitLinePartsT
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
 }
+
+// Found by the fuzz target: a wall is drawn, the floor copied, the wall dragged and the copy
+// pasted, centred in the view, which leaves float noise on one axis and not the other. A pasted
+// line is selected by a drag ended with Escape and dragged twice by 15 right and 15 down, so its
+// first corner stands at (93.03, 136.5): 136.499985 in the plan, 136.5 in its mirror image. A
+// third such drag is pressed at (89.33, 131.96), on a wall and 4.5 units above the corner, at the
+// pixel 132. The line's box, grown by the pick's reach of 4 pixels, is looked at before its
+// corner: its top edge rounds half up to the pixel 136 in the plan and 137 in the mirror image,
+// so the press falls in it, takes the selected corner and drags the line to (108.03, 151.5) in
+// the plan, and misses it and takes the wall under it in the mirror image. So too a plain drag
+// pressed there. The mirrored pair is compared no further from the press.
+TEST_F(SessionFuzzTest, ADragAtThePicksReachOffABoxsCornerOnAHalfUnitLinePartsTheMirroredPair) {
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
+  const std::vector<Command> commands = {
+      {Op::kDrawFrom, 39, 25, 25},  {Op::kSelectAll, 255, 255, 255}, {Op::kCopy, 67, 111, 110},
+      {Op::kDrag, 105, 101, 119},   {Op::kPaste, 255, 110, 110},     {Op::kEscape, 110, 49, 49},
+      {Op::kMirror, 111, 110, 116}, {Op::kEscape, 110, 110, 110},    {Op::kEscape, 110, 110, 110},
+      {Op::kEscape, 110, 110, 110}, {Op::kEscape, 110, 110, 110}};
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
+  std::vector<Command> plainDrag = commands;
+  plainDrag.back() = {Op::kDrag, 110, 110, 9};
+  expectSound(setup, plainDrag, sessionfuzz::kMirrored, "metric scale 10, a plain drag");
+}
