@@ -281,8 +281,12 @@ void DragSegment(ClickInfo* click, float downX, float downZ, float* x, float* z)
     gTranslateWallSegPt2 = FloatPoint{qx + dx, qz + dz};
     return;
   }
+  // The cursor's foot on the segment's line, by projection: the slope routines take a segment
+  // whose run rounds to none (a unit or so off plumb) for plumb, and moved it along x alone where
+  // its mirror image, as far off level, moved square across itself (a segment 1.2 off plumb over
+  // 350 moved 3 along x, its mirror image 3.61 across). A segment of no length keeps the plumb foot.
   float fx = 0, fz = 0;
-  GetPerpIntersection(px, pz, qx, qz, *x, *z, &fx, &fz);
+  if (!LineFoot(px, pz, qx, qz, *x, *z, &fx, &fz)) GetPerpIntersection(px, pz, qx, qz, *x, *z, &fx, &fz);
   float vx = *x - fx, vz = *z - fz;
   if (owner->pointCount < 3) {
     // The cursor keeps the offset as it was; only the segment moves by whole grid steps.

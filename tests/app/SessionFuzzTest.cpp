@@ -2294,3 +2294,20 @@ TEST_F(SessionFuzzTest, ADragAtThePicksReachOffABoxsCornerOnAHalfUnitLinePartsTh
   plainDrag.back() = {Op::kDrag, 110, 110, 9};
   expectSound(setup, plainDrag, sessionfuzz::kMirrored, "metric scale 10, a plain drag");
 }
+
+// Found by the fuzz target: walls are drawn and dragged, and typed entries leave an open wall's
+// first segment running from (-200, -78) to (150, -79.2), 1.2 off level over 350, its second
+// segment plumb from there. The segment is dragged twice by 15 right and 15 down, pressed on its
+// line: an end segment moves square across itself, 14.65 in the plan. In the mirror image it runs
+// as far off plumb, and the slope routines took it for plumb: it moved 14 along x alone, its end
+// off the line it moved across.
+TEST_F(SessionFuzzTest, AnEndSegmentAUnitOffLevelDraggedAcrossItselfMovesAlikeInTheMirrorImage) {
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
+  std::vector<Command> commands = {{Op::kDrawFrom, 0, 30, 110}};
+  commands.insert(commands.end(), 6, {Op::kDrag, 45, 45, 45});
+  commands.insert(commands.end(),
+                  {{Op::kDrag, 45, 45, 142}, {Op::kKeyEntry, 101, 101, 19}, {Op::kKeyEntry, 45, 45, 45}});
+  commands.insert(commands.end(), 2, {Op::kDrag, 45, 45, 45});
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
+}

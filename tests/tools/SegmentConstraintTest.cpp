@@ -262,6 +262,38 @@ TEST_F(SegmentConstraint, APointHeldByItsLevelNeighboursStepStaysPutWithThatNeig
   }
 }
 
+// An open wall's end segment, 1.2 off level over 350, dragged 4 across and 4 along: it moves
+// square across itself by the cursor's distance from its line (3.61), the same in the mirror
+// image, where it runs as far off plumb and the slope routines took it for plumb, moving it 3
+// along x alone.
+TEST_F(SegmentConstraint, AnEndSegmentAUnitOffLevelMovesSquareAcrossItselfInAMirrorImageAndEitherWay) {
+  const float ex = -200, ez = -78, cx = 150, cz = -79.2f, tx = 150, tz = -100.8f;
+  const float downX = -25, downZ = -79, toX = -21, toZ = -75;
+  // The cursor's offset from the segment's line, square across it.
+  const double ux = double(cx) - ex, uz = double(cz) - ez, run = ux * ux + uz * uz;
+  const double t = ((double(toX) - ex) * ux + (double(toZ) - ez) * uz) / run;
+  const double vx = toX - (ex + t * ux), vz = toZ - (ez + t * uz);
+  ASSERT_NEAR(std::hypot(vx, vz), 3.614, 1e-3);
+  for (const Way way : kWays) {
+    SCOPED_TRACE(testing::Message() << "mirrored " << way.mirrored << ", reversed " << way.reversed);
+    std::pair<float, float> first = At(way, ex, ez), last = At(way, tx, tz);
+    if (way.reversed) std::swap(first, last);
+    Objex* bent = AddTestWall(doc, {first, At(way, cx, cz), last});
+    click = ClickInfo{};
+    click.hitObject = bent;
+    click.segmentHit = 1;
+    click.hitPoint = TestPointAt(bent, way.reversed ? 1 : 0);
+    click.segmentEnd = TestPointAt(bent, way.reversed ? 2 : 1);
+    const auto [fromX, fromZ] = At(way, downX, downZ);
+    const auto [x, z] = At(way, toX, toZ);
+    step(fromX, fromZ, x, z);
+    const auto [endX, endZ] = At(way, static_cast<float>(ex + vx), static_cast<float>(ez + vz));
+    const auto [cornerX, cornerZ] = At(way, static_cast<float>(cx + vx), static_cast<float>(cz + vz));
+    ExpectAt(way.reversed ? gTranslateWallSegPt2 : gTranslateWallSegPt1, endX, endZ);
+    ExpectAt(way.reversed ? gTranslateWallSegPt1 : gTranslateWallSegPt2, cornerX, cornerZ);
+  }
+}
+
 TEST_F(SegmentConstraint, DoesNothingBeforeTheFirstDragStepOrWithoutAHit) {
   grabSegment(1);
   gTrackingMouse = 0;
