@@ -658,12 +658,6 @@ class Session {
     const bool wallToolPress = PressesAWallTool(r);
     if (halfwayTies && (r.op == Op::kDrag || (r.op == Op::kEscape && r.p == 0) || wallToolPress))
       attachmentsAtAHalf = attachmentsAlong(true);
-    // The selection tool the press is handed to picks as a drag's press does: beside a door or
-    // window on a half-unit line at the reach of its pick, it takes the opening (and drags its end)
-    // in one run and whatever else lies under the press in the other. The pair parts where a wall
-    // tool's drag pressed there left every wall's points as they were (the press was handed on).
-    const bool wallToolPressBesideAnOpening =
-        halfwayTies && wallToolPress && openingLineAtAHalfUnitAtThePicksReach(r.x1, r.z1);
     perform(r);
     settle();
     if (twoSegmentsAlike) (*ties)[commands_ - 1] = true;
@@ -672,7 +666,6 @@ class Session {
       if (ties) (*ties)[commands_ - 1] = true;
       if (halfwayTies) (*halfwayTies)[commands_ - 1] = true;
     }
-    if (wallToolPressBesideAnOpening && wallPoints() == wallsBefore_) (*halfwayTies)[commands_ - 1] = true;
     if (!attachmentsAtAHalf.empty() && !(wallToolPress && wallPoints() != wallsBefore_)) {
       const auto now = attachmentsAlong(false);
       for (const auto& [id, along] : attachmentsAtAHalf) {
