@@ -589,6 +589,7 @@ class Session {
     const DesignBytes before = current_;
     const int32_t slot = model_->itsCurrentUndo;
     const bool unstored = model_->itsUnstoredEdit;
+    const uint64_t storesBefore = model_->itsStepsStored;
     const std::vector<uint32_t> leaves = leafObjects();
     if (JoinsWalls(r.op)) wallsBefore_ = wallPoints();
     else wallsBefore_.clear();
@@ -761,6 +762,17 @@ class Session {
           break;
         }
         states_.resize(at_ + 1);
+        // Its steps are undone and redone at once where any command's are; elsewhere the step
+        // between (the floors and ceilings before the soffits) is taken as the session's own
+        // Undo or Redo first comes to it, and checked from then on.
+        const uint64_t stores = model_->itsStepsStored - storesBefore;
+        if (!undoEachNow() && (stores == 1 || stores == 2) && !model_->itsUnstoredEdit) {
+          if (stores == 2) states_.emplace_back();
+          keepState(states_.size(), after);
+          at_ = states_.size() - 1;
+          break;
+        }
+        const HiddenChecks hidden(undoEachNow() ? hideChecks : nullptr);
         trigger(window_->undoAction());
         int undone = 1;
         if (CurrentDesignBytes() != before) {
@@ -788,7 +800,7 @@ class Session {
           keepState(at_ + 1, after);
           at_ = states_.size() - 1;
           // Undo gives back the design before, Redo the one after.
-          if (!checkUndoOfEach || (commands_ + undoEachPhase) % undoEachOneIn != 0) break;
+          if (!undoEachNow()) break;
           const HiddenChecks hidden(hideChecks);
           trigger(window_->undoAction());
           if (CurrentDesignBytes() != before)
@@ -811,17 +823,25 @@ class Session {
 
   // ---- The steps of the history, as the session saw them ----
   struct State {
-    DesignBytes bytes;
-    Canon shape;   // without the plants, which every step shows at the control's level
-    float level;   // the growth control's level it was seen at
+    DesignBytes bytes{};
+    Canon shape;       // without the plants, which every step shows at the control's level
+    float level = 0;   // the growth control's level it was seen at
+    bool seen = false;  // a step stored by a command that stored more than one, not yet come to
   };
   void keepState(size_t at, const DesignBytes& bytes) {
     if (states_.size() <= at) states_.resize(at + 1);
-    states_[at] = {bytes, CanonOf(model_, false, true), model_->itsDocState->plantAge};
+    states_[at] = {bytes, CanonOf(model_, false, true), model_->itsDocState->plantAge, true};
   }
+  // Whether this command's stored steps are undone and redone at once.
+  bool undoEachNow() const { return checkUndoOfEach && (commands_ + undoEachPhase) % undoEachOneIn == 0; }
   // The design stands at the step: its bytes, or, when the growth control moved since the
   // step was seen, everything but the plants' sizes (which are checked against the control).
+  // A step not seen yet is taken as it stands.
   void expectState(size_t at, const std::string& text) {
+    if (!states_[at].seen) {
+      keepState(at, CurrentDesignBytes());
+      return;
+    }
     const State& s = states_[at];
     if (s.level == model_->itsDocState->plantAge) {
       if (CurrentDesignBytes() != s.bytes) fault(kUndoSteps, text);
