@@ -279,20 +279,26 @@ TEST_F(SessionFuzzTest, APlanScaleChangeThenUndoRedoAndTurns) {
 }
 
 // The ceiling builder's floors and ceilings, and its soffits, each store a step: Undo and Redo
-// walk both, on the drawn and an every-kind design, floors built or not, soffits joined or not.
+// walk both, on the drawn and an every-kind design, floors built or not, soffits joined or not;
+// with the steps undone and redone at once, and without (the step between is then first seen
+// when the session's own Undo comes to it, and held to from then on).
 TEST_F(SessionFuzzTest, CeilingsAndSoffitsBuiltTogetherUndoneAndRedone) {
-  for (const uint8_t design : {0, 1}) {
-    sessionfuzz::Setup setup;
-    setup.design = design;
-    setup.metric = design == 1;
-    setup.scale = 9;
-    for (const uint8_t parts : {2, 7})
-      expectSound(setup,
-                  {{Op::kCeilingBuilder, design, 0, parts}, {Op::kUndo, 0, 0, 0}, {Op::kUndo, 0, 0, 0},
-                   {Op::kRedo, 0, 0, 0}, {Op::kRedo, 0, 0, 0}},
-                  0,
-                  "design " + std::to_string(design) + ", builder parts " + std::to_string(parts));
-  }
+  for (const bool undoEach : {true, false})
+    for (const uint8_t design : {0, 1}) {
+      sessionfuzz::Setup setup;
+      setup.design = design;
+      setup.metric = design == 1;
+      setup.scale = 9;
+      for (const uint8_t parts : {2, 7})
+        expectSound(setup,
+                    {{Op::kCeilingBuilder, design, 0, parts}, {Op::kUndo, 0, 0, 0}, {Op::kUndo, 0, 0, 0},
+                     {Op::kRedo, 0, 0, 0}, {Op::kUndo, 0, 0, 0}, {Op::kRedo, 0, 0, 0}, {Op::kRedo, 0, 0, 0},
+                     {Op::kUndo, 0, 0, 0}},
+                    0,
+                    "design " + std::to_string(design) + ", builder parts " + std::to_string(parts) +
+                        (undoEach ? ", undone at once" : ""),
+                    undoEach);
+    }
 }
 
 // Found by the Close sessions: a Close that began a new design noted it as saved before the
