@@ -622,8 +622,10 @@ class Session {
       aimedBesideALineAtAHalfUnit_ = false;
       // Likewise a drag pressed there, or beside a wall on a half-unit line at the reach of the
       // wall's pick: the drag takes the door or window (tried first) or the wall in one run, and
-      // whatever else lies under the press in the other, which it drags or selects.
-      if (r.op == Op::kDrag &&
+      // whatever else lies under the press in the other, which it drags or selects. So too a wall
+      // tool's press there that the tool hands to the selection tool, which picks as a drag's
+      // press does.
+      if ((r.op == Op::kDrag || (PressesAWallTool(r) && mayHandItsPressOn(r.x1, r.z1))) &&
           (openingLineAtAHalfUnitAtThePicksReach(r.x1, r.z1) || wallLineAtAHalfUnitAtThePicksReach(r.x1, r.z1)))
         (*halfwayTies)[commands_ - 1] = true;
       // So too a drag, or one ended with Escape, pressed off a corner that bounds its object's box
@@ -1119,6 +1121,30 @@ class Session {
     const float bx = b->position[0], bz = b->position[2];
     return (std::fabs(az - bz) < 1e-3f && beside(az, z, ax, bx, x)) ||
            (std::fabs(ax - bx) < 1e-3f && beside(ax, x, az, bz, z));
+  }
+  // Whether a wall tool pressed at the plan point may hand its press to the selection tool: it does
+  // where its pick (reaching 20, and a unit more for the press's truncation to the pixel) takes a
+  // selected wall point or a segment whose two points are selected. Any such point or segment of
+  // a wall on the working floor (in or out of groups) within that reach may be the one it takes.
+  bool mayHandItsPressOn(float x, float z) const {
+    constexpr float kReach = 21;
+    auto near = [&](const Poinz* a, const Poinz* b) {
+      const float ax = a->position[0], az = a->position[2], bx = b->position[0], bz = b->position[2];
+      const float length = std::hypot(bx - ax, bz - az);
+      if (!(length > 0)) return false;
+      const float t = std::clamp(((x - ax) * (bx - ax) + (z - az) * (bz - az)) / (length * length), 0.0f, 1.0f);
+      return std::hypot(x - (ax + t * (bx - ax)), z - (az + t * (bz - az))) <= kReach;
+    };
+    bool found = false;
+    forEachOnWorkingFloor([&](const Objex* o) {
+      if (found || o->type != kObjWall || !o->firstPoint) return;
+      for (const Poinz* p = o->firstPoint; p && !found; p = p->next) {
+        const Poinz* q = p->next ? p->next : o->closed && p != o->firstPoint ? o->firstPoint : nullptr;
+        found = (p->selected && std::fabs(p->position[0] - x) <= kReach && std::fabs(p->position[2] - z) <= kReach) ||
+                (q && p->selected && q->selected && near(p, q));
+      }
+    });
+    return found;
   }
   // Whether `test` holds for some object of the working floor (in or out of groups), given the
   // distances of its points within the wall tools' reach of the plan point, nearest first: 20

@@ -2317,3 +2317,40 @@ TEST_F(SessionFuzzTest, AnEndSegmentAUnitOffLevelDraggedAcrossItselfMovesAlikeIn
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
 }
+
+// Found by the fuzz target: a wall with a window is drawn and the floor copied, pasted five times,
+// the plan turned and the copy pasted five times more; each paste is centred in the view, which
+// leaves float noise on one axis and not the other. The last paste's wall runs level at z = 160.5
+// (160.499985 in the plan, 160.5 in its mirror image), both its points selected, and its window
+// runs along it from x = 194.35 to 259.71. The interior wall tool is pressed at (262.21, 166.05),
+// at the pixel 166, 5.55 below the wall, and dragged 30 down: the tool's pick, reaching 20, takes
+// the segment of two selected points, so the tool hands the press to the selection tool. The
+// window's line rounds half up to the pixel 160 in the plan and 161 in the mirror image, 6 and 5
+// pixels from the press, the window's pick reaching 6 with its box half-open: the press misses
+// the window and takes a line under it in the plan, and takes the window's end and drags it to
+// x = 260 in the mirror image. So too with the copy pasted twice before the turn and the press at
+// (205.12, 58.05), 5.55 below the last paste's wall at z = 52.5 and clear of its doors: the wall's
+// own line rounds to the pixel 52 in the plan and 53 in the mirror image, so the press misses the
+// wall and selects a line under it in the plan, and takes the wall's segment and drags it 30 down,
+// the ends of two walls joined to it following, in the mirror image. The mirrored pair is
+// compared no further from the press.
+TEST_F(SessionFuzzTest, AWallToolPressHandedOnAtThePicksReachBesideAWindowOrWallOnAHalfUnitLinePartsTheMirroredPair) {
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
+  const std::vector<Command> window = {
+      {Op::kDrawFrom, 39, 25, 25},  {Op::kSelectAll, 255, 145, 145}, {Op::kCopy, 255, 255, 240},
+      {Op::kPaste, 255, 255, 56},   {Op::kPaste, 255, 255, 255},     {Op::kPaste, 255, 255, 255},
+      {Op::kPaste, 255, 255, 255},  {Op::kPaste, 83, 116, 53},       {Op::kRotatePlan, 116, 0, 0},
+      {Op::kPaste, 255, 255, 255},  {Op::kPaste, 255, 48, 255},      {Op::kPaste, 255, 255, 255},
+      {Op::kPaste, 0, 0, 255},      {Op::kPaste, 255, 25, 46},       {Op::kDrawFrom, 3, 10, 0}};
+  expectSound(setup, window, sessionfuzz::kMirrored, "metric scale 10, beside a window");
+  expectSound(setup, window, sessionfuzz::kMirrored, "metric scale 10, beside a window, no undo after each",
+              /*undoEach=*/false);
+  const std::vector<Command> wall = {
+      {Op::kDrawFrom, 39, 25, 25}, {Op::kSelectAll, 255, 145, 145}, {Op::kCopy, 255, 255, 255},
+      {Op::kPaste, 255, 255, 255}, {Op::kPaste, 83, 116, 53},       {Op::kRotatePlan, 116, 0, 0},
+      {Op::kPaste, 255, 255, 255}, {Op::kPaste, 255, 48, 255},      {Op::kPaste, 255, 255, 255},
+      {Op::kPaste, 0, 0, 255},     {Op::kPaste, 255, 25, 46},       {Op::kDrawFrom, 3, 10, 0}};
+  expectSound(setup, wall, sessionfuzz::kMirrored, "metric scale 10, beside a wall");
+  expectSound(setup, wall, sessionfuzz::kMirrored, "metric scale 10, beside a wall, no undo after each",
+              /*undoEach=*/false);
+}
