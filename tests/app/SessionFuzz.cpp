@@ -634,6 +634,11 @@ class Session {
       if ((r.op == Op::kDrag || (r.op == Op::kEscape && r.p == 0)) &&
           offABoxsCornerAtAHalfUnitAtThePicksReach(r.x1, r.z1))
         (*halfwayTies)[commands_ - 1] = true;
+      // So too a drag ended with Escape pressed beside any object's segment on a half-unit line at
+      // the reach of the pick: the press takes that object (and drags the selection) in one run
+      // and whatever lies under it in the other, which it selects.
+      if (r.op == Op::kEscape && r.p == 0 && lineAtAHalfUnitAtThePicksReach(r.x1, r.z1, false))
+        (*halfwayTies)[commands_ - 1] = true;
     }
     // Whether a linked key entry starts with a point at a bound of the corners it may follow.
     const bool cornerAtABound = r.op == Op::kKeyEntry && r.q && (ties || halfwayTies) && wallPointAtACornersBound();

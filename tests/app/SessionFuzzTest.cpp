@@ -2354,3 +2354,22 @@ TEST_F(SessionFuzzTest, AWallToolPressHandedOnAtThePicksReachBesideAWindowOrWall
   expectSound(setup, wall, sessionfuzz::kMirrored, "metric scale 10, beside a wall, no undo after each",
               /*undoEach=*/false);
 }
+
+// Found by the fuzz target: a line is drawn, the floor copied, a detail placed and the copy pasted
+// four times, each centred in the view, which leaves float noise on one axis and not the other.
+// The last paste stays selected, a box among it with its top side at z = 204.5: 204.499985 in the
+// plan, 204.5 in its mirror image. A drag ended with Escape is pressed at (-30, 200), 4.5 units
+// above that side and on a corner of a diamond drawn before it. The side rounds half up to the
+// pixel 204 in the plan and 205 in the mirror image, and the pick reaches 4 pixels across it, so
+// the press at the pixel 200 takes the selected box and drags the paste by 15 right and 15 down in
+// the plan, and misses it and selects the diamond in the mirror image. The mirrored pair is
+// compared no further from the press.
+TEST_F(SessionFuzzTest, ADragEndedWithEscapeAtThePicksReachBesideAHalfUnitLinePartsTheMirroredPair) {
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
+  const std::vector<Command> commands = {
+      {Op::kDrawFrom, 39, 25, 25}, {Op::kSelectAll, 255, 255, 255}, {Op::kCopy, 67, 169, 0},
+      {Op::kTool, 110, 255, 255},  {Op::kPaste, 255, 255, 255},     {Op::kPaste, 49, 67, 169},
+      {Op::kPaste, 255, 255, 255}, {Op::kPaste, 82, 116, 110},      {Op::kEscape, 110, 126, 110}};
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
+}
