@@ -639,6 +639,10 @@ class Session {
       // and whatever lies under it in the other, which it selects.
       if (r.op == Op::kEscape && r.p == 0 && lineAtAHalfUnitAtThePicksReach(r.x1, r.z1, false))
         (*halfwayTies)[commands_ - 1] = true;
+      // So too a door, window or other wall attachment pressed beside a wall's point on a half-unit
+      // place at the point pick's square: the press takes the point in one run, and the tool,
+      // wanting a segment, places nothing; in the other it takes the segment and places it there.
+      if (r.op == Op::kAttach && halfUnitAtTheReach(r.x1, r.z1, false)) (*halfwayTies)[commands_ - 1] = true;
     }
     // Whether a linked key entry starts with a point at a bound of the corners it may follow.
     const bool cornerAtABound = r.op == Op::kKeyEntry && r.q && (ties || halfwayTies) && wallPointAtACornersBound();
@@ -922,19 +926,22 @@ class Session {
   // segment's distance or a point's across and down) or the point pick's square (its tolerance
   // across and down). The press is truncated to the pixel
   // and a point's place rounded half up, which across and down fall on other sides in a plan and
-  // its mirror image: the point or segment is picked in one only.
-  bool halfUnitAtTheReach(float x, float z) const {
+  // its mirror image: the point or segment is picked in one only. Without `wallToolsReach`, the
+  // square of a click's pick of a wall's point alone, as a door's, window's or other attachment's
+  // tool picks the wall it goes on: the tolerance and half the wall's pen, across and down.
+  bool halfUnitAtTheReach(float x, float z, bool wallToolsReach = true) const {
     if (!CurDocState()) return false;
-    const float square = static_cast<float>(PickTolerance());
     const bool clickHalf = OnHalfUnit(x) || OnHalfUnit(z);
     bool found = false;
     forEachOnWorkingFloor([&](const Objex* o) {
       if (o->type != kObjWall) return;
+      const float square = wallToolsReach ? static_cast<float>(PickTolerance()) : picksReach(GetLineWeight(o, 1)) + 1;
       for (const Poinz* p = o->firstPoint; p && !found; p = p->next) {
         const float ax = p->position[0], az = p->position[2];
         const bool aHalf = clickHalf || OnHalfUnit(ax) || OnHalfUnit(az);
         const float across = std::fabs(x - ax), down = std::fabs(z - az);
         if (aHalf && std::fabs(std::max(across, down) - square) <= 1.5f) found = true;
+        if (!wallToolsReach) continue;
         // The wall tools pick a wall's end with a square as wide as their reach.
         if (aHalf && std::fabs(std::max(across, down) - 20) <= 1.5f) found = true;
         const Poinz* q = p->next;

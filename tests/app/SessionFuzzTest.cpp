@@ -2373,3 +2373,23 @@ TEST_F(SessionFuzzTest, ADragEndedWithEscapeAtThePicksReachBesideAHalfUnitLinePa
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
 }
+
+// Found by the fuzz target: a short wall is drawn and the floor selected, copied and pasted four
+// times, each paste centred in the view. A wall is then drawn from a corner of a pasted outline at
+// (65.03, 168.5) towards (138.53, 95), across the last paste's level wall at z = 104.5, and is
+// joined to it at a corner at (129.5, 104.5). A single sink is pressed at (121.56, 106.5), 2 below that
+// wall and 7.94 left of the corner. A wall's point is picked by a square of the tolerance and half
+// the wall's pen, 7 pixels across and down: the press, at the pixel 122, stands at its edge, and
+// the corner's half unit rounds to the pixel 130 in the plan and 129 in the mirror image. So the
+// press takes the wall's segment and places the sink on it in the plan, and takes the corner in
+// the mirror image, where the tool, wanting a segment, places nothing. The mirrored pair is
+// compared no further from the press.
+TEST_F(SessionFuzzTest, AnAttachmentPressedAtAWallPointsPickSquareOnAHalfUnitPartsTheMirroredPair) {
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
+  const std::vector<Command> commands = {
+      {Op::kDrawFrom, 39, 25, 0},   {Op::kSelectAll, 0, 25, 0},     {Op::kCopy, 255, 47, 240},
+      {Op::kPaste, 255, 255, 238},  {Op::kPaste, 255, 255, 255},    {Op::kPaste, 255, 116, 255},
+      {Op::kPaste, 0, 0, 0},        {Op::kDrawFrom, 0, 254, 255},   {Op::kAttach, 240, 255, 255}};
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
+}
