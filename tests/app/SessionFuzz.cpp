@@ -1052,11 +1052,15 @@ class Session {
   // pixel, which the paste's centring leaves a float's step short of the half in one of a plan
   // and its mirror image and on it in the other, so the corner is taken in one run and the
   // object under it in the other.
+  // A component on a wall (a switch, a light, a receptacle) is taken by any click in its grown
+  // box, not by its corners or segments: there the click may stand anywhere along the edge, within
+  // the box grown by the reach. Its point at the wall's face is carried along the wall with a
+  // float's step of noise, a step past the half in the plan and on it in the mirror image.
   bool offABoxsCornerAtAHalfUnitAtThePicksReach(float x, float z) const {
     if (!CurDocState()) return false;
     const float square = static_cast<float>(PickTolerance());
     bool found = false;
-    forEachOnWorkingFloor([&](const Objex* o) {
+    auto offACorner = [&](const Objex* o, bool wholeBox) {
       if (found || !o->firstPoint) return;
       float least[2] = {o->firstPoint->position[0], o->firstPoint->position[2]};
       float most[2] = {least[0], least[1]};
@@ -1071,9 +1075,17 @@ class Session {
         for (int k = 0; k < 2 && !found; ++k) {
           const float line = p->position[2 * k], along = p->position[2 - 2 * k];
           if (line != least[k] && line != most[k]) continue;
-          found = OnHalfUnit(line) && std::fabs(std::fabs(click[k] - line) - reach) <= 1.5f &&
-                  std::fabs(click[1 - k] - along) <= square + 1;
+          const float other = click[1 - k];
+          const bool alongIt = wholeBox ? other >= least[1 - k] - reach - 1 && other <= most[1 - k] + reach + 1
+                                        : std::fabs(other - along) <= square + 1;
+          found = OnHalfUnit(line) && std::fabs(std::fabs(click[k] - line) - reach) <= 1.5f && alongIt;
         }
+    };
+    forEachOnWorkingFloor([&](const Objex* o) {
+      offACorner(o, false);
+      if (o->type != kObjWall) return;
+      for (const Objex* c = o->firstChild; c && !found; c = c->next)
+        if (c->type == kObjComponent && AttachmentData(c)) offACorner(c, true);
     });
     return found;
   }

@@ -2393,3 +2393,22 @@ TEST_F(SessionFuzzTest, AnAttachmentPressedAtAWallPointsPickSquareOnAHalfUnitPar
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
 }
+
+// Found by the fuzz target: a line is drawn, the floor copied, a selection dragged and the copy
+// pasted, centred in the view, which leaves float noise on one axis and not the other. The pasted
+// wall at x = 173.03 carries a switch whose end along the wall lies at z = -69.5: -69.5000153 in
+// the plan, -69.5 in its mirror image. A flip is then aimed, with nothing selected, by a click at
+// the end of another wall at (151.61, -74.50), 5 units above the switch's end and within its box
+// across (a component is taken by any click in its box, grown by 4 pixels). The end rounds half
+// up to the pixel -70 in the plan and -69 in the mirror image, so the click at the pixel -74 takes
+// the switch in the plan, which the flip leaves as it was, and the wall in the mirror image, which
+// the flip turns about. The mirrored pair is compared no further from the click.
+TEST_F(SessionFuzzTest, ATransformAimedAtThePicksReachBesideAWallComponentsHalfUnitEndPartsTheMirroredPair) {
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
+  const std::vector<Command> commands = {
+      {Op::kDrawFrom, 39, 25, 25}, {Op::kSelectAll, 255, 255, 255}, {Op::kCopy, 67, 111, 110},
+      {Op::kDrag, 105, 101, 119},  {Op::kPaste, 255, 110, 110},     {Op::kEscape, 110, 49, 49},
+      {Op::kMirror, 111, 110, 116}, {Op::kClickNothing, 110, 110, 110}, {Op::kFlip, 65, 17, 104}};
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
+}
