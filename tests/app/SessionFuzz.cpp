@@ -642,7 +642,12 @@ class Session {
       // So too a door, window or other wall attachment pressed beside a wall's point on a half-unit
       // place at the point pick's square: the press takes the point in one run, and the tool,
       // wanting a segment, places nothing; in the other it takes the segment and places it there.
-      if (r.op == Op::kAttach && halfUnitAtTheReach(r.x1, r.z1, false)) (*halfwayTies)[commands_ - 1] = true;
+      // So too one pressed beside a wall's segment running level or upright on a half-unit line at
+      // the reach of the pick: the press takes that wall in one run and one drawn before it in the
+      // other (or none), and the attachment goes on the wall it took.
+      if (r.op == Op::kAttach &&
+          (halfUnitAtTheReach(r.x1, r.z1, false) || wallLineAtAHalfUnitAtThePicksReach(r.x1, r.z1)))
+        (*halfwayTies)[commands_ - 1] = true;
     }
     // Whether a linked key entry starts with a point at a bound of the corners it may follow.
     const bool cornerAtABound = r.op == Op::kKeyEntry && r.q && (ties || halfwayTies) && wallPointAtACornersBound();

@@ -2412,3 +2412,22 @@ TEST_F(SessionFuzzTest, ATransformAimedAtThePicksReachBesideAWallComponentsHalfU
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
 }
+
+// Found by the fuzz target: a wall is drawn, copied and pasted four times, centred in the view,
+// which leaves float noise on one axis and not the other, the walls clicked turned, and
+// pasted twice more. A window is then pressed at (84.93, 145.61), the pixel (85, 146), within the
+// reach (6) of two walls: a slanting one 5.8 away, drawn first, and a level one at z = 140.5,
+// 5.5 away: 140.499985 in the plan and 140.5 in its mirror image. The level wall's line rounds
+// half up to the pixel 140 in the plan, 6 from the press and out of the half-open pick box, and
+// to 141 in the mirror image, 5 from it: the window goes on the slanting wall in the plan and on
+// the level one in the mirror image. The mirrored pair is compared no further from the press.
+TEST_F(SessionFuzzTest, AnAttachmentPressedAtThePicksReachBesideAWallOnAHalfUnitLinePartsTheMirroredPair) {
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
+  const std::vector<Command> commands = {
+      {Op::kDrawFrom, 39, 25, 25},   {Op::kSelectAll, 255, 145, 145}, {Op::kCopy, 255, 255, 240},
+      {Op::kPaste, 255, 255, 56},    {Op::kPaste, 255, 255, 255},     {Op::kPaste, 255, 255, 255},
+      {Op::kPaste, 255, 255, 148},   {Op::kClick, 83, 116, 53},       {Op::kRotatePlan, 116, 0, 0},
+      {Op::kPaste, 0, 0, 255},       {Op::kPaste, 255, 25, 47},       {Op::kAttach, 46, 99, 97}};
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
+}
