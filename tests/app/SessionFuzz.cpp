@@ -1385,7 +1385,8 @@ class Session {
   // (the float noise a run's commands gather) and the float sum itself may make of it. An open Z,
   // whose closing segment crosses its middle, is such a wall: its two lobes, turning opposite ways,
   // enclose the same area, and the sign the noise leaves puts the ceiling on one side of the wall
-  // in the plan and on the other in its mirror image or with the wall drawn the other way.
+  // in the plan and on the other in its mirror image or with the wall drawn the other way. So too
+  // a wall whose points all stand on one line, whose sum is nought.
   bool builderWallCrossesItselfTurningNeitherWay() const {
     const Objex* wall = nullptr;
     for (const Objex* o = model_->itsCurLayer ? model_->itsCurLayer->firstObject : nullptr; o && !wall; o = o->next)
@@ -1397,8 +1398,8 @@ class Session {
     for (const Poinz* p = wall->firstPoint; p && taken < wall->pointCount; p = p->next, ++taken)
       ring.push_back({p->position[0], p->position[2]});
     const size_t n = ring.size();
-    // Fewer than four segments cross nowhere.
-    if (n < 4) return false;
+    // The builder makes nothing of fewer than three points.
+    if (n < 3) return false;
     double sum = 0, terms = 0, moved = 0;
     for (size_t i = 0; i < n; ++i) {
       const auto& before = ring[(i + n - 1) % n];
@@ -1410,6 +1411,20 @@ class Session {
       moved += std::fabs(after[1] - before[1]) + std::fabs(after[0] - before[0]);
     }
     if (std::fabs(sum) > 0.01 * moved + 4.0 * static_cast<double>(n) * FLT_EPSILON * terms) return false;
+    // A wall whose points all stand on one line (to within a hundredth) encloses nothing and turns
+    // neither way: a nought sum counts as clockwise in the plan and in its mirror image alike.
+    size_t far = 0;
+    for (size_t i = 1; i < n; ++i)
+      if (std::hypot(ring[i][0] - ring[0][0], ring[i][1] - ring[0][1]) >
+          std::hypot(ring[far][0] - ring[0][0], ring[far][1] - ring[0][1]))
+        far = i;
+    const double lx = ring[far][0] - ring[0][0], lz = ring[far][1] - ring[0][1], span = std::hypot(lx, lz);
+    bool inLine = span > 0;
+    for (size_t i = 1; i < n && inLine; ++i)
+      inLine = std::fabs((ring[i][0] - ring[0][0]) * lz - (ring[i][1] - ring[0][1]) * lx) / span <= 0.01;
+    if (inLine) return true;
+    // Otherwise fewer than four segments cross nowhere.
+    if (n < 4) return false;
     // Two segments not end to end cross where each one's ends lie strictly on both sides of the other.
     auto side = [&](const std::array<double, 2>& a, const std::array<double, 2>& b, const std::array<double, 2>& c) {
       const double cross = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);

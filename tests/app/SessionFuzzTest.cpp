@@ -2431,3 +2431,18 @@ TEST_F(SessionFuzzTest, AnAttachmentPressedAtThePicksReachBesideAWallOnAHalfUnit
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
 }
+
+// Found by the fuzz target: a wall's end at (150, -120) is drawn on to (150, -105), and its first
+// segment, from (-200, -120), is dragged 15 across itself onto that point: the three points stand
+// on one line at z = -105, the wall's last segment nought long. The ceiling builder offsets its floor to
+// the side its wall turns to, and a wall on one line encloses nothing: its shoelace sum is nought,
+// which counts as clockwise in the plan and in its mirror image alike. So the floor's first point
+// stands half the wall's 7.874 beside it at z = -101.063 in the plan and on the other side in the
+// mirror image. The mirrored pair is compared no further from the builder.
+TEST_F(SessionFuzzTest, ACeilingBuiltOnAWallWhosePointsStandOnOneLinePartsTheMirroredPair) {
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
+  const std::vector<Command> commands = {
+      {Op::kDrawFrom, 0, 30, 110}, {Op::kDrag, 45, 45, 45}, {Op::kDrag, 45, 45, 45}, {Op::kCeilingBuilder, 120, 95, 108}};
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
+}
