@@ -288,6 +288,12 @@ void DragSegment(ClickInfo* click, float downX, float downZ, float* x, float* z)
   float fx = 0, fz = 0;
   if (!LineFoot(px, pz, qx, qz, *x, *z, &fx, &fz)) GetPerpIntersection(px, pz, qx, qz, *x, *z, &fx, &fz);
   float vx = *x - fx, vz = *z - fz;
+  // A cursor on the segment's line to within the float noise of its foot moves the segment not at
+  // all. A segment a float's step off plumb, as a mirror image leaves a level one, put a cursor
+  // dragged along it a few millionths off its line: the segment moved by that, its points each a
+  // float's step, and the drag that moved nothing in sight left a step for Undo to take back.
+  const bool onItsLine = std::hypot(vx, vz) <= PlanSumNoise(p->position, GetLineLength(px, pz, *x, *z));
+  if (onItsLine) vx = vz = 0;
   if (owner->pointCount < 3) {
     // The cursor keeps the offset as it was; only the segment moves by whole grid steps.
     const float cursorX = downX + vx, cursorZ = downZ + vz;
@@ -314,6 +320,11 @@ void DragSegment(ClickInfo* click, float downX, float downZ, float* x, float* z)
     gTranslateWallSegPt2 = FloatPoint{qx + vx, qz + vz};
     *x = downX + vx;
     *z = downZ + vz;
+    return;
+  }
+  if (onItsLine) {
+    gTranslateWallSegPt1 = FloatPoint{px, pz};
+    gTranslateWallSegPt2 = FloatPoint{qx, qz};
     return;
   }
   const float p2x = px + vx, p2z = pz + vz, q2x = qx + vx, q2z = qz + vz;

@@ -2238,6 +2238,23 @@ TEST_F(SessionFuzzTest, APointHeldByItsNeighboursStepStaysPutInTheMirroredPairAn
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
 }
 
+// Found by the fuzz target: a wall is drawn from the design's first wall and its end segment
+// dragged about, till it runs level from (-200, -60) to (150, -60); the mirror image of the
+// design it started from holds a point a float's step off (-119.999992 for -120), so there the
+// segment runs a float's step off plumb. It is then dragged 30 along its own line. The cursor's
+// foot on the line lay exactly on the cursor in the plan and a few millionths off it in the
+// mirror image, so the segment moved there by that, its points a float's step each, and the drag
+// that moved nothing in sight stored a step: the Undo after it took back the drag before in the
+// plan and the unseen one in the mirror image. The segment now stays put to the bit in both.
+TEST_F(SessionFuzzTest, ASegmentDraggedAlongItsOwnLineStaysPutInTheMirroredPairAndLeavesNoUndoStep) {
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
+  const std::vector<Command> commands = {
+      {Op::kDrawFrom, 0, 30, 110}, {Op::kDrag, 45, 45, 45}, {Op::kDrag, 45, 45, 45},  {Op::kDrag, 45, 45, 45},
+      {Op::kDrag, 45, 45, 45},     {Op::kDrag, 45, 45, 45}, {Op::kDrag, 45, 45, 144}, {Op::kUndo, 144, 144, 144}};
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
+}
+
 // Found by the fuzz target: the level interior wall from (-200, 40) to (20, 40) is mirrored onto
 // itself, the wall tool pressed on the selected copy's end at (20, 40) drags that end down and
 // left, and a wall drawn from the old wall's end at (20, 40) to the copy's moved end joins the two:

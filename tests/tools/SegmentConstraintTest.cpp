@@ -1,6 +1,8 @@
 // Keeping the neighbours of a dragged wall point or segment straight.
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "ToolTestSupport.h"
 #include "WallTestSupport.h"
@@ -291,6 +293,69 @@ TEST_F(SegmentConstraint, AnEndSegmentAUnitOffLevelMovesSquareAcrossItselfInAMir
     const auto [cornerX, cornerZ] = At(way, static_cast<float>(cx + vx), static_cast<float>(cz + vz));
     ExpectAt(way.reversed ? gTranslateWallSegPt2 : gTranslateWallSegPt1, endX, endZ);
     ExpectAt(way.reversed ? gTranslateWallSegPt1 : gTranslateWallSegPt2, cornerX, cornerZ);
+  }
+}
+
+// A level segment dragged 30 along its own line, the cursor on it or a few millionths off it (as
+// a segment a float's step or two off level leaves the cursor's foot), stays put to the bit, and
+// a cursor a hundredth off the line still moves it that hundredth: an end segment, a two-point
+// wall and a middle segment, in the plan and its mirror image, drawn either way, with the
+// segment's first point on its line or two float's steps off it. The segment moved by the few
+// millionths, its points a float's step each, and the drag that moved nothing in sight left a
+// step for Undo to take back.
+TEST_F(SegmentConstraint, ASegmentDraggedAlongItsOwnLineStaysPutAFloatsStepOffOrNot) {
+  using Outline = std::vector<std::pair<float, float>>;
+  const float off = std::nextafter(std::nextafter(-60.0f, -61.0f), -61.0f);
+  for (const Way way : kWays) {
+    for (const float firstZ : {-60.0f, off}) {
+      // The dragged segment runs from point `from` to the next.
+      const struct {
+        Outline points;
+        int from;
+      } shapes[] = {{{{-200, firstZ}, {150, -60}, {150, -120}}, 0},
+                    {{{-200, firstZ}, {150, -60}}, 0},
+                    {{{-200, -120}, {-200, firstZ}, {150, -60}, {150, -120}}, 1}};
+      for (const auto& shape : shapes) {
+        for (const float across : {0.0f, 4e-6f, -4e-6f, 0.01f}) {
+          SCOPED_TRACE(testing::Message() << "mirrored " << way.mirrored << ", reversed " << way.reversed
+                                          << ", first at " << firstZ << ", points " << shape.points.size()
+                                          << ", cursor " << across << " off the line");
+          Outline laid;
+          for (const auto& [px, pz] : shape.points) laid.push_back(At(way, px, pz));
+          int from = shape.from;
+          if (way.reversed) {
+            std::reverse(laid.begin(), laid.end());
+            from = static_cast<int>(laid.size()) - 2 - from;
+          }
+          Objex* drawn = laid.size() == 2   ? AddTestWall(doc, {laid[0], laid[1]})
+                         : laid.size() == 3 ? AddTestWall(doc, {laid[0], laid[1], laid[2]})
+                                            : AddTestWall(doc, {laid[0], laid[1], laid[2], laid[3]});
+          click = ClickInfo{};
+          click.hitObject = drawn;
+          click.segmentHit = 1;
+          click.hitPoint = TestPointAt(drawn, from);
+          click.segmentEnd = TestPointAt(drawn, from + 1);
+          const FloatPoint p{click.hitPoint->position[0], click.hitPoint->position[2]};
+          const FloatPoint q{click.segmentEnd->position[0], click.segmentEnd->position[2]};
+          const auto [fromX, fromZ] = At(way, -25, -60);
+          const auto [x, z] = At(way, 5, -60 + across);
+          step(fromX, fromZ, x, z);
+          if (std::fabs(across) < 1e-3f) {
+            EXPECT_EQ(gTranslateWallSegPt1.floatH, p.floatH);
+            EXPECT_EQ(gTranslateWallSegPt1.floatV, p.floatV);
+            EXPECT_EQ(gTranslateWallSegPt2.floatH, q.floatH);
+            EXPECT_EQ(gTranslateWallSegPt2.floatV, q.floatV);
+          } else {
+            // Square across the line, by the hundredth, whichever end the outline starts from.
+            const auto [dx, dz] = At(way, 0, across);
+            EXPECT_NEAR(gTranslateWallSegPt1.floatH - p.floatH, dx, 1e-4);
+            EXPECT_NEAR(gTranslateWallSegPt1.floatV - p.floatV, dz, 1e-4);
+            EXPECT_NEAR(gTranslateWallSegPt2.floatH - q.floatH, dx, 1e-4);
+            EXPECT_NEAR(gTranslateWallSegPt2.floatV - q.floatV, dz, 1e-4);
+          }
+        }
+      }
+    }
   }
 }
 
