@@ -34,6 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -376,6 +377,15 @@ void ForEachOutsideGroups(const Objex* first, const std::function<void(const Obj
 // Whether a plan coordinate lies halfway between two pixels of the session's zoom of 1, to within
 // the plan's float noise.
 bool OnHalfUnit(float v) { return std::fabs(std::fabs(v - std::trunc(v)) - 0.5f) < 1e-3f; }
+// The plan distance from (x, z) to the nearest point of the segment from a to b; infinite for a
+// segment of no length.
+float DistanceToSegment(float x, float z, const Poinz* a, const Poinz* b) {
+  const float ax = a->position[0], az = a->position[2], bx = b->position[0], bz = b->position[2];
+  const float length = std::hypot(bx - ax, bz - az);
+  if (!(length > 0)) return std::numeric_limits<float>::infinity();
+  const float t = std::clamp(((x - ax) * (bx - ax) + (z - az) * (bz - az)) / (length * length), 0.0f, 1.0f);
+  return std::hypot(x - (ax + t * (bx - ax)), z - (az + t * (bz - az)));
+}
 
 // The settings a start design was made with (the growth level and the projection's years, the
 // tools' defaults, the view), which reading its snapshot back leaves as they stand: a session
@@ -890,11 +900,8 @@ class Session {
     constexpr float kReach = 21;
     bool found = false;
     auto tryFace = [&](const Objex* o, const Poinz* a, const Poinz* b) {
+      if (!(DistanceToSegment(x1, z1, a, b) <= kReach)) return;
       const float ax = a->position[0], az = a->position[2], bx = b->position[0], bz = b->position[2];
-      const float length = std::hypot(bx - ax, bz - az);
-      if (!(length > 0)) return;
-      const float t = std::clamp(((x1 - ax) * (bx - ax) + (z1 - az) * (bz - az)) / (length * length), 0.0f, 1.0f);
-      if (std::hypot(x1 - (ax + t * (bx - ax)), z1 - (az + t * (bz - az))) > kReach) return;
       float fx = x2, fz = z2;
       if (!LineFoot(ax, az, bx, bz, x2, z2, &fx, &fz)) return;
       const float off = std::hypot(x2 - fx, z2 - fz);
@@ -951,24 +958,13 @@ class Session {
         if (aHalf && std::fabs(std::max(across, down) - 20) <= 1.5f) found = true;
         const Poinz* q = p->next;
         if (!q || found) continue;
-        const float bx = q->position[0], bz = q->position[2];
-        if (!aHalf && !OnHalfUnit(bx) && !OnHalfUnit(bz)) continue;
-        const float length = std::hypot(bx - ax, bz - az);
-        if (!(length > 0)) continue;
-        const float t = std::clamp(((x - ax) * (bx - ax) + (z - az) * (bz - az)) / (length * length), 0.0f, 1.0f);
-        const float d = std::hypot(x - (ax + t * (bx - ax)), z - (az + t * (bz - az)));
+        if (!aHalf && !OnHalfUnit(q->position[0]) && !OnHalfUnit(q->position[2])) continue;
+        const float d = DistanceToSegment(x, z, p, q);
         found = d >= 19 && d <= 22;
       }
     });
     return found;
   }
-  // Whether a click at the plan point may take a door or window in one of a plan and its mirror
-  // image and not in the other: the opening's line (its points, along its wall's) runs level or
-  // upright halfway between two pixels (to within the float noise, which the paste's centring
-  // leaves on one axis and not the other), and the point stands beside it, across the line, at
-  // the reach of the opening's pick, give or take the pixel. The line's place is rounded half up
-  // to the pixel, which a few millionths below the half is the pixel below, and the pick box is
-  // half-open: the noise decides which pixel the reach is counted from.
   // Whether the plan point's nearest wall segment on the working floor (in or out of groups), within
   // the wall tools' reach, is as near as another segment of the same wall, to within a thousandth.
   bool equallyNearTwoSegmentsOfOneWall(float x, float z) const {
@@ -1094,6 +1090,13 @@ class Session {
     });
     return found;
   }
+  // Whether a click at the plan point may take a door or window in one of a plan and its mirror
+  // image and not in the other: the opening's line (its points, along its wall's) runs level or
+  // upright halfway between two pixels (to within the float noise, which the paste's centring
+  // leaves on one axis and not the other), and the point stands beside it, across the line, at
+  // the reach of the opening's pick, give or take the pixel. The line's place is rounded half up
+  // to the pixel, which a few millionths below the half is the pixel below, and the pick box is
+  // half-open: the noise decides which pixel the reach is counted from.
   bool openingLineAtAHalfUnitAtThePicksReach(float x, float z) const {
     bool found = false;
     forEachOnWorkingFloor([&](const Objex* o) {
@@ -1157,20 +1160,13 @@ class Session {
   // a wall on the working floor (in or out of groups) within that reach may be the one it takes.
   bool mayHandItsPressOn(float x, float z) const {
     constexpr float kReach = 21;
-    auto near = [&](const Poinz* a, const Poinz* b) {
-      const float ax = a->position[0], az = a->position[2], bx = b->position[0], bz = b->position[2];
-      const float length = std::hypot(bx - ax, bz - az);
-      if (!(length > 0)) return false;
-      const float t = std::clamp(((x - ax) * (bx - ax) + (z - az) * (bz - az)) / (length * length), 0.0f, 1.0f);
-      return std::hypot(x - (ax + t * (bx - ax)), z - (az + t * (bz - az))) <= kReach;
-    };
     bool found = false;
     forEachOnWorkingFloor([&](const Objex* o) {
       if (found || o->type != kObjWall || !o->firstPoint) return;
       for (const Poinz* p = o->firstPoint; p && !found; p = p->next) {
         const Poinz* q = p->next ? p->next : o->closed && p != o->firstPoint ? o->firstPoint : nullptr;
         found = (p->selected && std::fabs(p->position[0] - x) <= kReach && std::fabs(p->position[2] - z) <= kReach) ||
-                (q && p->selected && q->selected && near(p, q));
+                (q && p->selected && q->selected && DistanceToSegment(x, z, p, q) <= kReach);
       }
     });
     return found;
