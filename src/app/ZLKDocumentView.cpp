@@ -526,6 +526,13 @@ void ZLKDocumentView::dragCameraMarker(int part, bool rightButton) {
 
 void ZLKDocumentView::endMouseDown(bool clicked) {
   if (clicked) gMatchAccessoryToNextWindow = 0;
+  // A wall tool that handed its press to the selection tool is given back when the press ends:
+  // a drag's end gives it back, and a press that only selected (or hit nothing the selection tool
+  // drags) left the selection tool in its place, the hand-on still pending for a later drag.
+  if (gResetToWallTool) {
+    gResetToWallTool = 0;
+    gCurTool = gResetWallTool;
+  }
   hasMouseEvent_ = false;
   mouseEvent_ = {};
   gMouseCaptured = 0;

@@ -640,8 +640,10 @@ class Session {
         (*halfwayTies)[commands_ - 1] = true;
       // So too a drag, or one ended with Escape, pressed off a corner that bounds its object's box
       // on a half-unit line: the press takes the corner (and drags the selection) in one run and
-      // whatever lies under it in the other, which it selects.
-      if ((r.op == Op::kDrag || (r.op == Op::kEscape && r.p == 0)) &&
+      // whatever lies under it in the other, which it selects or drags alone. So too a wall
+      // tool's press there that the tool hands to the selection tool.
+      if ((r.op == Op::kDrag || (r.op == Op::kEscape && r.p == 0) ||
+           (PressesAWallTool(r) && mayHandItsPressOn(r.x1, r.z1))) &&
           offABoxsCornerAtAHalfUnitAtThePicksReach(r.x1, r.z1))
         (*halfwayTies)[commands_ - 1] = true;
       // So too a drag ended with Escape pressed beside any object's segment on a half-unit line at

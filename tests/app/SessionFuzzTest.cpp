@@ -2449,6 +2449,26 @@ TEST_F(SessionFuzzTest, AnAttachmentPressedAtThePicksReachBesideAWallOnAHalfUnit
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
 }
 
+// Found by the fuzz target: a wall is drawn, everything copied and pasted six times, centred in
+// the view, which leaves float noise on one axis and not the other, and everything selected. The
+// interior wall tool is pressed at (103.53, 199.5), on a pasted wall's level segment at z = 199.5:
+// the segment's points are selected, so the tool hands its press to the selection tool. A pasted
+// diamond's corner, which bounds its box, stands 2.5 left and 5 below the press, at z = 204.499985
+// in the plan and 204.5 in its mirror image. The corner rounds half up to the pixel 204 in the plan,
+// at the edge of the point pick's square about the press, and to 205 in the mirror image, beyond
+// it: the plan takes the corner and drags the whole selection, the mirror image takes the wall's
+// segment and moves it alone. The mirrored pair is compared no further from the press.
+TEST_F(SessionFuzzTest, AWallToolPressHandedOnBesideABoxsCornerOnAHalfUnitPartsTheMirroredPair) {
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
+  const std::vector<Command> commands = {
+      {Op::kDrawFrom, 39, 25, 25},  {Op::kSelectAll, 255, 145, 145}, {Op::kCopy, 255, 255, 240},
+      {Op::kPaste, 255, 255, 74},   {Op::kPaste, 255, 255, 255},     {Op::kPaste, 255, 255, 255},
+      {Op::kPaste, 239, 83, 116},   {Op::kPaste, 255, 255, 255},     {Op::kCopy, 255, 255, 255},
+      {Op::kPaste, 255, 255, 0},    {Op::kSelectAll, 255, 255, 255}, {Op::kDrawFrom, 250, 30, 255}};
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
+}
+
 // Found by the fuzz target: a wall's end at (150, -120) is drawn on to (150, -105), and its first
 // segment, from (-200, -120), is dragged 15 across itself onto that point: the three points stand
 // on one line at z = -105, the wall's last segment nought long. The ceiling builder offsets its floor to

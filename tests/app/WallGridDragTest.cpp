@@ -25,6 +25,8 @@
 #include "model/Grid.h"
 #include "model/PlanarTransforms.h"
 #include "model/Records.h"
+#include "model/HitTest.h"
+#include "tools/PointEvaluation.h"
 #include "tools/ToolCodes.h"
 #include "tools/TrackingState.h"
 
@@ -108,6 +110,13 @@ class WallGridDrag : public DesignWindowTest, public testing::WithParamInterface
   ZLKDocumentView* view = nullptr;
 };
 
+Objex* LastWall(ZLKDocumentModel* model) {
+  Objex* wall = nullptr;
+  for (Objex* o = model->itsCurLayer->firstObject; o; o = o->next)
+    if (o->type == kObjWall) wall = o;
+  return wall;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryPlanScale, WallGridDrag, testing::ValuesIn(EveryPlanScaleDesign()),
                          PlanScaleDesignName);
 
@@ -181,6 +190,83 @@ TEST_P(WallGridDrag, ALevelWallUndoesAndRedoesAsDrawn) {
   EXPECT_EQ(again->firstPoint->position[2], ends[1]);
   EXPECT_EQ(again->firstPoint->next->position[0], ends[2]);
   EXPECT_EQ(again->firstPoint->next->position[2], ends[3]);
+}
+
+// The interior wall tool pressed on a selected wall's segment hands the drag to the selection
+// tool, which moves the segment; the wall tool is back after the release, with no hand-on left
+// pending, whether the moved segment still lies within the tool's reach of the press or not,
+// and a drag with it then draws a wall. The grid is off: the segment moves with the pointer.
+TEST_P(WallGridDrag, AWallToolDragOfASelectedSegmentGivesTheWallToolBack) {
+  window->planViewActions().perform(kTagSnapToGrid);
+  ASSERT_FALSE(ds->snapToGrid);
+  const QRect r = shown();
+  const double length = std::min(300, r.width() - 80);
+  const int row = r.top() + r.height() / 2;
+  for (const int moved : {8, -8, 40}) {
+    SCOPED_TRACE(testing::Message() << "moved " << moved << " pixels down");
+    Objex* wall = drawWall(QPointF(r.left() + 40, row), QPointF(r.left() + 40 + length, row), true);
+    ASSERT_NE(wall, nullptr);
+    for (Poinz* p = wall->firstPoint; p; p = p->next) SelectPoint(p, kSelectOn, 1);
+    const float z = wall->firstPoint->position[2];
+    gCurTool = kToolInteriorWall;
+    const QPointF press(r.left() + 40 + length / 2, row);
+    mouse(QEvent::MouseButtonPress, press);
+    for (int i = 1; i <= 4; ++i) mouse(QEvent::MouseMove, press + QPointF(0, moved * i / 4.0));
+    mouse(QEvent::MouseButtonRelease, press + QPointF(0, moved));
+    EXPECT_EQ(gCurTool, kToolInteriorWall);
+    EXPECT_EQ(gResetToWallTool, 0);
+    ASSERT_EQ(LastWall(model), wall) << "the press drew a wall";
+    EXPECT_NE(wall->firstPoint->position[2], z) << "the segment did not move";
+    EXPECT_EQ(wall->firstPoint->position[2], wall->firstPoint->next->position[2]);
+    SelectAllLayers(model->itsLayers, kSelectOff, 1);
+    Objex* drawn = drawWall(QPointF(r.left() + 40, r.bottom() - 30), QPointF(r.left() + 40 + length, r.bottom() - 30));
+    EXPECT_NE(drawn, nullptr) << "the wall tool did not draw after the drag";
+    EXPECT_EQ(gCurTool, kToolInteriorWall);
+    UnlinkObject(wall);
+  }
+}
+
+// The interior wall tool pressed on a line beside a selected wall, within the tool's reach of
+// the wall's segment: the tool hands its press to the selection tool, which selects the line
+// under the press and drags nothing. The wall tool is back after the release, with no hand-on
+// left pending, and a drag with it then draws a wall.
+TEST_P(WallGridDrag, AWallToolPressThatOnlySelectsGivesTheWallToolBack) {
+  window->planViewActions().perform(kTagSnapToGrid);
+  ASSERT_FALSE(ds->snapToGrid);
+  const QRect r = shown();
+  const double length = std::min(300, r.width() - 80);
+  const int row = r.top() + r.height() / 2;
+  // Within the wall tool's reach of the wall (20 pixels at the plan's zoom of 1, 10 at a half)
+  // and beyond the selection tool's.
+  const int apart = PlanZoom(ds) < 1 ? 8 : 12;
+  for (const int beside : {apart, -apart}) {
+    SCOPED_TRACE(testing::Message() << "the line " << beside << " pixels below the wall");
+    Objex* wall = drawWall(QPointF(r.left() + 40, row), QPointF(r.left() + 40 + length, row), true);
+    ASSERT_NE(wall, nullptr);
+    gCurTool = kToolLine;
+    const QPointF from(r.left() + 40, row + beside), to(r.left() + 40 + length, row + beside);
+    mouse(QEvent::MouseButtonPress, from);
+    for (int i = 1; i <= 4; ++i) mouse(QEvent::MouseMove, from + (to - from) * i / 4.0);
+    mouse(QEvent::MouseButtonRelease, to);
+    Objex* line = model->itsCurLayer->firstObject;
+    while (line && line->next) line = line->next;
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(line, wall) << "no line drawn";
+    SelectAllLayers(model->itsLayers, kSelectOff, 1);
+    for (Poinz* p = wall->firstPoint; p; p = p->next) SelectPoint(p, kSelectOn, 1);
+    gCurTool = kToolInteriorWall;
+    const QPointF press(r.left() + 40 + length / 2, row + beside);
+    mouse(QEvent::MouseButtonPress, press);
+    mouse(QEvent::MouseButtonRelease, press);
+    EXPECT_EQ(gCurTool, kToolInteriorWall);
+    EXPECT_EQ(gResetToWallTool, 0);
+    EXPECT_EQ(LastWall(model), wall) << "the press drew a wall";
+    SelectAllLayers(model->itsLayers, kSelectOff, 1);
+    Objex* drawn = drawWall(QPointF(r.left() + 40, r.bottom() - 30), QPointF(r.left() + 40 + length, r.bottom() - 30));
+    EXPECT_NE(drawn, nullptr) << "the wall tool did not draw after the press";
+    UnlinkObject(wall);
+    UnlinkObject(line);
+  }
 }
 
 }  // namespace
