@@ -996,14 +996,14 @@ class Session {
     });
     return nearestWall && second - nearest <= 1e-3;
   }
-  // Whether a key entry's click at the plan point, pressed at the pixel it rounds to, stands past
-  // both straight segments that meet at a corner of an outline on the working floor (in or out of
-  // groups), within the pick's reach of the corner, and as far from the one's line as from the
-  // other's, to within the thousandth of a pixel the pick compares them to and as much again for
-  // the float noise of the projection. Both segments stand as near (the corner), and so do their
-  // lines, by which the pick tells a click beside a corner: it keeps the first of the two along
-  // the outline. A box's outline is laid out the same way round whichever way it was drawn, in the
-  // plan and in its mirror image: the mirror image meets the other first.
+  // Whether a key entry's click at the plan point, pressed at the pixel it rounds to, stands as near
+  // two straight segments that meet at a corner of an outline on the working floor (in or out of
+  // groups), within the pick's reach of the corner, and as near their lines: past both segments
+  // (as near the corner) and as far from the one's line as from the other's, or inside the corner
+  // as far from the one as from the other. To within the thousandth of a pixel the pick compares
+  // them to and as much again for the float noise of the projection. The pick keeps the first of
+  // the two along the outline, and a box's outline is laid out the same way round whichever way
+  // it was drawn, in the plan and in its mirror image: the mirror image meets the other first.
   bool pressedDiagonallyOffACorner(float x, float z) const {
     const double px = std::lround(x), pz = std::lround(z);
     auto straight = [](const Poinz* a, const Poinz* b) {
@@ -1011,13 +1011,19 @@ class Session {
         if (a->outHandle[k] != 0 || b->inHandle[k] != 0) return false;
       return true;
     };
-    // How far along the segment from the corner the press stands, and how far across its line.
-    auto along = [&](const Poinz* corner, const Poinz* other, double* across) {
+    // How far the press stands from the segment from the corner, and from the line it runs along.
+    struct Reach {
+      double segment = 0, line = 0;
+    };
+    auto reachOf = [&](const Poinz* corner, const Poinz* other) {
       const double cx = corner->position[0], cz = corner->position[2];
       const double dx = other->position[0] - cx, dz = other->position[2] - cz, length = std::hypot(dx, dz);
-      if (!(length > 0)) return 1.0;
-      *across = std::fabs((px - cx) * dz - (pz - cz) * dx) / length;
-      return ((px - cx) * dx + (pz - cz) * dz) / length;
+      if (!(length > 0)) return Reach{1e30, 1e30};
+      const double along = ((px - cx) * dx + (pz - cz) * dz) / length;
+      const double line = std::fabs((px - cx) * dz - (pz - cz) * dx) / length;
+      if (along <= 0) return Reach{std::hypot(px - cx, pz - cz), line};
+      if (along >= length) return Reach{std::hypot(px - other->position[0], pz - other->position[2]), line};
+      return Reach{line, line};
     };
     bool found = false;
     forEachOnWorkingFloor([&](const Objex* o) {
@@ -1033,9 +1039,8 @@ class Session {
         const Poinz* after = points[(i + 1) % n];
         if (!straight(before, corner) || !straight(corner, after)) continue;
         if (std::fabs(px - corner->position[0]) > reach || std::fabs(pz - corner->position[2]) > reach) continue;
-        double acrossBefore = 0, acrossAfter = 0;
-        if (along(corner, before, &acrossBefore) > 0 || along(corner, after, &acrossAfter) > 0) continue;
-        found = std::fabs(acrossBefore - acrossAfter) <= 2e-3;
+        const Reach a = reachOf(corner, before), b = reachOf(corner, after);
+        found = std::fabs(a.segment - b.segment) <= 2e-3 && std::fabs(a.line - b.line) <= 2e-3;
       }
     });
     return found;

@@ -2469,6 +2469,25 @@ TEST_F(SessionFuzzTest, AWallToolPressHandedOnBesideABoxsCornerOnAHalfUnitPartsT
   expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
 }
 
+// Found by the fuzz target: a rectangle is drawn from (-120, 40) to (-50, 75), and the key entry
+// tool, clicked at (-90, 42) inside it, 2 from its lower side, types a new length four times with
+// the points linked: the lower side shrinks, centred or from one end, to 14 long, its left end at
+// x = -92. The click then stands 2 from the lower side and 2 from the left one, inside the corner
+// they share. The pick takes the nearer segment and, of two as near, the first along the outline,
+// which a box lays out the same way round in the plan and in its mirror image: the fifth entry
+// lengthens the lower side in the plan and the left one in the mirror image. The mirrored pair is
+// compared no further from the click.
+TEST_F(SessionFuzzTest, AKeyEntryClickedInsideACornerAsNearBothSidesPartsTheMirroredPair) {
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
+  const std::vector<Command> commands = {{Op::kDraw, 127, 255, 116},
+                                         {Op::kKeyEntry, 142, 142, 19},
+                                         {Op::kKeyEntry, 142, 142, 142},
+                                         {Op::kKeyEntry, 142, 142, 142},
+                                         {Op::kKeyEntry, 142, 142, 206}};
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
+}
+
 // Found by the fuzz target: a wall's end at (150, -120) is drawn on to (150, -105), and its first
 // segment, from (-200, -120), is dragged 15 across itself onto that point: the three points stand
 // on one line at z = -105, the wall's last segment nought long. The ceiling builder offsets its floor to
