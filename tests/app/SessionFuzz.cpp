@@ -92,6 +92,7 @@
 #include "platform/Alerts.h"
 #include "tools/DoorWindowTools.h"
 #include "tools/ModalEvents.h"
+#include "tools/PointEvaluation.h"
 #include "tools/ToolCodes.h"
 #include "tools/TrackingState.h"
 
@@ -151,6 +152,7 @@ const char* const kStairsReach = "EveryStairReachesTheFloorItServes";
 const char* const kDimensionText = "EveryDimensionsTextStandsAtIt";
 const char* const kReadoutOwn = "TheInspectorShowsTheSelectionsOwnValues";
 const char* const kDimensionSide = "EveryWallDimensionStaysOnTheSideItsOutlineGivesIt";
+const char* const kToolGivenBack = "AWallToolThatHandsItsPressOnIsGivenBack";
 
 // Known faults, mended on other branches.
 const char* const kKnownDeckBox = "SteppedDeckBoxAfterATurn";
@@ -689,6 +691,12 @@ class Session {
       attachmentsAtAHalf = attachmentsAlong(true);
     perform(r);
     settle();
+    // A wall tool hands a press on a selected wall point or segment to the selection tool, and is
+    // given back when the press ends, whatever the selection tool then did with it.
+    if (gResetToWallTool) {
+      fault(kToolGivenBack, "a wall tool's press handed to the selection tool left it in the wall tool's place");
+      gResetToWallTool = 0;
+    }
     if (twoSegmentsAlike) (*ties)[commands_ - 1] = true;
     if (diagonallyOffACorner) (*halfwayTies)[commands_ - 1] = true;
     if (wallLineAtTheReach) {
