@@ -107,6 +107,20 @@ class WallGridDrag : public DesignWindowTest, public testing::WithParamInterface
     }
   }
 
+  // The grid off: a dragged segment moves with the pointer.
+  void gridOff() {
+    window->planViewActions().perform(kTagSnapToGrid);
+    ASSERT_FALSE(ds->snapToGrid);
+  }
+  // With the selection cleared, the interior wall tool's drag along the foot of the shown plan
+  // draws a wall, and the tool stays.
+  void expectTheWallToolDrawsNext(const QRect& r, double length) {
+    SelectAllLayers(model->itsLayers, kSelectOff, 1);
+    Objex* drawn = drawWall(QPointF(r.left() + 40, r.bottom() - 30), QPointF(r.left() + 40 + length, r.bottom() - 30));
+    EXPECT_NE(drawn, nullptr) << "the wall tool drew nothing";
+    EXPECT_EQ(gCurTool, kToolInteriorWall);
+  }
+
   ZLKDocumentView* view = nullptr;
 };
 
@@ -195,10 +209,9 @@ TEST_P(WallGridDrag, ALevelWallUndoesAndRedoesAsDrawn) {
 // The interior wall tool pressed on a selected wall's segment hands the drag to the selection
 // tool, which moves the segment; the wall tool is back after the release, with no hand-on left
 // pending, whether the moved segment still lies within the tool's reach of the press or not,
-// and a drag with it then draws a wall. The grid is off: the segment moves with the pointer.
+// and a drag with it then draws a wall.
 TEST_P(WallGridDrag, AWallToolDragOfASelectedSegmentGivesTheWallToolBack) {
-  window->planViewActions().perform(kTagSnapToGrid);
-  ASSERT_FALSE(ds->snapToGrid);
+  ASSERT_NO_FATAL_FAILURE(gridOff());
   const QRect r = shown();
   const double length = std::min(300, r.width() - 80);
   const int row = r.top() + r.height() / 2;
@@ -218,10 +231,7 @@ TEST_P(WallGridDrag, AWallToolDragOfASelectedSegmentGivesTheWallToolBack) {
     ASSERT_EQ(LastWall(model), wall) << "the press drew a wall";
     EXPECT_NE(wall->firstPoint->position[2], z) << "the segment did not move";
     EXPECT_EQ(wall->firstPoint->position[2], wall->firstPoint->next->position[2]);
-    SelectAllLayers(model->itsLayers, kSelectOff, 1);
-    Objex* drawn = drawWall(QPointF(r.left() + 40, r.bottom() - 30), QPointF(r.left() + 40 + length, r.bottom() - 30));
-    EXPECT_NE(drawn, nullptr) << "the wall tool did not draw after the drag";
-    EXPECT_EQ(gCurTool, kToolInteriorWall);
+    expectTheWallToolDrawsNext(r, length);
     UnlinkObject(wall);
   }
 }
@@ -231,8 +241,7 @@ TEST_P(WallGridDrag, AWallToolDragOfASelectedSegmentGivesTheWallToolBack) {
 // under the press and drags nothing. The wall tool is back after the release, with no hand-on
 // left pending, and a drag with it then draws a wall.
 TEST_P(WallGridDrag, AWallToolPressThatOnlySelectsGivesTheWallToolBack) {
-  window->planViewActions().perform(kTagSnapToGrid);
-  ASSERT_FALSE(ds->snapToGrid);
+  ASSERT_NO_FATAL_FAILURE(gridOff());
   const QRect r = shown();
   const double length = std::min(300, r.width() - 80);
   const int row = r.top() + r.height() / 2;
@@ -261,9 +270,7 @@ TEST_P(WallGridDrag, AWallToolPressThatOnlySelectsGivesTheWallToolBack) {
     EXPECT_EQ(gCurTool, kToolInteriorWall);
     EXPECT_EQ(gResetToWallTool, 0);
     EXPECT_EQ(LastWall(model), wall) << "the press drew a wall";
-    SelectAllLayers(model->itsLayers, kSelectOff, 1);
-    Objex* drawn = drawWall(QPointF(r.left() + 40, r.bottom() - 30), QPointF(r.left() + 40 + length, r.bottom() - 30));
-    EXPECT_NE(drawn, nullptr) << "the wall tool did not draw after the press";
+    expectTheWallToolDrawsNext(r, length);
     UnlinkObject(wall);
     UnlinkObject(line);
   }
