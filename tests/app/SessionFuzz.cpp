@@ -640,6 +640,11 @@ class Session {
       if ((r.op == Op::kDrag || (PressesAWallTool(r) && mayHandItsPressOn(r.x1, r.z1))) &&
           (openingLineAtAHalfUnitAtThePicksReach(r.x1, r.z1) || wallLineAtAHalfUnitAtThePicksReach(r.x1, r.z1)))
         (*halfwayTies)[commands_ - 1] = true;
+      // So too a drag pressed as far from two points of one object (two that stand together): the
+      // point pick takes the nearer and, of two as near, the first along the object, and where the
+      // two stand a float's step apart in one run and together in the other, the runs take
+      // different points and drag different ends.
+      if (r.op == Op::kDrag && halfwayBetweenTwoPointsOfOne(r.x1, r.z1)) (*halfwayTies)[commands_ - 1] = true;
       // So too a drag, or one ended with Escape, pressed off a corner that bounds its object's box
       // on a half-unit line: the press takes the corner (and drags the selection) in one run and
       // whatever lies under it in the other, which it selects or drags alone. So too a wall

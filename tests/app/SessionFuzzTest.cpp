@@ -2489,6 +2489,22 @@ TEST_F(SessionFuzzTest, AKeyEntryClickedInsideACornerAsNearBothSidesPartsTheMirr
 }
 
 // Found by the fuzz target: a wall's end at (150, -120) is drawn on to (150, -105), and its first
+// segment dragged about, last onto z = -105, so that the segment's end stands where the wall's
+// last point does: at (150, -105) in the plan, a float's step off it (-104.999992) in its mirror
+// image. A drag pressed there takes the nearer of the two points and, of two as near, the first
+// along the wall: the middle point in the plan and the last one in the mirror image, which the
+// next drag moves. The mirrored pair is compared no further from the press.
+TEST_F(SessionFuzzTest, ADragPressedOnTwoPointsOfOneWallThatStandTogetherPartsTheMirroredPair) {
+  sessionfuzz::Setup setup = Plain(kMetric, 10);
+  const std::vector<Command> commands = {
+      {Op::kDrawFrom, 0, 30, 110}, {Op::kDrag, 45, 45, 45},  {Op::kDrag, 45, 45, 45},
+      {Op::kDrag, 45, 45, 45},     {Op::kDrag, 45, 45, 45},  {Op::kDrag, 45, 45, 70},
+      {Op::kTool, 114, 45, 45},    {Op::kDrag, 45, 45, 45},  {Op::kDrag, 45, 45, 45}};
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10");
+  expectSound(setup, commands, sessionfuzz::kMirrored, "metric scale 10, no undo after each", /*undoEach=*/false);
+}
+
+// Found by the fuzz target: a wall's end at (150, -120) is drawn on to (150, -105), and its first
 // segment, from (-200, -120), is dragged 15 across itself onto that point: the three points stand
 // on one line at z = -105, the wall's last segment nought long. The ceiling builder offsets its floor to
 // the side its wall turns to, and a wall on one line encloses nothing: its shoelace sum is nought,
