@@ -315,7 +315,14 @@ void DragSegment(ClickInfo* click, float downX, float downZ, float* x, float* z)
   Poinz* a = PreviousNeighbour(owner, p, p, q);
   Poinz* b = NextNeighbour(owner, q, p, q);
   if (!a || !b) {
-    // An end segment of an open outline moves across itself; the free end follows.
+    // An end segment of an open outline moves across itself; the free end follows, and the
+    // neighbour at the other end turns to meet it. That neighbour keeps the least length a middle
+    // segment's neighbours keep: dragged onto the outline's next point, it was left with none, two
+    // of the wall's points standing together.
+    const Poinz* n = a ? a : b;
+    const float endX = (a ? px : qx) + vx, endZ = (a ? pz : qz) + vz;
+    if (n && GetLineLength(endX, endZ, n->position[0], n->position[2]) < kLeastNeighbourLength)
+      return RefuseSegmentStep(p, q);
     gTranslateWallSegPt1 = FloatPoint{px + vx, pz + vz};
     gTranslateWallSegPt2 = FloatPoint{qx + vx, qz + vz};
     *x = downX + vx;

@@ -359,6 +359,57 @@ TEST_F(SegmentConstraint, ASegmentDraggedAlongItsOwnLineStaysPutAFloatsStepOffOr
   }
 }
 
+// An open wall's end segment dragged across itself toward the far end of its neighbour: the
+// neighbour keeps the least length a middle segment's neighbours keep (23.5). A drag that leaves
+// it 30 long moves the segment; one that leaves it 20 long, or none (onto the neighbour's far
+// point, two of the wall's points standing together), keeps the step before. Either end segment,
+// in the plan and its mirror image, the wall drawn either way.
+TEST_F(SegmentConstraint, AnEndSegmentsNeighbourKeepsTheLeastLength) {
+  for (const Way way : kWays) {
+    for (const bool last : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "mirrored " << way.mirrored << ", reversed " << way.reversed << ", "
+                                      << (last ? "last" : "first") << " segment");
+      // The first segment plumb at x = 0 and its neighbour level along z = 0 to x = 200, or the
+      // same turned end for end, the last segment plumb at x = 200.
+      std::pair<float, float> pts[4] = {At(way, 0, -100), At(way, 0, 0), At(way, 200, 0), At(way, 200, -100)};
+      if (way.reversed) std::swap(pts[0], pts[3]), std::swap(pts[1], pts[2]);
+      Objex* bent = AddTestWall(doc, {pts[0], pts[1], pts[2], pts[3]});
+      // The dragged segment's index along the wall as drawn.
+      const int from = last != way.reversed ? 2 : 0;
+      click = ClickInfo{};
+      click.hitObject = bent;
+      click.segmentHit = 1;
+      click.hitPoint = TestPointAt(bent, from);
+      click.segmentEnd = TestPointAt(bent, from + 1);
+      const float start = last ? 200 : 0, toward = last ? -1.0f : 1.0f;
+      gPrevTranslateWallSegPt1 = gPrevTranslateWallSegPt2 = FloatPoint{kTrackUnset, kTrackUnset};
+      const std::pair<float, float> down = At(way, start, -50);
+      auto dragBy = [&](float by) {
+        const auto [x, z] = At(way, start + toward * by, -50);
+        step(down.first, down.second, x, z);
+      };
+      // The segment's two points, whichever the press took first, at x = `by` along the move.
+      auto expectAcross = [&](float by) {
+        const float at = start + toward * by;
+        const auto [ax, az] = At(way, at, -100);
+        const auto [bx, bz] = At(way, at, 0);
+        auto near = [](FloatPoint p, float x, float z) {
+          return std::fabs(p.floatH - x) < 1e-3f && std::fabs(p.floatV - z) < 1e-3f;
+        };
+        const FloatPoint p1 = gTranslateWallSegPt1, p2 = gTranslateWallSegPt2;
+        EXPECT_TRUE((near(p1, ax, az) && near(p2, bx, bz)) || (near(p1, bx, bz) && near(p2, ax, az)))
+            << "(" << p1.floatH << ", " << p1.floatV << ") (" << p2.floatH << ", " << p2.floatV << ") for x = " << at;
+      };
+      dragBy(170);  // the neighbour 30 long
+      expectAcross(170);
+      dragBy(180);  // 20 long: the step before stays
+      expectAcross(170);
+      dragBy(200);  // onto the neighbour's far point
+      expectAcross(170);
+    }
+  }
+}
+
 TEST_F(SegmentConstraint, DoesNothingBeforeTheFirstDragStepOrWithoutAHit) {
   grabSegment(1);
   gTrackingMouse = 0;
